@@ -1,0 +1,2 @@
+// Keeps the library a real archive while it is being filled.
+namespace zob { void NetLibraryAnchor() {} }
