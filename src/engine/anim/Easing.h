@@ -1,0 +1,25 @@
+#pragma once
+
+namespace zob::engine {
+
+// Penner curves. Every curve maps 0 to 0 and 1 to 1; Back and Elastic overshoot in between.
+enum class Ease {
+    Linear,
+    InSine, OutSine, InOutSine,
+    InQuad, OutQuad, InOutQuad,
+    InCubic, OutCubic, InOutCubic,
+    InQuart, OutQuart, InOutQuart,
+    InQuint, OutQuint, InOutQuint,
+    InExpo, OutExpo, InOutExpo,
+    InCirc, OutCirc, InOutCirc,
+    InBack, OutBack, InOutBack,
+    InElastic, OutElastic, InOutElastic,
+    InBounce, OutBounce, InOutBounce,
+};
+
+// The easing used when a tween names none.
+inline constexpr Ease DefaultEase = Ease::OutQuad;
+
+float Evaluate(Ease ease, float t);
+
+}  // namespace zob::engine
