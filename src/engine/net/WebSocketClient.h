@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zob::engine {
+
+struct WebSocketSettings {
+    std::string caFile;                // extra trust anchors (PEM) for wss; the system store is always used too
+    double handshakeTimeoutSeconds = 30;
+};
+
+// Text-frame WebSocket client (ws:// and wss://) on one network thread of its own.
+// Every handler runs on that thread; Send and Close may be called from any thread.
+// For wss the peer's certificate chain and host name are verified and SNI is sent.
+class WebSocketClient {
+public:
+    struct Handlers {
+        std::function<void()> onOpen;
+        std::function<void(std::string_view text)> onMessage;
+        std::function<void(int code, std::string reason)> onClose;  // after an open connection ends
+        std::function<void(std::string message)> onError;           // failure to connect, or a broken connection
+    };
+
+    WebSocketClient(std::string url, Handlers handlers, WebSocketSettings settings = {});
+    ~WebSocketClient();  // closes the connection and joins the thread; no handler runs afterwards
+    WebSocketClient(const WebSocketClient&) = delete;
+    WebSocketClient& operator=(const WebSocketClient&) = delete;
+
+    void Connect();                  // starts the thread and the connection; once
+    bool Send(std::string text);     // queued in order; false when the connection is not open
+    void Close();                    // clean close handshake; safe to call more than once
+    bool IsOpen() const;
+
+    // Splits ws[s]://host[:port]/target; false when the address is not usable.
+    struct Address {
+        bool secure = false;
+        std::string host;
+        std::string port;
+        std::string target;
+    };
+    static bool ParseUrl(std::string_view url, Address& out);
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> _impl;
+};
+
+}  // namespace zob::engine
