@@ -1,0 +1,33 @@
+'use strict';
+
+// The game half's settings, read from config.game with production defaults.
+// Pacing delays follow the bot delay unless set, so fast tests stay fast.
+
+function num(v, def) {
+  return typeof v === 'number' && Number.isFinite(v) && v >= 0 ? v : def;
+}
+
+function gameSettings(config) {
+  const g = (config && config.game) || {};
+  const bot = num(g.botDelayMs, 1000);
+  return {
+    botDelayMs: bot,
+    turnTimeoutMs: num(g.turnTimeoutMs, 20000),
+    waitForPlayersMs: num(g.waitForPlayersMs, 10000),
+    helloTimeoutMs: num(g.helloTimeoutMs, 20000),
+    startDelayMs: num(g.startDelayMs, bot * 2.5),
+    dealDelayMs: num(g.dealDelayMs, bot * 2),
+    roundEndDelayMs: num(g.roundEndDelayMs, bot * 0.6),
+    roundDelayMs: num(g.roundDelayMs, bot * 4),
+    wishDelayMs: num(g.wishDelayMs, bot * 0.6),
+    targetScore: num(g.targetScore, 101),
+    maxRounds: num(g.maxRounds, 40),
+    roundsPerType: { duel: 1, ...(g.roundsPerType || {}) },
+    xpWin: num(g.xpWin, 30),
+    xpLose: num(g.xpLose, 10),
+    rakes: g.rakes || {},
+    seed: g.seed,
+  };
+}
+
+module.exports = { gameSettings };
