@@ -1,2 +1,0 @@
-// Keeps the library a real archive while it is being filled.
-namespace zob { void EngineLibraryAnchor() {} }

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/routines/Routine.h"
+
+namespace zob::engine {
+
+class Scheduler;
+
+// Identifies a started routine; stays harmless after the routine ended.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::uint64_t id) : _id(id) {}
+    std::uint64_t Id() const { return _id; }
+    explicit operator bool() const { return _id != 0; }
+    bool operator==(const RoutineHandle&) const = default;
+
+private:
+    std::uint64_t _id = 0;
+};
+
+// A one-shot or interval timer. Cancel is harmless once the timer has ended or its scheduler is gone.
+class TimerHandle {
+public:
+    TimerHandle() = default;
+    TimerHandle(std::weak_ptr<Scheduler*> scheduler, std::uint64_t id) : _scheduler(std::move(scheduler)), _id(id) {}
+    void Cancel();
+    bool IsActive() const;
+    std::uint64_t Id() const { return _id; }
+    explicit operator bool() const { return _id != 0; }
+
+private:
+    std::weak_ptr<Scheduler*> _scheduler;
+    std::uint64_t _id = 0;
+};
+
+// Runs routines and timers on the game clock, once per frame (main thread only).
+// Anything started with an owner dies with it: its routine frame is destroyed, never resumed, and no
+// timer callback runs after the owner's death.
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Game clock of the frame being run (set by the engine at the start of every frame).
+    void BeginFrame(double now, std::uint64_t frame) {
+        _now = now;
+        _frame = frame;
+    }
+    double Now() const { return _now; }
+    std::uint64_t Frame() const { return _frame; }
+
+    // Fires due timers, then resumes every routine whose wait is over.
+    void Update();
+
+    // Runs the routine at once up to its first wait.
+    RoutineHandle Start(Routine routine, const Object* owner = nullptr);
+    void Stop(RoutineHandle handle);
+    bool IsRunning(RoutineHandle handle) const;
+    void StopOwner(ObjectId owner);
+
+    // `fn` runs once, `seconds` from now (at the earliest in the next frame).
+    TimerHandle After(double seconds, std::function<void()> fn, const Object* owner = nullptr);
+    // `fn` runs every `seconds`; a frame longer than the interval runs every tick it covered.
+    TimerHandle Every(double seconds, std::function<void()> fn, const Object* owner = nullptr);
+    void Cancel(std::uint64_t timerId);
+    bool IsTimerActive(std::uint64_t timerId) const;
+
+    // Ends whatever belongs to dead owners now (called by the engine right after destruction).
+    void SweepDead();
+    // Ends everything without running anything.
+    void Clear();
+
+    std::size_t RoutineCount() const { return _liveTasks; }
+    std::size_t TimerCount() const;
+
+private:
+    struct Task {
+        Routine::Handle root;
+        std::shared_ptr<detail::LifeToken> owner;
+        ObjectId ownerId = 0;
+        std::uint64_t id = 0;
+        int running = 0;  // resume depth; a running task is destroyed only once it suspends
+        bool stopRequested = false;
+    };
+    struct Timer {
+        std::uint64_t id = 0;
+        double due = 0;
+        double interval = 0;  // 0: one-shot
+        std::uint64_t earliestFrame = 0;
+        std::function<void()> fn;
+        std::shared_ptr<detail::LifeToken> owner;
+        bool hasOwner = false;
+        bool cancelled = false;
+    };
+
+    std::size_t FindTask(std::uint64_t id) const;
+    void Resume(std::size_t index);
+    void AfterResume(std::size_t index);
+    void EndTask(std::size_t index);
+    void RunTimers();
+    void Compact();
+    TimerHandle AddTimer(double delay, double interval, std::function<void()> fn, const Object* owner);
+
+    std::vector<Task> _tasks;
+    std::vector<std::unique_ptr<Timer>> _timers;
+    std::shared_ptr<Scheduler*> _self;
+    double _now = 0;
+    std::uint64_t _frame = 0;
+    std::uint64_t _nextId = 1;
+    std::size_t _liveTasks = 0;
+    int _updating = 0;
+    bool _tasksDirty = false;
+    bool _timersDirty = false;
+};
+
+}  // namespace zob::engine
