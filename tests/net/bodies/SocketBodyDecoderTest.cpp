@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+#include "net/SocketBodyDecoder.h"
+#include "net/WebSocketEvents.h"
+
+namespace zob {
+namespace {
+
+using Body = SocketBodyDecoder::Body;
+
+struct Row {
+    int id;
+    std::string inner;  // the body as the server publishes it
+    std::function<void(const Body&)> check;
+    std::function<std::string(const Body&)> text;  // its JSON as the concrete type, to compare decode paths
+};
+
+template <class T>
+Row Make(int id, std::string inner, std::function<void(const T&)> check) {
+    return Row{id, std::move(inner),
+               [check, id](const Body& body) {
+                   auto typed = BodyAs<T>(body);
+                   ASSERT_TRUE(typed) << "wrong body type";
+                   EXPECT_EQ(typed->evt, id);
+                   check(*typed);
+               },
+               [](const Body& body) { return ToJsonText(*BodyAs<T>(body)); }};
+}
+
+std::vector<Row> Rows() {
+    std::vector<Row> rows;
+    rows.push_back(Make<JoinRoomBody>(2, R"({"event":2,"roomId":"r17","roomType":"party"})", [](const auto& b) {
+        EXPECT_EQ(b.evt, 2);
+        EXPECT_EQ(b.roomId, "r17");
+        EXPECT_EQ(b.roomType, "party");
+    }));
+    rows.push_back(Make<GetCardsBody>(4, R"({"event":4,"cards":["a","j","B","J"],"newCards":["B"]})", [](const auto& b) {
+        EXPECT_EQ(b.cards, (std::vector<std::string>{"a", "j", "B", "J"}));
+        EXPECT_EQ(b.newCards, std::vector<std::string>{"B"});
+    }));
+    rows.push_back(Make<ValidCardsBody>(
+        5, R"({"event":5,"cards":["k","t"],"action":2,"collectedCardsCount":3,"myTurn":true})", [](const auto& b) {
+            EXPECT_EQ(b.cards.size(), 2u);
+            EXPECT_EQ(b.action, 2);
+            EXPECT_EQ(b.collectedCardsCount, 3);
+            EXPECT_TRUE(b.myTurn);
+        }));
+    rows.push_back(Make<RoundEndBody>(
+        6,
+        R"({"event":6,"roomType":"duel","gameEnded":false,"forceEnd":true,"winner":12,"usersInfo":[)"
+        R"({"timeout":0,"cards":[{"suit":1,"value":8},{"suit":0,"value":null}],"validCards":[],"seat":1,)"
+        R"("position":2,"winner":false,"looser":true,"missedAction":1,"status":2,"id":15,"action":0,"cardsValue":21}]})",
+        [](const auto& b) {
+            EXPECT_TRUE(b.forceEnd);
+            EXPECT_EQ(b.winner, 12);
+            ASSERT_EQ(b.usersInfo.size(), 1u);
+            const auto& u = b.usersInfo[0];
+            EXPECT_EQ(u.id, 15);
+            EXPECT_TRUE(u.looser);
+            EXPECT_EQ(u.cardsValue, 21);
+            ASSERT_EQ(u.cards.size(), 2u);
+            EXPECT_EQ(u.cards[0].value, 8);
+            EXPECT_FALSE(u.cards[1].value.has_value());
+        }));
+    rows.push_back(Make<PlayedCardBody>(
+        7,
+        R"({"event":7,"affectedUser":15,"botCount":1,"card":"q","currentHand":[],"isBot":false,"nextDirection":-1,)"
+        R"("nextUser":17,"sayAce":true,"sayEight":false,"sayZob":true,"tooltipObject":{"cardName":"7","collectCount":2},)"
+        R"("timeout":20000,"type":1,"userId":12,"wishSuit":null,"longSound":true})",
+        [](const auto& b) {
+            EXPECT_EQ(b.userId, 12);
+            EXPECT_EQ(b.affectedUser, 15);
+            EXPECT_EQ(b.nextUser, 17);
+            EXPECT_EQ(b.nextDirection, -1);
+            EXPECT_EQ(b.card, "q");
+            EXPECT_TRUE(b.sayAce && b.sayZob && b.longSound);
+            ASSERT_TRUE(b.tooltipObject);
+            EXPECT_EQ(b.tooltipObject->cardName, "7");
+            EXPECT_EQ(b.tooltipObject->collectCount, 2);
+            EXPECT_EQ(b.timeout, 20000);
+            EXPECT_FALSE(b.wishSuit.has_value());
+        }));
+    // The opening card: no mover, no tooltip.
+    rows.push_back(Make<PlayedCardBody>(7, R"({"event":7,"card":"C","userId":null,"tooltipObject":null,"nextUser":3})",
+                                        [](const auto& b) {
+                                            EXPECT_FALSE(b.userId.has_value());
+                                            EXPECT_FALSE(b.tooltipObject.has_value());
+                                            EXPECT_EQ(b.card, "C");
+                                        }));
+    rows.push_back(Make<NewRoundBody>(
+        10,
+        R"({"event":10,"publicInfo":{"deckCount":23,"timeout":20000,"roomType":"duel",)"
+        R"("users":[{"userId":12,"userCardsCount":6,"newCardCount":6},{"userId":-3,"userCardsCount":6,"newCardCount":0}]}})",
+        [](const auto& b) {
+            EXPECT_EQ(b.publicInfo.deckCount, 23);
+            ASSERT_EQ(b.publicInfo.users.size(), 2u);
+            EXPECT_EQ(b.publicInfo.users[1].userId, -3);
+            EXPECT_EQ(b.publicInfo.users[1].newCardCount, 0);
+        }));
+    rows.push_back(Make<UpdateRoundScoreBody>(11, R"({"event":11,"score":5})", [](const auto& b) { EXPECT_EQ(b.evt, 11); }));
+    rows.push_back(Make<CollectCardsBody>(12, R"({"event":12})", [](const auto& b) { EXPECT_EQ(b.evt, 12); }));
+    rows.push_back(Make<LastHandCards>(13, R"({"event":13,"cards":["a"]})", [](const auto& b) { EXPECT_EQ(b.evt, 13); }));
+    rows.push_back(Make<WelcomeUserCallbackBody>(14, R"({"event":14,"data":{"roomId":"r5","roomType":"classic"}})",
+                                                 [](const auto& b) {
+                                                     ASSERT_TRUE(b.data);
+                                                     EXPECT_EQ(b.data->roomId, "r5");
+                                                     EXPECT_EQ(b.data->roomType, "classic");
+                                                 }));
+    rows.push_back(Make<WelcomeUserCallbackBody>(14, R"({"event":14,"data":null})",
+                                                 [](const auto& b) { EXPECT_FALSE(b.data.has_value()); }));
+    rows.push_back(Make<TakeGameIdBody>(15, R"({"event":15,"gameId":"g1"})", [](const auto& b) { EXPECT_EQ(b.evt, 15); }));
+    rows.push_back(Make<PlayersInfoBody>(
+        16,
+        R"({"event":16,"roomId":"r17","roomType":"party","data":{"roomType":"party","users":[12,-3],"usersInfo":[)"
+        R"({"userId":12,"userName":"u12","name":"Ren\u00e9","avatarURL":"","wins":3,"loses":1,"total":4,"level":2,)"
+        R"("gifts":[1,2],"gender":1,"rate":100,"isBot":false,"cardsCount":0,"timeout":20000,"seat":0},)"
+        R"({"userId":-3,"name":"Mira","isBot":true,"seat":1}]}})",
+        [](const auto& b) {
+            EXPECT_EQ(b.roomId, "r17");
+            EXPECT_EQ(b.data.users, (std::vector<int>{12, -3}));
+            ASSERT_EQ(b.data.usersInfo.size(), 2u);
+            EXPECT_EQ(b.data.usersInfo[0].name, "Ren\xC3\xA9");
+            EXPECT_EQ(b.data.usersInfo[0].gifts, (std::vector<int>{1, 2}));
+            EXPECT_EQ(b.data.usersInfo[0].rate, 100);
+            EXPECT_TRUE(b.data.usersInfo[1].isBot);
+            EXPECT_EQ(b.data.usersInfo[1].seat, 1);
+        }));
+    rows.push_back(Make<UserCardsValueBody>(17, R"({"event":17,"userCardsValue":34})",
+                                            [](const auto& b) { EXPECT_EQ(b.userCardsValue, 34); }));
+    rows.push_back(Make<AnnouncementBody>(19, R"({"event":19,"text":"hi"})", [](const auto& b) { EXPECT_EQ(b.evt, 19); }));
+    rows.push_back(Make<AllowPlayBody>(21, R"({"event":21,"allowPlay":false,"roomType":"classic","message":-2,"replay":true})",
+                                       [](const auto& b) {
+                                           EXPECT_FALSE(b.allowPlay);
+                                           EXPECT_EQ(b.message, -2);
+                                           EXPECT_TRUE(b.replay);
+                                           EXPECT_EQ(b.roomType, "classic");
+                                       }));
+    rows.push_back(Make<GameEndBody>(
+        32,
+        R"({"event":32,"forceEnd":false,"data":[{"userId":12,"winner":true,"position":1,"chipsInfo":{"gold":190,"xp":40}},)"
+        R"({"userId":-3,"winner":false,"position":2,"chipsInfo":{"gold":-100,"xp":10}}]})",
+        [](const auto& b) {
+            ASSERT_EQ(b.data.size(), 2u);
+            EXPECT_TRUE(b.data[0].winner);
+            EXPECT_EQ(b.data[0].chipsInfo.gold, 190);
+            EXPECT_EQ(b.data[1].chipsInfo.gold, -100);
+            EXPECT_EQ(b.data[1].position, 2);
+        }));
+    rows.push_back(Make<BaseSocketReceive>(36, R"({"event":36})", [](const auto& b) { EXPECT_EQ(b.evt, 36); }));
+    rows.push_back(Make<ReconnectGameStateBody>(
+        37,
+        R"({"event":37,"data":{"userCards":["a","b","J"],"cards":["s","t"],)"
+        R"("nextUser":{"userId":12,"timeout":13500,"handStartTime":1766455200123},"lastCard":{"suit":2,"value":1},)"
+        R"("deckCardsCount":17,"usersInfo":[{"userId":12,"cardsCount":3},{"userId":-3,"cardsCount":5}],"users":[12,-3],)"
+        R"("totalRates":200,"validCards":{"event":5,"cards":["b"],"action":3,"collectedCardsCount":0,"myTurn":true}}})",
+        [](const auto& b) {
+            const auto& d = b.data;
+            EXPECT_EQ(d.userCards.size(), 3u);
+            EXPECT_EQ(d.cards, (std::vector<std::string>{"s", "t"}));
+            EXPECT_EQ(d.nextUser.userId, 12);
+            EXPECT_EQ(d.nextUser.handStartTime, 1766455200123);
+            EXPECT_EQ(d.lastCard.suit, 2);
+            EXPECT_EQ(d.lastCard.value, 1);
+            EXPECT_EQ(d.deckCardsCount, 17);
+            ASSERT_EQ(d.usersInfo.size(), 2u);
+            EXPECT_EQ(d.usersInfo[1].cardsCount, 5);
+            EXPECT_EQ(d.totalRates, 200);
+            EXPECT_EQ(d.validCards.evt, 5);
+            EXPECT_EQ(d.validCards.action, 3);
+            EXPECT_TRUE(d.validCards.myTurn);
+        }));
+    rows.push_back(Make<DealCardsBody>(40, R"({"event":40,"roomId":"r17","userId":12,"cardCount":6})", [](const auto& b) {
+        EXPECT_EQ(b.roomId, "r17");
+        EXPECT_EQ(b.userId, 12);
+        EXPECT_EQ(b.cardCount, 6);
+    }));
+    rows.push_back(Make<UserRatesBody>(42, R"({"event":42,"totalRates":400,"userRate":200})", [](const auto& b) {
+        EXPECT_EQ(b.totalRates, 400);
+        EXPECT_EQ(b.userRate, 200);
+    }));
+    return rows;
+}
+
+std::string Frame(const std::string& channel, const std::string& inner) {
+    return R"({"event":"#publish","data":{"channel":")" + channel + R"(","data":)" + inner + "}}";
+}
+
+TEST(SocketBodyDecoder, EveryHandledIdDecodesToItsBodyAlongEveryPath) {
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(row.inner);
+        const Body tree = SocketBodyDecoder::Decode(row.id, row.inner, json::Reader::Tree);
+        const Body fast = SocketBodyDecoder::Decode(row.id, row.inner, json::Reader::Fast);
+        const Body parsed = SocketBodyDecoder::DecodeTree(row.id, nlohmann::json::parse(row.inner));
+        const auto frame = SocketBodyDecoder::DecodePublishFrame(Frame("room_r17_client", row.inner));
+        ASSERT_TRUE(tree && fast && parsed);
+        ASSERT_TRUE(frame && frame->body);
+        EXPECT_EQ(frame->channel, "room_r17_client");
+        EXPECT_EQ(frame->eventId, row.id);
+        for (const Body* body : {&tree, &fast, &parsed, &frame->body}) row.check(*body);
+        const std::string expected = row.text(tree);
+        EXPECT_EQ(row.text(fast), expected);
+        EXPECT_EQ(row.text(parsed), expected);
+        EXPECT_EQ(row.text(frame->body), expected);
+    }
+}
+
+TEST(SocketBodyDecoder, HandledIdsAreExactlyTheConsumedOnes) {
+    const std::vector<int> handled = {2, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 19, 21, 32, 36, 37, 40, 42};
+    for (int id = -2; id < 70; ++id) {
+        const bool expected = std::find(handled.begin(), handled.end(), id) != handled.end();
+        EXPECT_EQ(SocketBodyDecoder::Handles(id), expected) << id;
+    }
+}
+
+TEST(SocketBodyDecoder, OtherIdsDecodeToNothingEvenWithAValidBody) {
+    const std::string body = R"({"event":8,"card":"a","roomId":"r1","type":1,"userId":12})";
+    for (int id : {0, 1, 3, 8, 9, 18, 24, 38, 41, 55, 99, -1}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(SocketBodyDecoder::Decode(id, body), nullptr);
+        EXPECT_EQ(SocketBodyDecoder::Decode(id, body, json::Reader::Tree), nullptr);
+        EXPECT_EQ(SocketBodyDecoder::DecodeTree(id, nlohmann::json::parse(body)), nullptr);
+        nlohmann::json inner = nlohmann::json::parse(body);
+        inner["event"] = id;
+        const auto frame = SocketBodyDecoder::DecodePublishFrame(Frame("room_r1_client", inner.dump()));
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->eventId, id);
+        EXPECT_EQ(frame->body, nullptr);
+    }
+}
+
+TEST(SocketBodyDecoder, ABodyThatDoesNotReadDecodesToNothing) {
+    const char* bad[] = {R"({"event":7,"userId":"12"})", R"({"event":7,"currentHand":"a"})", R"([7])", "{\"event\":7,", ""};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(SocketBodyDecoder::Decode(7, text, json::Reader::Tree), nullptr);
+        EXPECT_EQ(SocketBodyDecoder::Decode(7, text, json::Reader::Fast), nullptr);
+    }
+    const auto frame = SocketBodyDecoder::DecodePublishFrame(Frame("c", R"({"event":7,"timeout":"soon"})"));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->eventId, 7);
+    EXPECT_EQ(frame->body, nullptr);
+}
+
+TEST(SocketBodyDecoder, FramesThatAreNotAUsablePublish) {
+    struct Case {
+        std::string text;
+        bool isPublish;
+        std::optional<int> eventId;
+    } cases[] = {
+        {"#1", false, std::nullopt},
+        {R"({"event":"#setAuthToken","data":{"token":"t"}})", false, std::nullopt},
+        {R"({"rid":1,"data":{"id":"s","isAuthenticated":true,"pingTimeout":20000}})", false, std::nullopt},
+        {R"({"event":7,"data":{}})", false, std::nullopt},
+        {R"({"event":"#publish","data":{"channel":"c"}})", true, std::nullopt},
+        {R"({"event":"#publish","data":{"channel":"c","data":"text"}})", true, std::nullopt},
+        {R"({"event":"#publish","data":{"channel":"c","data":{"roomId":"r"}}})", true, std::nullopt},
+        {R"({"event":"#publish","data":{"channel":"c","data":{"event":"2","roomId":"r"}}})", true, std::nullopt},
+        {R"({"event":"#publish","data":{"channel":"c","data":{"event":2.5}}})", true, std::nullopt},
+        {R"({"event":"#publish","data":{"channel":"c","data":{"event":2.0,"roomId":"r"}}})", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto frame = SocketBodyDecoder::DecodePublishFrame(c.text);
+        ASSERT_EQ(frame.has_value(), c.isPublish);
+        if (!frame) continue;
+        EXPECT_EQ(frame->eventId, c.eventId);
+        EXPECT_EQ(frame->body != nullptr, c.eventId.has_value());
+    }
+}
+
+}  // namespace
+}  // namespace zob
