@@ -24,7 +24,7 @@ function botGame(seed, roomType = 'party') {
   let n = 0;
   try {
     const ctx = {
-      publish: rec.publish, accounts: memoryAccounts(ROOMS), log: { info() {}, warn() {}, error: (m) => { throw new Error(m); } },
+      publish: rec.publish, accounts: memoryAccounts(ROOMS), log: { verbose() {}, info() {}, warn() {}, error: (m) => { throw new Error(m); } },
       random: seededRandom(seed), timers, now: () => timers.now(),
       settings: gameSettings({ game: { botDelayMs: 1000, turnTimeoutMs: 20000 } }),
       nextBotId: () => 100 + n++, onStarted() {}, onSeatReleased() {}, onFinished() { finished = true; },

@@ -37,16 +37,20 @@ function cryptoRandom() {
 function normalizeLog(log) {
   const noop = () => {};
   if (typeof log === 'function') {
-    return { info: (m) => log('info', m), warn: (m) => log('warn', m), error: (m) => log('error', m) };
+    return {
+      verbose: (m) => log('verbose', m), info: (m) => log('info', m), warn: (m) => log('warn', m), error: (m) => log('error', m),
+    };
   }
   if (log && typeof log === 'object') {
     const pick = (...names) => {
       for (const n of names) if (typeof log[n] === 'function') return log[n].bind(log);
       return noop;
     };
-    return { info: pick('info', 'log'), warn: pick('warn', 'warning', 'info'), error: pick('error', 'warn') };
+    return {
+      verbose: pick('verbose', 'debug'), info: pick('info', 'log'), warn: pick('warn', 'warning', 'info'), error: pick('error', 'warn'),
+    };
   }
-  return { info: noop, warn: noop, error: noop };
+  return { verbose: noop, info: noop, warn: noop, error: noop };
 }
 
 function createHub({ accounts, config, publish, log, random, timers, now } = {}) {
@@ -218,7 +222,7 @@ function createHub({ accounts, config, publish, log, random, timers, now } = {})
             L.info(`user ${userId}: friend rooms are not offered by this server`);
             break;
           default:
-            L.info(`user ${userId}: unknown user event dropped`);
+            L.verbose(`user ${userId}: unknown user event dropped`);
         }
       });
     },
@@ -233,7 +237,7 @@ function createHub({ accounts, config, publish, log, random, timers, now } = {})
           case EVT.SayHelloReconnect: table.reconnect(userId); break;
           case EVT.Play: table.handleMove(userId, body); break;
           default:
-            L.info(`user ${userId}: unknown room event dropped`);
+            L.verbose(`user ${userId}: unknown room event dropped`);
         }
       });
     },

@@ -152,6 +152,7 @@ class Table {
     }
     this.totalRates = this.seats.reduce((sum, p) => sum + p.stake, 0);
     this.starter = Math.floor(this.ctx.random() * this.seats.length);
+    this.ctx.log.info(`table ${this.id}: ${this.roomType} starts with ${this.seats.map((p) => (p.human ? p.userId : 'bot')).join(', ')}`);
     this._room({
       event: EV.PlayersInfo, roomId: this.id, roomType: this.roomType,
       data: { usersInfo: this.seats.map((p, i) => this._userInfo(p, i)), users: this.seats.map((p) => p.userId), roomType: this.roomType },
@@ -245,7 +246,7 @@ class Table {
     const seat = this.seatOf(userId);
     if (seat < 0 || this.seats[seat].forfeited) return false;
     if (this.round.current !== seat) {
-      this.ctx.log.info(`table ${this.id}: move of user ${userId} out of turn dropped`);
+      this.ctx.log.verbose(`table ${this.id}: move of user ${userId} out of turn dropped`);
       return false;
     }
     const type = body.type;
@@ -267,7 +268,7 @@ class Table {
     const st = this.round;
     const out = R.apply(st, move, this.ctx.random);
     if (out.error) {
-      this.ctx.log.info(`table ${this.id}: refused move of seat ${seat}: ${out.error}`);
+      this.ctx.log.verbose(`table ${this.id}: refused move of seat ${seat}: ${out.error}`);
       return false;
     }
     this._clear();
@@ -393,6 +394,7 @@ class Table {
       }
     });
     this._room({ event: EV.GameEndData, data, forceEnd: false });
+    this.ctx.log.info(`table ${this.id}: game over after ${this.roundNo} round(s), won by ${this.seats[winner].userId}`);
     this._finish();
   }
 
