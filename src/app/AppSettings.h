@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace zob {
+
+// How the client runs. Read from config/client.json, then the ZOB_* environment
+// variables, then the command line; a later source wins.
+struct AppSettings {
+    std::string apiUrl;     // ends in "/api"
+    std::string socketUrl;  // ends in "/socket/socketcluster/?token="
+    std::string user;       // local account to sign in with
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir;
+    std::filesystem::path screenshot;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+    std::int64_t frames = 0;          // 0: run until quit
+    std::int64_t quitAfterGames = 0;  // 0: never
+    bool headless = false;
+    bool fixedStep = false;
+    bool autoplay = false;
+    bool demo = false;  // the layer's demo scene instead of the game
+    std::string storeUrlAndroid;
+    std::string storeUrlIos;
+
+    enum class Outcome { Run, Help, Error };
+    struct Parsed {
+        Outcome outcome = Outcome::Run;
+        std::string message;  // the help text, or what is wrong
+    };
+
+    using EnvLookup = std::function<const char*(const char*)>;
+
+    // `args` excludes the program name. `configFile` may be missing (defaults stay).
+    Parsed Load(const std::filesystem::path& configFile, const EnvLookup& env, const std::vector<std::string>& args);
+
+    static std::string HelpText();
+    static std::optional<engine::LogLevel> ParseLogLevel(std::string_view text);
+    // The data folder when none was given: the user's config folder for the client.
+    static std::filesystem::path DefaultDataDir();
+
+private:
+    std::string ApplyConfig(const std::filesystem::path& file);
+    std::string ApplyEnv(const EnvLookup& env);
+    Parsed ApplyArgs(const std::vector<std::string>& args);
+};
+
+}  // namespace zob

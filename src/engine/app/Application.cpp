@@ -1,0 +1,90 @@
+#include "engine/app/Application.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+#ifndef ZOB_VERSION
+#define ZOB_VERSION "0.0.0"
+#endif
+
+namespace zob::engine {
+
+Application::Application(Engine& engine, std::unique_ptr<IUrlLauncher> launcher)
+    : _engine(engine), _launcher(launcher ? std::move(launcher) : std::make_unique<XdgUrlLauncher>()),
+      _device(DeviceInfo::Query()) {}
+
+Application::~Application() { UnloadScene(); }
+
+Subscription Application::OnFocusChanged(std::function<void(bool)> handler) {
+    return _engine.FocusChanged.Add(std::move(handler));
+}
+
+bool Application::HasFocus() const { return _engine.HasFocus(); }
+
+void Application::Quit() { _engine.RequestQuit(); }
+
+bool Application::OpenUrl(std::string_view url) {
+    if (!IsOpenableUrl(url)) {
+        Log::Error("Application: refused to open a non-web address");
+        return false;
+    }
+    if (!_launcher->Launch(std::string(url))) {
+        Log::Error("Application: could not start the browser");
+        return false;
+    }
+    return true;
+}
+
+std::string_view Application::Version() { return ZOB_VERSION; }
+
+void Application::RegisterScene(std::string name, SceneStartUp startUp) { _scenes[std::move(name)] = std::move(startUp); }
+
+bool Application::LoadScene(std::string_view name) {
+    if (!_scenes.contains(name)) {
+        Log::Error("Application: no scene named \"" + std::string(name) + "\"");
+        return false;
+    }
+    const bool alreadyQueued = !_pendingScene.empty();
+    _pendingScene = name;
+    if (alreadyQueued) return true;
+    std::weak_ptr<char> alive = _alive;
+    // Through the queue: the frame that asked finishes first, and no view is torn down
+    // while one of its own callbacks is on the stack.
+    _engine.Queue().Post([this, alive] {
+        if (alive.expired()) return;
+        std::string next = std::move(_pendingScene);
+        _pendingScene.clear();
+        DoLoad(next);
+    });
+    return true;
+}
+
+bool Application::LoadSceneNow(std::string_view name) {
+    if (!_scenes.contains(name)) {
+        Log::Error("Application: no scene named \"" + std::string(name) + "\"");
+        return false;
+    }
+    DoLoad(std::string(name));
+    return true;
+}
+
+void Application::UnloadScene() {
+    // Views first (they let go of their controllers), then what the start-up built.
+    _engine.GetScene().Clear();
+    _context.reset();
+    _activeScene.clear();
+}
+
+void Application::DoLoad(const std::string& name) {
+    auto it = _scenes.find(name);
+    if (it == _scenes.end()) return;
+    UnloadScene();
+    _activeScene = name;
+    _engine.GetScene().SetName(name);
+    Log::Info("Application: loading scene \"" + name + "\"");
+    _context = it->second(_engine);
+    SceneLoaded.Invoke(_activeScene);
+}
+
+}  // namespace zob::engine

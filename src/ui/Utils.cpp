@@ -1,0 +1,73 @@
+#include "ui/Utils.h"
+
+#include <algorithm>
+
+namespace zob {
+
+namespace {
+
+// Game time of the frame the routine is resumed in, without suspending.
+struct FrameTime {
+    double value = 0;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<engine::detail::RoutinePromise> h) noexcept {
+        value = engine::detail::SchedulerNow(*h.promise().root->scheduler);
+        return false;
+    }
+    double await_resume() const noexcept { return value; }
+};
+
+}  // namespace
+
+const std::array<AvatarIconColor, 4>& Utils::AvatarColors() {
+    using engine::Color;
+    static const std::array<AvatarIconColor, 4> colors{{
+        {Color::FromRgba8(31, 77, 139), Color::FromRgba8(76, 122, 176)},
+        {Color::FromRgba8(236, 107, 44), Color::FromRgba8(255, 255, 255)},
+        {Color::FromRgba8(223, 137, 53), Color::FromRgba8(248, 206, 70)},
+        {Color::FromRgba8(255, 255, 255), Color::FromRgba8(75, 122, 175)},
+    }};
+    return colors;
+}
+
+AvatarIconColor Utils::GetRandomColorForAvatar() {
+    thread_local std::mt19937 rng{std::random_device{}()};
+    return GetRandomColorForAvatar(rng);
+}
+
+engine::Routine Utils::CountDown(int startSeconds, float delaySecond, std::function<void(int)> callback,
+                                 std::function<void()> onComplete) {
+    if (!callback) co_return;
+    int seconds = startSeconds;
+    // A negative start would otherwise count down forever.
+    while (seconds > 0) {
+        co_await engine::Wait(delaySecond);
+        --seconds;
+        callback(seconds);
+    }
+    if (onComplete) onComplete();
+}
+
+engine::Routine Utils::SmoothNumberChange(int startValue, int endValue, float completeTime,
+                                          std::function<void(int)> callback, std::function<void()> onComplete) {
+    if (!callback) co_return;
+    if (completeTime <= 0) callback(endValue);
+    double t = 0;
+    double last = co_await FrameTime{};
+    for (;;) {
+        if (t >= completeTime) {
+            callback(endValue);
+            if (onComplete) onComplete();
+            co_return;
+        }
+        co_await engine::NextFrame();
+        const double now = co_await FrameTime{};
+        t += now - last;
+        last = now;
+        const double k = std::clamp(t / completeTime, 0.0, 1.0);
+        const double value = startValue + (static_cast<double>(endValue) - startValue) * k;
+        callback(static_cast<int>(value));  // truncation toward zero
+    }
+}
+
+}  // namespace zob

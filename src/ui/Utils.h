@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/routines/Routine.h"
+#include "ui/AvatarIconColor.h"
+
+namespace zob::engine {
+class Sprite;
+}
+
+namespace zob {
+
+// Small helpers shared by the views. The routines run on whoever starts them
+// (a view's StartRoutine) and end with it.
+struct Utils {
+    // The four pairs an initial-letter avatar may get.
+    static const std::array<AvatarIconColor, 4>& AvatarColors();
+    static AvatarIconColor GetRandomColorForAvatar();
+    template <class Rng>
+    static AvatarIconColor GetRandomColorForAvatar(Rng& rng) {
+        return AvatarColors()[std::uniform_int_distribution<std::size_t>(0, AvatarColors().size() - 1)(rng)];
+    }
+
+    // Reports startSeconds-1 down to 0, one value per `delaySecond` wait, then onComplete
+    // right after the 0. Nothing at all without a callback. Zero or fewer seconds complete at once.
+    static engine::Routine CountDown(int startSeconds, float delaySecond, std::function<void(int)> callback,
+                                     std::function<void()> onComplete = {});
+
+    // Once per frame reports the value between the two, truncated toward zero, and ends
+    // on endValue followed by onComplete. completeTime <= 0 reports endValue at once as well.
+    static engine::Routine SmoothNumberChange(int startValue, int endValue, float completeTime,
+                                              std::function<void(int)> callback, std::function<void()> onComplete = {});
+
+    // Downloads an image and makes a centre-pivot sprite of it; onFail gets the error text
+    // (also written to the diagnostic log). Callbacks run on the main thread.
+    static void LoadImageUrl(const std::string& url, std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
+                             std::function<void(const std::string&)> onFail = {});
+};
+
+}  // namespace zob

@@ -1,0 +1,95 @@
+#include "app/AppSettings.h"
+
+#include <fstream>
+#include <map>
+
+#include <gtest/gtest.h>
+
+using zob::AppSettings;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct AppSettingsTest : ::testing::Test {
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zob-settings-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        config = dir / "client.json";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void WriteConfig(std::string_view text) { std::ofstream(config) << text; }
+    AppSettings::EnvLookup Env() {
+        return [this](const char* name) -> const char* {
+            auto it = env.find(name);
+            return it == env.end() ? nullptr : it->second.c_str();
+        };
+    }
+    fs::path dir, config;
+    std::map<std::string, std::string> env;
+};
+
+TEST_F(AppSettingsTest, CommandLineBeatsEnvironmentBeatsConfigFile) {
+    WriteConfig(R"({"apiUrl": "http://file/api", "socketUrl": "ws://file/s?token=", "user": "filer",
+                    "frames": 5, "headless": false, "logLevel": "error", "unknownKey": [1]})");
+    env = {{"ZOB_API_URL", "http://env/api"}, {"ZOB_USER", "envy"}, {"ZOB_HEADLESS", "1"}};
+    AppSettings s;
+    auto r = s.Load(config, Env(), {"--user", "alice", "--frames=120", "--screenshot", "out.png", "--fixed-step",
+                                    "--log-level", "verbose", "--data-dir", dir.string()});
+    ASSERT_EQ(r.outcome, AppSettings::Outcome::Run) << r.message;
+    EXPECT_EQ(s.apiUrl, "http://env/api");
+    EXPECT_EQ(s.socketUrl, "ws://file/s?token=");
+    EXPECT_EQ(s.user, "alice");
+    EXPECT_EQ(s.frames, 120);
+    EXPECT_TRUE(s.headless);
+    EXPECT_TRUE(s.fixedStep);
+    EXPECT_FALSE(s.autoplay);
+    EXPECT_EQ(s.screenshot, fs::path("out.png"));
+    EXPECT_EQ(s.logLevel, zob::engine::LogLevel::Verbose);
+    EXPECT_EQ(s.dataDir, dir);
+}
+
+TEST_F(AppSettingsTest, MissingConfigGivesDefaultsAndADataFolder) {
+    AppSettings s;
+    auto r = s.Load(dir / "absent.json", Env(), {});
+    ASSERT_EQ(r.outcome, AppSettings::Outcome::Run);
+    EXPECT_FALSE(s.headless);
+    EXPECT_EQ(s.frames, 0);
+    EXPECT_FALSE(s.dataDir.empty());
+}
+
+TEST_F(AppSettingsTest, MistakesAreReportedNotGuessed) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames", "-3"}, {"--frames", "12x"}, {"--frames"}, {"--log-level", "loud"}, {"--bogus"}, {"--headless=maybe"},
+    };
+    for (const auto& args : cases) {
+        AppSettings s;
+        auto r = s.Load({}, Env(), args);
+        EXPECT_EQ(r.outcome, AppSettings::Outcome::Error) << args[0];
+        EXPECT_FALSE(r.message.empty());
+    }
+    WriteConfig("{not json");
+    AppSettings s;
+    EXPECT_EQ(s.Load(config, Env(), {}).outcome, AppSettings::Outcome::Error);
+    env = {{"ZOB_FRAMES", "many"}};
+    EXPECT_EQ(AppSettings{}.Load({}, Env(), {}).outcome, AppSettings::Outcome::Error);
+}
+
+TEST_F(AppSettingsTest, HelpListsTheOptionsScriptsRelyOn) {
+    AppSettings s;
+    auto r = s.Load({}, Env(), {"--frames", "3", "--help"});
+    ASSERT_EQ(r.outcome, AppSettings::Outcome::Help);
+    for (const char* flag : {"--headless", "--fixed-step", "--frames", "--screenshot", "--data-dir", "--log-level",
+                             "--api-url", "--socket-url", "--user", "--autoplay", "--quit-after-games"})
+        EXPECT_NE(r.message.find(flag), std::string::npos) << flag;
+}
+
+TEST(ShippedConfig, ParsesCleanly) {
+    AppSettings s;
+    auto r = s.Load(fs::path(ZOB_SOURCE_DIR) / "config" / "client.json", nullptr, {});
+    ASSERT_EQ(r.outcome, AppSettings::Outcome::Run) << r.message;
+    EXPECT_TRUE(s.apiUrl.ends_with("/api"));
+    EXPECT_TRUE(s.socketUrl.ends_with("/socket/socketcluster/?token="));
+}
+
+}  // namespace
