@@ -125,6 +125,10 @@ std::string AppSettings::ApplyConfig(const std::filesystem::path& file) {
     nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
     if (!json.is_object()) return file.string() + ": not a JSON object";
     for (auto& [key, value] : json.items()) {
+        // Keys of other parts of the client (or of later versions) are theirs to read.
+        bool known = key == "storeUrlAndroid" || key == "storeUrlIos";
+        for (const Option& o : Options) known = known || key == o.key;
+        if (!known) continue;
         std::string text;
         if (value.is_string()) text = value.get<std::string>();
         else if (value.is_boolean()) text = value.get<bool>() ? "true" : "false";

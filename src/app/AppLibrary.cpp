@@ -1,2 +1,0 @@
-// Keeps zob_app a real archive while the composition root is being written.
-namespace zob { void AppLibraryAnchor() {} }

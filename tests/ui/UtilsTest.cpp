@@ -1,0 +1,106 @@
+#include "ui/Utils.h"
+
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+
+using namespace zob;
+using engine::Engine;
+
+namespace {
+
+constexpr double Frame = 1.0 / 60;
+
+struct Tick {
+    double time;
+    int value;
+};
+
+TEST(CountDown, ReportsOneValuePerIntervalThenCompletes) {
+    Engine e;
+    std::vector<Tick> ticks;
+    double doneAt = -1;
+    e.Routines().Start(Utils::CountDown(3, 1.0f, [&](int v) { ticks.push_back({e.Time(), v}); },
+                                        [&] { doneAt = e.Time(); }));
+    for (int i = 0; i < 60 * 4; ++i) e.Step(Frame);
+    ASSERT_EQ(ticks.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ticks[i].value, 2 - i);
+        EXPECT_NEAR(ticks[i].time, i + 1.0, 2 * Frame);
+    }
+    EXPECT_DOUBLE_EQ(doneAt, ticks.back().time);  // right after the 0, same frame
+}
+
+TEST(CountDown, ZeroCompletesAtOnceAndNoCallbackMeansNothing) {
+    Engine e;
+    int reported = 0, done = 0;
+    e.Routines().Start(Utils::CountDown(0, 1.0f, [&](int) { ++reported; }, [&] { ++done; }));
+    EXPECT_EQ(done, 1);  // inside Start, before any frame
+    e.Routines().Start(Utils::CountDown(-2, 1.0f, [&](int) { ++reported; }, [&] { ++done; }));
+    EXPECT_EQ(done, 2);  // a negative start does not run away
+    e.Routines().Start(Utils::CountDown(3, 0.1f, nullptr, [&] { ++done; }));
+    for (int i = 0; i < 60; ++i) e.Step(Frame);
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(e.Routines().RoutineCount(), 0u);
+}
+
+TEST(SmoothNumberChange, RisesThroughTruncatedValuesAndEndsOnTheTarget) {
+    Engine e;
+    std::vector<int> values;
+    double doneAt = -1;
+    e.Routines().Start(Utils::SmoothNumberChange(500, 800, 0.7f, [&](int v) { values.push_back(v); },
+                                                 [&] { doneAt = e.Time(); }));
+    for (int i = 0; i < 120; ++i) e.Step(Frame);
+    ASSERT_GT(values.size(), 30u);
+    EXPECT_EQ(values.back(), 800);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_GE(values.front(), 500);
+    EXPECT_LT(values.front(), 520);
+    EXPECT_NEAR(doneAt, 0.7, 2 * Frame);
+    // Truncated, not rounded: after 1 frame, 500 + 300/42 = 507.14 -> 507.
+    EXPECT_EQ(values.front(), 507);
+}
+
+TEST(SmoothNumberChange, FallingAndNegativeValuesTruncateTowardZero) {
+    Engine e;
+    std::vector<int> values;
+    e.Routines().Start(Utils::SmoothNumberChange(10, -10, 0.5f, [&](int v) { values.push_back(v); }));
+    for (int i = 0; i < 60; ++i) e.Step(Frame);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), -10);
+    EXPECT_TRUE(std::is_sorted(values.rbegin(), values.rend()));
+    // Frame 27 of 30: 10 - 20*0.9 = -8.0; frame 28: -8.666 -> -8 (toward zero, not -9).
+    EXPECT_NE(std::find(values.begin(), values.end(), -8), values.end());
+}
+
+TEST(SmoothNumberChange, ZeroTimeReportsTheTargetTwice) {
+    Engine e;
+    std::vector<int> values;
+    int done = 0;
+    e.Routines().Start(Utils::SmoothNumberChange(1, 9, 0.0f, [&](int v) { values.push_back(v); }, [&] { ++done; }));
+    EXPECT_EQ(values, (std::vector<int>{9, 9}));
+    EXPECT_EQ(done, 1);
+}
+
+TEST(AvatarColors, TheFourPairsAllComeUp) {
+    const auto& c = Utils::AvatarColors();
+    EXPECT_EQ(c[0].bgColor, engine::Color::FromRgba8(31, 77, 139));
+    EXPECT_EQ(c[1].fgColor, engine::Color::FromRgba8(255, 255, 255));
+    EXPECT_EQ(c[2].fgColor, engine::Color::FromRgba8(248, 206, 70));
+    EXPECT_EQ(c[3].fgColor, engine::Color::FromRgba8(75, 122, 175));
+    std::mt19937 rng(7);
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        auto pick = Utils::GetRandomColorForAvatar(rng);
+        seen.insert(static_cast<int>(std::find(c.begin(), c.end(), pick) - c.begin()));
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
+    auto any = Utils::GetRandomColorForAvatar();
+    EXPECT_NE(std::find(c.begin(), c.end(), any), c.end());
+}
+
+}  // namespace
