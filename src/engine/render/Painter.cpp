@@ -1,0 +1,205 @@
+#include "engine/render/Painter.h"
+
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace zob::engine {
+
+namespace {
+// Textures unused for this many frames are freed.
+constexpr std::uint64_t kTextureIdleFrames = 600;
+
+int PackColor(Color c) {
+    SDL_Color s{Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+    int packed;
+    static_assert(sizeof(SDL_Color) == sizeof(int));
+    std::memcpy(&packed, &s, sizeof packed);
+    return packed;
+}
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer)
+    : _renderer(renderer), _white(std::make_shared<Sprite>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255})) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+Painter::Painter(SDL_Surface* surface)
+    : _surface(surface),
+      _raster(std::make_unique<SoftwareRasterizer>(static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h,
+                                                   surface->pitch)),
+      _white(std::make_shared<Sprite>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255})) {}
+
+Painter::~Painter() {
+    for (auto& [id, t] : _textures)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+void Painter::BeginFrame(Vec2 canvasSize, Color clear, Color letterbox) {
+    ++_frame;
+    _canvas = canvasSize;
+    int ow = 0, oh = 0;
+    if (_raster) {
+        ow = _surface->w;
+        oh = _surface->h;
+    } else {
+        SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    }
+    _scale = std::min(ow / std::max(canvasSize.x, 1.f), oh / std::max(canvasSize.y, 1.f));
+    if (!(_scale > 0)) _scale = 1;
+    _offset = {(ow - canvasSize.x * _scale) / 2, (oh - canvasSize.y * _scale) / 2};
+
+    SDL_Rect inner{int(std::lround(_offset.x)), int(std::lround(_offset.y)), int(std::lround(canvasSize.x * _scale)),
+                   int(std::lround(canvasSize.y * _scale))};
+    if (_raster) {
+        _raster->SetClip(nullptr);
+        if (inner.x > 0 || inner.y > 0 || inner.w < ow || inner.h < oh) _raster->Clear(letterbox.WithAlpha(1));
+        _raster->FillRect(inner.x, inner.y, inner.w, inner.h, clear);
+        return;
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, Color::ToByte(letterbox.r), Color::ToByte(letterbox.g),
+                           Color::ToByte(letterbox.b), 255);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Color::ToByte(clear.r), Color::ToByte(clear.g), Color::ToByte(clear.b),
+                           Color::ToByte(clear.a));
+    SDL_RenderFillRect(_renderer, &inner);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void Painter::EndFrame() {
+    if (_raster) {
+        _raster->SetClip(nullptr);
+        return;
+    }
+    Flush();
+    if (_frame % 30 == 0) CollectTextures();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+Vec2 Painter::OutputToCanvas(Vec2 p) const {
+    return {(p.x - _offset.x) / _scale, _canvas.y - (p.y - _offset.y) / _scale};
+}
+
+Vec2 Painter::CanvasToOutput(Vec2 c) const { return {_offset.x + c.x * _scale, _offset.y + (_canvas.y - c.y) * _scale}; }
+
+void Painter::SetClip(std::optional<Rect> clip) {
+    Flush();
+    if (!clip) {
+        if (_raster) _raster->SetClip(nullptr);
+        else SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const Vec2 a = CanvasToOutput({clip->x, clip->YMax()});
+    const Vec2 b = CanvasToOutput({clip->XMax(), clip->y});
+    const int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y));
+    SDL_Rect r{x0, y0, std::max(0, int(std::lround(b.x)) - x0), std::max(0, int(std::lround(b.y)) - y0)};
+    if (_raster) {
+        const SoftwareRasterizer::ClipRect c{r.x, r.y, r.x + r.w, r.y + r.h};
+        _raster->SetClip(&c);
+        return;
+    }
+    if (r.w == 0 || r.h == 0) {
+        // SDL reads an empty clip as "no clip"; a clip far outside draws nothing instead.
+        r = {-10, -10, 1, 1};
+    }
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+SDL_Texture* Painter::TextureFor(const Sprite* sprite) {
+    if (!sprite) sprite = _white.get();
+    auto& entry = _textures[sprite->Id()];
+    entry.lastFrame = _frame;
+    if (entry.texture && entry.version == sprite->Version()) return entry.texture;
+    if (entry.texture && (entry.width != sprite->Width() || entry.height != sprite->Height())) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    if (!entry.texture) {
+        entry.owner = sprite->weak_from_this();
+        entry.width = sprite->Width();
+        entry.height = sprite->Height();
+        entry.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                          std::max(sprite->Width(), 1), std::max(sprite->Height(), 1));
+        if (!entry.texture) return nullptr;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    }
+    if (sprite->Width() > 0 && sprite->Height() > 0)
+        SDL_UpdateTexture(entry.texture, nullptr, sprite->Pixels().data(), sprite->Width() * 4);
+    entry.version = sprite->Version();
+    return entry.texture;
+}
+
+void Painter::Flush() {
+    if (_indices.empty()) return;
+    SDL_RenderGeometryRaw(_renderer, _batchTexture, _xy.data(), sizeof(float) * 2,
+                          reinterpret_cast<const SDL_Color*>(_colors.data()), sizeof(int), _uv.data(),
+                          sizeof(float) * 2, int(_colors.size()), _indices.data(), int(_indices.size()), sizeof(int));
+    _xy.clear();
+    _colors.clear();
+    _uv.clear();
+    _indices.clear();
+}
+
+void Painter::DrawConvex(const Sprite* sprite, const Vertex* vertices, int count) {
+    if (count < 3 || count > 16) return;
+    if (_raster) {
+        SoftwareRasterizer::Vertex out[16];
+        for (int i = 0; i < count; ++i) out[i] = {CanvasToOutput(vertices[i].position), vertices[i].uv};
+        _raster->DrawConvex(sprite, out, count, vertices[0].color);
+        return;
+    }
+    SDL_Texture* texture = TextureFor(sprite);
+    if (!texture) return;
+    if (texture != _batchTexture) {
+        Flush();
+        _batchTexture = texture;
+    }
+    const int base = int(_colors.size());
+    const int packed = PackColor(vertices[0].color);
+    for (int i = 0; i < count; ++i) {
+        const Vec2 p = CanvasToOutput(vertices[i].position);
+        _xy.push_back(p.x);
+        _xy.push_back(p.y);
+        _uv.push_back(vertices[i].uv.x);
+        _uv.push_back(vertices[i].uv.y);
+        _colors.push_back(packed);
+    }
+    for (int i = 1; i + 1 < count; ++i) {
+        _indices.push_back(base);
+        _indices.push_back(base + i);
+        _indices.push_back(base + i + 1);
+    }
+}
+
+void Painter::DrawQuad(const Sprite* sprite, const Vec2 corners[4], Rect uv, Color color) {
+    const Vertex v[4] = {
+        {corners[0], {uv.x, uv.YMax()}, color},
+        {corners[1], {uv.x, uv.y}, color},
+        {corners[2], {uv.XMax(), uv.y}, color},
+        {corners[3], {uv.XMax(), uv.YMax()}, color},
+    };
+    DrawConvex(sprite, v, 4);
+}
+
+void Painter::CollectTextures() {
+    if (_raster) return;
+    Flush();
+    _batchTexture = nullptr;
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.owner.expired() || _frame - it->second.lastFrame > kTextureIdleFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace zob::engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/resources/Sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace zob::engine {
+
+// Draws sprites as textured convex polygons in canvas coordinates (origin at the bottom-left,
+// y up). The canvas is scaled to fit the output and centred (letterboxed).
+// On a window the polygons go to SDL's GPU renderer, consecutive ones with the same texture and
+// clip in one call; offscreen they go to our own software rasterizer, which is many times faster
+// than SDL's software geometry path.
+class Painter {
+public:
+    struct Vertex {
+        Vec2 position;  // canvas units
+        Vec2 uv;        // 0..1, v from the top of the picture
+        Color color;    // straight alpha, multiplied with the picture
+    };
+
+    explicit Painter(SDL_Renderer* renderer);
+    // Software drawing straight into an RGBA32 surface.
+    explicit Painter(SDL_Surface* surface);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    SDL_Renderer* Renderer() const { return _renderer; }
+    bool IsSoftware() const { return _raster != nullptr; }
+
+    // Fits a canvas of this size into the output of the renderer. Call once per frame.
+    void BeginFrame(Vec2 canvasSize, Color clear, Color letterbox = {0, 0, 0, 1});
+    void EndFrame();
+
+    float Scale() const { return _scale; }
+    Vec2 Offset() const { return _offset; }
+    Vec2 CanvasSize() const { return _canvas; }
+    // Output pixels (origin top-left) to canvas units and back.
+    Vec2 OutputToCanvas(Vec2 pixel) const;
+    Vec2 CanvasToOutput(Vec2 canvas) const;
+
+    // Axis-aligned clip in canvas units; nullopt clears it.
+    void SetClip(std::optional<Rect> clip);
+
+    // A convex polygon (up to 16 vertices); the colour of the first vertex tints all of it.
+    void DrawConvex(const Sprite* sprite, const Vertex* vertices, int count);
+    // A quad with corners in order bottom-left, top-left, top-right, bottom-right.
+    void DrawQuad(const Sprite* sprite, const Vec2 corners[4], Rect uv, Color color);
+
+    // Frees textures of pictures that died or were not drawn for a while; run by EndFrame now and then.
+    void CollectTextures();
+    std::size_t TextureCount() const { return _textures.size(); }
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        std::uint64_t lastFrame = 0;
+        int width = 0, height = 0;
+        std::weak_ptr<const Sprite> owner;  // expired: the picture is gone, so is the texture
+    };
+    SDL_Texture* TextureFor(const Sprite* sprite);
+    void Flush();
+
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;
+    std::unique_ptr<class SoftwareRasterizer> _raster;
+    std::unordered_map<std::uint64_t, CachedTexture> _textures;
+    std::shared_ptr<Sprite> _white;
+    Vec2 _canvas{1080, 1920};
+    Vec2 _offset{0, 0};
+    float _scale = 1;
+    std::uint64_t _frame = 0;
+
+    // The batch being gathered.
+    SDL_Texture* _batchTexture = nullptr;
+    std::vector<float> _xy;
+    std::vector<int> _colors;  // SDL_Color packed
+    std::vector<float> _uv;
+    std::vector<int> _indices;
+};
+
+}  // namespace zob::engine

@@ -1,0 +1,228 @@
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace zob::engine {
+
+namespace {
+inline std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// Texel and destination are RGBA8 in memory (little endian: r in the low byte). Red/blue and
+// green/alpha are blended two channels per multiply.
+inline std::uint32_t Lerp2(std::uint32_t dst, std::uint32_t src, std::uint32_t a256) {
+    const std::uint32_t drb = dst & 0x00ff00ffu, dga = (dst >> 8) & 0x00ff00ffu;
+    const std::uint32_t srb = src & 0x00ff00ffu, sga = (src >> 8) & 0x00ff00ffu;
+    const std::uint32_t rb = (drb + (((srb - drb) * a256) >> 8)) & 0x00ff00ffu;
+    const std::uint32_t ga = (dga + (((sga - dga) * a256) >> 8)) & 0x00ff00ffu;
+    return rb | (ga << 8);
+}
+
+template <bool Tinted>
+inline void BlendPixel(std::uint32_t* d, std::uint32_t t, std::uint32_t tr, std::uint32_t tg, std::uint32_t tb,
+                       std::uint32_t ta) {
+    const std::uint32_t a = Div255((t >> 24) * ta);
+    if (a == 0) return;
+    std::uint32_t src = t | 0xff000000u;
+    if constexpr (Tinted)
+        src = Div255((t & 0xff) * tr) | (Div255(((t >> 8) & 0xff) * tg) << 8) | (Div255(((t >> 16) & 0xff) * tb) << 16) |
+              0xff000000u;
+    if (a == 255) {
+        *d = src;
+        return;
+    }
+    // Alpha goes towards 255 by the same lerp, which is exactly a + dstA * (1 - a).
+    *d = Lerp2(*d, src, a + (a >> 7));
+}
+
+#if defined(__SSE2__)
+inline __m128i Div255x16(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Tints and blends four texels over four destination pixels.
+inline __m128i Blend4(__m128i dst, __m128i src, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaOnly = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    auto half = [&](__m128i s8, __m128i d8) {
+        __m128i s16 = Div255x16(_mm_mullo_epi16(s8, tint));
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+        s16 = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(alphaOnly, full), s16), alphaOnly);
+        return Div255x16(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d8, _mm_sub_epi16(full, a))));
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+template <bool Tinted, bool Clamped>
+inline std::uint32_t Fetch(const std::uint32_t* texels, int texW, int texH, std::int32_t uf, std::int32_t vf) {
+    if constexpr (Clamped) {
+        const int tu = std::clamp(uf >> 16, 0, texW - 1), tv = std::clamp(vf >> 16, 0, texH - 1);
+        return texels[tv * texW + tu];
+    } else {
+        (void)texH;
+        return texels[(vf >> 16) * texW + (uf >> 16)];
+    }
+}
+
+template <bool Tinted, bool Clamped>
+void BlendSpanT(std::uint32_t* d, int n, const std::uint32_t* texels, int texW, int texH, std::int32_t uf,
+                std::int32_t vf, std::int32_t du, std::int32_t dv, std::uint32_t tr, std::uint32_t tg,
+                std::uint32_t tb, std::uint32_t ta) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i tint = _mm_setr_epi16(short(tr), short(tg), short(tb), short(ta), short(tr), short(tg), short(tb),
+                                        short(ta));
+    for (; k + 4 <= n; k += 4) {
+        const std::uint32_t t0 = Fetch<Tinted, Clamped>(texels, texW, texH, uf, vf);
+        const std::uint32_t t1 = Fetch<Tinted, Clamped>(texels, texW, texH, uf + du, vf + dv);
+        const std::uint32_t t2 = Fetch<Tinted, Clamped>(texels, texW, texH, uf + 2 * du, vf + 2 * dv);
+        const std::uint32_t t3 = Fetch<Tinted, Clamped>(texels, texW, texH, uf + 3 * du, vf + 3 * dv);
+        uf += 4 * du;
+        vf += 4 * dv;
+        if ((t0 | t1 | t2 | t3) >> 24 == 0) continue;  // all transparent
+        const __m128i src = _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3));
+        auto* p = reinterpret_cast<__m128i*>(d + k);
+        _mm_storeu_si128(p, Blend4(_mm_loadu_si128(p), src, tint));
+    }
+#endif
+    for (; k < n; ++k, uf += du, vf += dv)
+        BlendPixel<Tinted>(d + k, Fetch<Tinted, Clamped>(texels, texW, texH, uf, vf), tr, tg, tb, ta);
+}
+
+template <bool Tinted>
+void BlendSpan(std::uint32_t* d, int n, const std::uint32_t* texels, int texW, int texH, std::int32_t uf,
+               std::int32_t vf, std::int32_t du, std::int32_t dv, bool inside, std::uint32_t tr, std::uint32_t tg,
+               std::uint32_t tb, std::uint32_t ta) {
+    if (inside) BlendSpanT<Tinted, false>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
+    else BlendSpanT<Tinted, true>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
+}
+
+inline void BlendSpanSolid(std::uint32_t* d, int n, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    const std::uint32_t src = r | (g << 8) | (b << 16) | 0xff000000u;
+    if (a == 255) {
+        std::fill(d, d + n, src);
+        return;
+    }
+    const std::uint32_t a256 = a + (a >> 7);
+    for (int k = 0; k < n; ++k) d[k] = Lerp2(d[k], src, a256);
+}
+}  // namespace
+
+SoftwareRasterizer::SoftwareRasterizer(std::uint8_t* pixels, int width, int height, int pitch)
+    : _pixels(pixels), _width(width), _height(height), _pitch(pitch), _clip{0, 0, width, height} {}
+
+void SoftwareRasterizer::Clear(Color c) { FillRect(0, 0, _width, _height, c); }
+
+void SoftwareRasterizer::FillRect(int x, int y, int w, int h, Color c) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, _width), y1 = std::min(y + h, _height);
+    if (x1 <= x0 || y1 <= y0) return;
+    const std::uint8_t px[4] = {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+    std::uint32_t value;
+    std::memcpy(&value, px, 4);
+    for (int row = y0; row < y1; ++row) {
+        auto* p = reinterpret_cast<std::uint32_t*>(_pixels + std::size_t(row) * _pitch) + x0;
+        std::fill(p, p + (x1 - x0), value);
+    }
+}
+
+void SoftwareRasterizer::SetClip(const ClipRect* clip) {
+    if (!clip) {
+        _clip = {0, 0, _width, _height};
+        return;
+    }
+    _clip = {std::clamp(clip->x0, 0, _width), std::clamp(clip->y0, 0, _height), std::clamp(clip->x1, 0, _width),
+             std::clamp(clip->y1, 0, _height)};
+}
+
+void SoftwareRasterizer::DrawConvex(const Sprite* sprite, const Vertex* v, int count, Color tint) {
+    if (count < 3 || count > 16) return;
+    const std::uint32_t tr = Color::ToByte(tint.r), tg = Color::ToByte(tint.g), tb = Color::ToByte(tint.b),
+                        ta = Color::ToByte(tint.a);
+    if (ta == 0) return;
+
+    // uv as an affine function of the position, from the first three non-collinear vertices.
+    int i1 = 1, i2 = 2;
+    float det = 0;
+    for (i2 = 2; i2 < count; ++i2) {
+        det = (v[i1].position.x - v[0].position.x) * (v[i2].position.y - v[0].position.y) -
+              (v[i2].position.x - v[0].position.x) * (v[i1].position.y - v[0].position.y);
+        if (std::fabs(det) > 1e-6f) break;
+    }
+    if (i2 >= count) return;  // degenerate
+    const float ex1 = v[i1].position.x - v[0].position.x, ey1 = v[i1].position.y - v[0].position.y;
+    const float ex2 = v[i2].position.x - v[0].position.x, ey2 = v[i2].position.y - v[0].position.y;
+    const int texW = sprite ? sprite->Width() : 1, texH = sprite ? sprite->Height() : 1;
+    if (texW <= 0 || texH <= 0) return;
+    // Texel coordinates rather than 0..1, so the inner loop only adds.
+    auto gradient = [&](float a0, float a1, float a2, float scale, float& ddx, float& ddy) {
+        const float d1 = (a1 - a0) * scale, d2 = (a2 - a0) * scale;
+        ddx = (d1 * ey2 - d2 * ey1) / det;
+        ddy = (d2 * ex1 - d1 * ex2) / det;
+    };
+    float dudx, dudy, dvdx, dvdy;
+    gradient(v[0].uv.x, v[i1].uv.x, v[i2].uv.x, float(texW), dudx, dudy);
+    gradient(v[0].uv.y, v[i1].uv.y, v[i2].uv.y, float(texH), dvdx, dvdy);
+    const float u0 = v[0].uv.x * texW - dudx * v[0].position.x - dudy * v[0].position.y;
+    const float v0 = v[0].uv.y * texH - dvdx * v[0].position.x - dvdy * v[0].position.y;
+
+    float minY = v[0].position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minY = std::min(minY, v[i].position.y);
+        maxY = std::max(maxY, v[i].position.y);
+    }
+    const int yStart = std::max(_clip.y0, int(std::ceil(minY - 0.5f)));
+    const int yEnd = std::min(_clip.y1, int(std::ceil(maxY - 0.5f)));
+
+    const std::uint8_t* tex = sprite ? sprite->Pixels().data() : nullptr;
+    const bool whiteTex = !sprite;
+    const bool tinted = tr != 255 || tg != 255 || tb != 255;
+
+    for (int y = yStart; y < yEnd; ++y) {
+        const float cy = y + 0.5f;
+        float xl = 1e30f, xr = -1e30f;
+        for (int i = 0; i < count; ++i) {
+            const Vec2 a = v[i].position, b = v[(i + 1) % count].position;
+            if ((a.y <= cy && b.y > cy) || (b.y <= cy && a.y > cy)) {
+                const float x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
+                xl = std::min(xl, x);
+                xr = std::max(xr, x);
+            }
+        }
+        if (xr <= xl) continue;
+        const int xs = std::max(_clip.x0, int(std::ceil(xl - 0.5f)));
+        const int xe = std::min(_clip.x1, int(std::ceil(xr - 0.5f)));
+        if (xe <= xs) continue;
+
+        // 16.16 fixed-point texel walk along the span; clamping only when the span reaches past
+        // the picture's edge (the walk is linear, so checking both ends is enough).
+        const float cx = xs + 0.5f;
+        const float ufStart = u0 + dudx * cx + dudy * cy, vfStart = v0 + dvdx * cx + dvdy * cy;
+        const float ufEnd = ufStart + dudx * float(xe - 1 - xs), vfEnd = vfStart + dvdx * float(xe - 1 - xs);
+        std::uint32_t* d = reinterpret_cast<std::uint32_t*>(_pixels + std::size_t(y) * _pitch) + xs;
+        const int n = xe - xs;
+        if (whiteTex) {
+            BlendSpanSolid(d, n, tr, tg, tb, ta);
+            continue;
+        }
+        const bool inside = ufStart >= 0 && ufEnd >= 0 && vfStart >= 0 && vfEnd >= 0 && ufStart < texW && ufEnd < texW &&
+                            vfStart < texH && vfEnd < texH;
+        const auto* texels = reinterpret_cast<const std::uint32_t*>(tex);
+        const std::int32_t uf = std::int32_t(ufStart * 65536.f), vf = std::int32_t(vfStart * 65536.f);
+        const std::int32_t du = std::int32_t(dudx * 65536.f), dv = std::int32_t(dvdx * 65536.f);
+        if (tinted) BlendSpan<true>(d, n, texels, texW, texH, uf, vf, du, dv, inside, tr, tg, tb, ta);
+        else BlendSpan<false>(d, n, texels, texW, texH, uf, vf, du, dv, inside, tr, tg, tb, ta);
+    }
+}
+
+}  // namespace zob::engine

@@ -1,0 +1,266 @@
+#include "engine/render/TextLayout.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/resources/FontLibrary.h"
+
+namespace zob::engine {
+
+namespace {
+struct Glyph {
+    char32_t cp;
+    std::uint32_t byteStart, byteLen;  // in the run's text
+    std::uint32_t run;
+    TTF_Font* font;
+    float advance;
+    float ascent, descent, lineSkip;
+};
+
+struct Line {
+    std::size_t begin, end;  // glyph range, trailing blanks excluded
+    float width = 0;
+    float ascent = 0, height = 0;
+};
+
+char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    auto cont = [&](std::size_t k) -> unsigned { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) & 0x3f : 0; };
+    char32_t cp;
+    std::size_t len = 1;
+    if (c < 0x80) cp = c;
+    else if ((c >> 5) == 6) { cp = ((c & 0x1f) << 6) | cont(1); len = 2; }
+    else if ((c >> 4) == 14) { cp = ((c & 0x0f) << 12) | (cont(1) << 6) | cont(2); len = 3; }
+    else if ((c >> 3) == 30) { cp = ((c & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3); len = 4; }
+    else cp = 0xfffd;
+    i += std::min(len, s.size() - i);
+    return cp;
+}
+
+bool IsCjk(char32_t cp) {
+    return (cp >= 0x2e80 && cp <= 0x9fff) || (cp >= 0xf900 && cp <= 0xfaff) || (cp >= 0xff00 && cp <= 0xffef) ||
+           (cp >= 0x3000 && cp <= 0x303f) || (cp >= 0x20000 && cp <= 0x2fa1f);
+}
+
+bool IsBlank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+// Straight-alpha "over" of a rendered run onto the text picture.
+void Composite(std::vector<std::uint8_t>& dst, int dw, int dh, SDL_Surface* src, int ox, int oy, float alpha) {
+    SDL_LockSurface(src);
+    for (int y = 0; y < src->h; ++y) {
+        const int dy = oy + y;
+        if (dy < 0 || dy >= dh) continue;
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch);
+        for (int x = 0; x < src->w; ++x) {
+            const int dx = ox + x;
+            if (dx < 0 || dx >= dw) continue;
+            const std::uint32_t p = row[x];  // ARGB8888
+            const float sa = float(p >> 24) / 255.f * alpha;
+            if (sa <= 0) continue;
+            std::uint8_t* d = dst.data() + (static_cast<std::size_t>(dy) * dw + dx) * 4;
+            const float da = d[3] / 255.f;
+            const float oa = sa + da * (1 - sa);
+            const float sr = float((p >> 16) & 0xff), sg = float((p >> 8) & 0xff), sb = float(p & 0xff);
+            auto mix = [&](float s, std::uint8_t dc) {
+                return static_cast<std::uint8_t>(std::lround((s * sa + dc * da * (1 - sa)) / oa));
+            };
+            d[0] = mix(sr, d[0]);
+            d[1] = mix(sg, d[1]);
+            d[2] = mix(sb, d[2]);
+            d[3] = Byte(oa);
+        }
+    }
+    SDL_UnlockSurface(src);
+}
+}  // namespace
+
+TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool rasterize) {
+    TextImage out;
+    if (!s.font || s.font->Faces().empty() || s.text.empty()) return out;
+    const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 1;
+
+    std::vector<TextRun> runs = s.richText ? ParseRichText(s.text, s.style) : std::vector<TextRun>{{s.text, s.style}};
+    const auto& faces = s.font->Faces();
+
+    // Glyphs with their fonts and advances, in pixels.
+    std::vector<Glyph> glyphs;
+    glyphs.reserve(s.text.size());
+    for (std::uint32_t r = 0; r < runs.size(); ++r) {
+        const auto& run = runs[r];
+        const int px = std::max(1, int(std::lround(run.style.size * ppu)));
+        std::size_t i = 0;
+        while (i < run.text.size()) {
+            const std::size_t start = i;
+            char32_t cp = DecodeUtf8(run.text, i);
+            if (cp == '\r') continue;
+            Glyph g{cp, std::uint32_t(start), std::uint32_t(i - start), r, nullptr, 0, 0, 0, 0};
+            const std::size_t face = fonts.FaceFor(faces, cp == '\n' ? U' ' : cp, px);
+            g.font = fonts.Open(faces[face], px, run.style.bold, run.style.italic);
+            if (!g.font) continue;
+            TTF_SetFontKerning(g.font, 0);
+            g.ascent = float(TTF_FontAscent(g.font));
+            g.descent = float(-TTF_FontDescent(g.font));
+            g.lineSkip = float(TTF_FontLineSkip(g.font));
+            if (cp != '\n') {
+                int minx, maxx, miny, maxy, adv = 0;
+                const char32_t shown = cp == '\t' ? U' ' : cp;
+                if (TTF_GlyphMetrics32(g.font, shown, &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = float(adv);
+            }
+            glyphs.push_back(g);
+        }
+    }
+    if (glyphs.empty()) return out;
+
+    const float maxWidth = s.width * ppu;
+    const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap && maxWidth > 0;
+
+    // Break into lines: at newlines, and when wrapping at the last blank or around a Chinese glyph.
+    std::vector<Line> lines;
+    float widest = 0;
+    auto finish = [&](std::size_t b, std::size_t e) {
+        Line line{b, e};
+        std::size_t visibleEnd = e;
+        while (visibleEnd > b && IsBlank(glyphs[visibleEnd - 1].cp)) --visibleEnd;
+        line.end = visibleEnd;
+        for (std::size_t k = b; k < visibleEnd; ++k) line.width += glyphs[k].advance;
+        // An empty line still takes the height of the font at that point.
+        const std::size_t probeEnd = std::max(e, std::min(b + 1, glyphs.size()));
+        for (std::size_t k = b; k < probeEnd; ++k) {
+            line.ascent = std::max(line.ascent, glyphs[k].ascent);
+            line.height = std::max(line.height, glyphs[k].lineSkip);
+        }
+        widest = std::max(widest, line.width);
+        lines.push_back(line);
+    };
+    std::size_t lineStart = 0, lastBreak = 0;
+    float width = 0;
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        const Glyph& g = glyphs[k];
+        if (g.cp == '\n') {
+            finish(lineStart, k);
+            lineStart = lastBreak = k + 1;
+            width = 0;
+            continue;
+        }
+        if (wrap && width + g.advance > maxWidth && k > lineStart && !IsBlank(g.cp)) {
+            std::size_t cut = lastBreak > lineStart ? lastBreak : k;
+            if (IsCjk(g.cp)) cut = k;
+            finish(lineStart, cut);
+            lineStart = cut;
+            while (lineStart < glyphs.size() && IsBlank(glyphs[lineStart].cp)) ++lineStart;
+            lastBreak = lineStart;
+            width = 0;
+            for (std::size_t j = lineStart; j < k; ++j) width += glyphs[j].advance;
+        }
+        width += g.advance;
+        if (IsBlank(g.cp)) lastBreak = k + 1;
+        else if (IsCjk(g.cp)) lastBreak = k + 1;
+        if (k + 1 < glyphs.size() && IsCjk(glyphs[k + 1].cp)) lastBreak = k + 1;
+    }
+    if (lineStart < glyphs.size() || glyphs.back().cp == '\n') finish(lineStart, glyphs.size());
+
+    // Measure the untruncated block.
+    float total = 0;
+    for (auto& line : lines) {
+        line.height *= s.lineSpacing;
+        total += line.height;
+    }
+    float unwrapped = 0;
+    {
+        float w = 0;
+        for (const auto& g : glyphs) {
+            if (g.cp == '\n') { unwrapped = std::max(unwrapped, w); w = 0; continue; }
+            w += g.advance;
+        }
+        unwrapped = std::max(unwrapped, w);
+    }
+    out.preferredWidth = unwrapped / ppu;
+    out.preferredHeight = total / ppu;
+
+    // Lines that do not fit are dropped (the first one is always kept).
+    const float maxHeight = s.height * ppu;
+    if (s.verticalOverflow == VerticalWrapMode::Truncate && maxHeight > 0) {
+        float used = 0;
+        std::size_t keep = 0;
+        for (; keep < lines.size(); ++keep) {
+            if (keep > 0 && used + lines[keep].height > maxHeight + 0.5f) break;
+            used += lines[keep].height;
+        }
+        lines.resize(keep);
+        total = used;
+    }
+    out.lineCount = int(lines.size());
+
+    const int col = int(s.alignment) % 3;  // 0 left, 1 centre, 2 right
+    const int row = int(s.alignment) / 3;  // 0 upper, 1 middle, 2 lower
+    const float rectW = s.width * ppu, rectH = s.height * ppu;
+    const float blockTop = row == 0 ? 0 : row == 1 ? (rectH - total) / 2 : rectH - total;
+
+    // Bounds of the drawn block inside the rect, in pixels.
+    float minX = 1e30f, maxX = -1e30f;
+    std::vector<float> lineX(lines.size());
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const float w = lines[l].width;
+        lineX[l] = col == 0 ? 0 : col == 1 ? (rectW - w) / 2 : rectW - w;
+        minX = std::min(minX, lineX[l]);
+        maxX = std::max(maxX, lineX[l] + w);
+    }
+    if (lines.empty() || maxX <= minX) return out;
+    // A little room for glyphs that reach past their advance (italics, bold).
+    const float pad = 2;
+    const int originX = int(std::floor(minX - pad));
+    const int originY = int(std::floor(blockTop));
+    const int pw = int(std::ceil(maxX + pad)) - originX;
+    const int ph = std::max(1, int(std::ceil(blockTop + total)) - originY);
+    out.left = float(originX) / ppu;
+    out.top = float(originY) / ppu;
+    out.width = float(pw) / ppu;
+    out.height = float(ph) / ppu;
+    if (!rasterize) return out;
+
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pw) * ph * 4, 0);
+    bool anyInk = false;
+    float y = blockTop;
+    std::string segment;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const Line& line = lines[l];
+        const float baseline = y + line.ascent;
+        float x = lineX[l];
+        std::size_t k = line.begin;
+        while (k < line.end) {
+            // A segment: same font and colour, drawn in one call.
+            const Glyph& first = glyphs[k];
+            const TextRun& run = runs[first.run];
+            std::size_t e = k;
+            float segWidth = 0;
+            segment.clear();
+            while (e < line.end && glyphs[e].font == first.font && glyphs[e].run == first.run) {
+                if (glyphs[e].cp == '\t') segment.push_back(' ');
+                else segment.append(runs[glyphs[e].run].text, glyphs[e].byteStart, glyphs[e].byteLen);
+                segWidth += glyphs[e].advance;
+                ++e;
+            }
+            const Color c = run.style.color;
+            SDL_Color fg{Byte(c.r), Byte(c.g), Byte(c.b), 255};
+            if (c.a > 0 && segment.find_first_not_of(" \t") != std::string::npos) {
+                if (SDL_Surface* surf = TTF_RenderUTF8_Blended(first.font, segment.c_str(), fg)) {
+                    Composite(pixels, pw, ph, surf, int(std::lround(x)) - originX,
+                              int(std::lround(baseline - first.ascent)) - originY, c.a);
+                    SDL_FreeSurface(surf);
+                    anyInk = true;
+                }
+            }
+            x += segWidth;
+            k = e;
+        }
+        y += line.height;
+    }
+    if (anyInk) out.sprite = std::make_shared<Sprite>(pw, ph, std::move(pixels), Vec2{0, 1}, "@text");
+    return out;
+}
+
+}  // namespace zob::engine

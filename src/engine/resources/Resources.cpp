@@ -1,0 +1,153 @@
+#include "engine/resources/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/resources/ProceduralSprites.h"
+
+namespace zob::engine {
+
+namespace {
+constexpr int kProceduralSize = 64;
+
+std::optional<std::string> ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return std::move(ss).str();
+}
+}  // namespace
+
+Resources::Resources(std::filesystem::path root) : _root(std::move(root)) {}
+Resources::~Resources() = default;
+
+std::filesystem::path Resources::DefaultRoot() {
+    if (const char* env = std::getenv("ZOB_ASSETS_DIR"); env && *env) return env;
+#ifdef ZOB_SOURCE_DIR
+    return std::filesystem::path(ZOB_SOURCE_DIR) / "assets";
+#else
+    return "assets";
+#endif
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view relativePath) const {
+    if (relativePath.empty() || relativePath.find('\0') != std::string_view::npos) return std::nullopt;
+    std::filesystem::path rel{std::string(relativePath)};
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    return _root / rel;
+}
+
+std::shared_ptr<Sprite> Resources::MakeProcedural(std::string_view name) {
+    if (name == "@solid") return ProceduralSprites::Solid(kProceduralSize, kProceduralSize);
+    if (name == "@circle") return ProceduralSprites::Circle(kProceduralSize * 2);
+    if (name == "@rounded") return ProceduralSprites::RoundedRect(kProceduralSize, kProceduralSize, 16);
+    if (name.starts_with("@rounded:")) {
+        auto digits = name.substr(9);
+        int radius = 0;
+        auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), radius);
+        if (ec != std::errc() || ptr != digits.data() + digits.size() || radius < 0 || radius > 512) return nullptr;
+        const int side = std::max(kProceduralSize, radius * 2 + 2);
+        return ProceduralSprites::RoundedRect(side, side, float(radius));
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Sprite> Resources::GetSprite(std::string_view name, std::string* error) {
+    if (auto it = _sprites.find(name); it != _sprites.end()) return it->second;
+    std::shared_ptr<Sprite> sprite;
+    if (name.starts_with("@")) {
+        sprite = MakeProcedural(name);
+        if (!sprite && error) *error = "unknown generated sprite '" + std::string(name) + "'";
+    } else if (auto base = Resolve("sprites/" + std::string(name))) {
+        std::string why = "no such sprite '" + std::string(name) + "'";
+        for (const char* ext : {".png", ".jpg", ".jpeg", ""}) {
+            auto path = *base;
+            path += ext;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(path, ec)) continue;
+            sprite = Sprite::FromFile(path.string(), {0.5f, 0.5f}, &why);
+            break;
+        }
+        if (!sprite && error) *error = why;
+    } else if (error) {
+        *error = "sprite name '" + std::string(name) + "' leaves the assets folder";
+    }
+    if (sprite) {
+        sprite->SetName(std::string(name));
+        _sprites.emplace(std::string(name), sprite);
+    }
+    return sprite;
+}
+
+void Resources::AddSprite(std::string name, std::shared_ptr<Sprite> sprite) {
+    _sprites[std::move(name)] = std::move(sprite);
+}
+
+std::shared_ptr<const Font> Resources::GetFont(std::string_view name) {
+    if (auto it = _fontsByName.find(name); it != _fontsByName.end()) return it->second;
+    std::vector<FontFace> faces;
+    if (!name.empty() && name != "Default") {
+        if (auto base = Resolve("fonts/" + std::string(name))) {
+            for (const char* ext : {".ttf", ".otf", ".ttc"}) {
+                auto path = *base;
+                path += ext;
+                std::error_code ec;
+                if (std::filesystem::is_regular_file(path, ec)) {
+                    faces.push_back(FontLibrary::FaceFromFile(path.string()));
+                    break;
+                }
+            }
+        }
+    }
+    for (const auto& f : _fonts.DefaultFaces()) faces.push_back(f);
+    auto font = std::make_shared<const Font>(std::string(name), std::move(faces));
+    _fontsByName.emplace(std::string(name), font);
+    return font;
+}
+
+std::optional<std::string> Resources::GetText(std::string_view relativePath, std::string* error) {
+    if (auto it = _texts.find(relativePath); it != _texts.end()) return it->second;
+    auto path = Resolve(relativePath);
+    if (!path) {
+        if (error) *error = "text asset name '" + std::string(relativePath) + "' leaves the assets folder";
+        return std::nullopt;
+    }
+    auto text = ReadFile(*path);
+    if (!text) {
+        if (error) *error = "no such text asset '" + path->string() + "'";
+        return std::nullopt;
+    }
+    _texts.emplace(std::string(relativePath), *text);
+    return text;
+}
+
+std::shared_ptr<const nlohmann::json> Resources::GetJson(std::string_view relativePath, std::string* error) {
+    if (auto it = _json.find(relativePath); it != _json.end()) return it->second;
+    std::string why;
+    auto text = GetText(relativePath, &why);
+    if (!text) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded()) {
+        if (error) *error = "malformed JSON in '" + std::string(relativePath) + "'";
+        return nullptr;
+    }
+    auto shared = std::make_shared<const nlohmann::json>(std::move(parsed));
+    _json.emplace(std::string(relativePath), shared);
+    return shared;
+}
+
+std::shared_ptr<const nlohmann::json> Resources::GetCatalogue(std::string_view name, std::string* error) {
+    return GetJson("catalogues/" + std::string(name) + ".json", error);
+}
+
+}  // namespace zob::engine
