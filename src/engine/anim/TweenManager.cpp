@@ -1,12 +1,37 @@
 #include "engine/anim/TweenManager.h"
 
+#include "engine/anim/TweenStore.h"
+
 namespace zob::engine {
 
-TweenManager::TweenManager() = default;
+TweenManager::TweenManager() : _store(std::make_shared<TweenStore>()) {}
 TweenManager::~TweenManager() = default;
 
-void TweenManager::Update(double) {}
+void TweenManager::Update(double dt) { _store->Update(dt); }
 
-void TweenManager::KillTarget(std::uint64_t) {}
+void TweenManager::KillTarget(std::uint64_t targetId) {
+    if (targetId != 0) _store->KillOwner(targetId, false);
+}
+
+int TweenManager::Kill(ObjectId target, bool complete) {
+    return target != 0 ? _store->KillOwner(target, complete) : 0;
+}
+
+bool TweenManager::IsTweening(ObjectId target) const { return target != 0 && _store->HasTweens(target); }
+
+std::size_t TweenManager::ActiveCount() const { return _store->ActiveCount(); }
+
+void TweenManager::SetRandomSeed(std::uint32_t seed) { _store->SetRandomSeed(seed); }
+
+Tween TweenManager::Add(TweenSpec spec) { return _store->Add(std::move(spec)); }
+
+TweenSpec TweenManager::SpecFor(const Object* owner) {
+    TweenSpec spec;
+    if (owner) {
+        spec.owner = owner->Id();
+        spec.life = owner->LifeToken();
+    }
+    return spec;
+}
 
 }  // namespace zob::engine

@@ -1,10 +1,24 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+#include "engine/anim/Tween.h"
+#include "engine/anim/TweenSpec.h"
+#include "engine/anim/TweenValue.h"
+#include "engine/core/Object.h"
 
 namespace zob::engine {
 
-// Owns every running tween, keyed by the id of the object it animates.
+class TweenStore;
+
+// Owns every running tween, keyed by the object it animates. The engine steps it once per frame
+// (after routines) and kills an object's tweens when the object dies; each tween also checks its
+// target's liveness on every step and ends quietly, without callbacks, once the target is gone.
+// Main thread only.
 class TweenManager {
 public:
     TweenManager();
@@ -12,11 +26,68 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // Advances every tween by dt seconds; called once per frame by the engine.
+    // Advances every tween by dt seconds. Time left over when a delay or a loop ends in the middle
+    // of a step carries into the rest of the tween. Tweens created during the call start next frame.
     void Update(double dt);
 
     // Drops every tween of the target without running any callback (the target died).
     void KillTarget(std::uint64_t targetId);
+    // Stops every tween of the target; complete = true writes their end values and runs OnComplete.
+    int Kill(ObjectId target, bool complete = false);
+    bool IsTweening(ObjectId target) const;
+    std::size_t ActiveCount() const;
+
+    // Shakes draw their offsets from this generator; seed it for repeatable runs.
+    void SetRandomSeed(std::uint32_t seed);
+
+    // The general form every helper builds on.
+    Tween Add(TweenSpec spec);
+
+    // A plain value field of the owner (float, Vec2, Vec3 or Color), written directly every step.
+    template <class T>
+    Tween To(const Object& owner, T* field, T end, double duration) {
+        static_assert(std::is_same_v<T, float> || sizeof(T) == sizeof(float) * TweenValue<T>::Width,
+                      "a directly written value must be packed floats");
+        TweenSpec spec = SpecFor(&owner);
+        spec.property.target = field;
+        spec.property.width = TweenValue<T>::Width;
+        TweenValue<T>::Write(end, spec.end);
+        spec.duration = duration;
+        return Add(std::move(spec));
+    }
+
+    // Any value reached through a getter and a setter. The owner (may be null for a tween that
+    // belongs to no object) ends the tween when it dies.
+    template <class T>
+    Tween To(const Object* owner, std::function<T()> getter, std::function<void(T)> setter, T end,
+             double duration) {
+        struct Access {
+            std::function<T()> get;
+            std::function<void(T)> set;
+        };
+        auto access = std::make_shared<Access>(Access{std::move(getter), std::move(setter)});
+        TweenSpec spec = SpecFor(owner);
+        spec.property.target = access.get();
+        spec.property.width = TweenValue<T>::Width;
+        spec.property.read = [](const void* target, float* value) {
+            const auto* a = static_cast<const Access*>(target);
+            TweenValue<T>::Write(a->get ? a->get() : T{}, value);
+        };
+        spec.property.write = [](void* target, const float* value) {
+            auto* a = static_cast<Access*>(target);
+            if (a->set) a->set(TweenValue<T>::Read(value));
+        };
+        TweenValue<T>::Write(end, spec.end);
+        spec.duration = duration;
+        spec.keepAlive = std::move(access);
+        return Add(std::move(spec));
+    }
+
+    // The owner fields of a spec: its id and liveness token (none for a null owner).
+    static TweenSpec SpecFor(const Object* owner);
+
+private:
+    std::shared_ptr<TweenStore> _store;
 };
 
 }  // namespace zob::engine
