@@ -2,6 +2,9 @@
 // over the same data and against the tweeny library, with heap allocations per frame.
 //   ./bench_tweens [--benchmark_repetitions=N]   (default 9 repetitions; medians and ratios at the end)
 
+// The counting operator new below pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
