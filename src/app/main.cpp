@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "app/App.h"
 
-int main(int, char**) {
-    std::puts("zobzob: the client is being assembled");
-    return 0;
-}
+int main(int argc, char** argv) { return zob::App::Main(argc, argv); }

@@ -1,6 +1,7 @@
 #include "ui/Utils.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace zob {
 
@@ -18,6 +19,14 @@ struct FrameTime {
 };
 
 }  // namespace
+
+double Utils::Seconds(float seconds) {
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, seconds).ptr;
+    double d = seconds;
+    std::from_chars(buf, end, d);
+    return d;
+}
 
 const std::array<AvatarIconColor, 4>& Utils::AvatarColors() {
     using engine::Color;
@@ -41,7 +50,7 @@ engine::Routine Utils::CountDown(int startSeconds, float delaySecond, std::funct
     int seconds = startSeconds;
     // A negative start would otherwise count down forever.
     while (seconds > 0) {
-        co_await engine::Wait(delaySecond);
+        co_await engine::Wait(Seconds(delaySecond));
         --seconds;
         callback(seconds);
     }
@@ -52,10 +61,11 @@ engine::Routine Utils::SmoothNumberChange(int startValue, int endValue, float co
                                           std::function<void(int)> callback, std::function<void()> onComplete) {
     if (!callback) co_return;
     if (completeTime <= 0) callback(endValue);
+    const double duration = Seconds(completeTime);
     double t = 0;
     double last = co_await FrameTime{};
     for (;;) {
-        if (t >= completeTime) {
+        if (t >= duration) {
             callback(endValue);
             if (onComplete) onComplete();
             co_return;
@@ -64,7 +74,7 @@ engine::Routine Utils::SmoothNumberChange(int startValue, int endValue, float co
         const double now = co_await FrameTime{};
         t += now - last;
         last = now;
-        const double k = std::clamp(t / completeTime, 0.0, 1.0);
+        const double k = std::clamp(t / duration, 0.0, 1.0);
         const double value = startValue + (static_cast<double>(endValue) - startValue) * k;
         callback(static_cast<int>(value));  // truncation toward zero
     }

@@ -36,6 +36,10 @@ struct Utils {
     static engine::Routine SmoothNumberChange(int startValue, int endValue, float completeTime,
                                               std::function<void(int)> callback, std::function<void()> onComplete = {});
 
+    // A float duration as the decimal it was written as (0.2f -> 0.2, not 0.20000000298),
+    // so a wait of 0.2 s at 60 fps lasts 12 frames and not 13.
+    static double Seconds(float seconds);
+
     // Downloads an image and makes a centre-pivot sprite of it; onFail gets the error text
     // (also written to the diagnostic log). Callbacks run on the main thread.
     static void LoadImageUrl(const std::string& url, std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,

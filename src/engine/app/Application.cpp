@@ -14,7 +14,9 @@ Application::Application(Engine& engine, std::unique_ptr<IUrlLauncher> launcher)
     : _engine(engine), _launcher(launcher ? std::move(launcher) : std::make_unique<XdgUrlLauncher>()),
       _device(DeviceInfo::Query()) {}
 
-Application::~Application() { UnloadScene(); }
+// The engine may already be gone (the application can be one of its services), so only
+// what the start-up built is let go here; the owner unloads the scene first.
+Application::~Application() { _context.reset(); }
 
 Subscription Application::OnFocusChanged(std::function<void(bool)> handler) {
     return _engine.FocusChanged.Add(std::move(handler));

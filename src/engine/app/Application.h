@@ -56,7 +56,7 @@ public:
     const std::string& ActiveSceneName() const { return _activeScene; }
     // Raised after a scene's start-up has run, with its name.
     Event<const std::string&> SceneLoaded;
-    // Ends the current scene without loading another (shutdown).
+    // Ends the current scene without loading another; call before the engine goes.
     void UnloadScene();
 
 private:

@@ -1,0 +1,40 @@
+#include "ui/CustomBgScroll.h"
+
+#include "engine/anim/TweenManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
+
+namespace zob {
+
+using namespace engine;
+
+void CustomBgScroll::ScrollToPage(int pageIndex) {
+    Node* bg = _bgRectTransform.Get();
+    if (!bg) return;
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(_pagesList.size()) || !_pagesList[pageIndex]) {
+        Log::Warning("CustomBgScroll: no page " + std::to_string(pageIndex));
+        return;
+    }
+    RectTransform& t = bg->Transform();
+    const float width = t.Rect().width;
+    if (width <= 0) return;
+    const float x = _pagesList[pageIndex]->Transform().AnchoredPosition().x;
+    const float pivotX = (x + width * 0.5f) / width;
+    // A new scroll replaces one still running instead of fighting it.
+    _pivotTween.Kill();
+    _positionTween.Kill();
+    TweenManager& tweens = GetEngine().Tweens();
+    _pivotTween = tweens
+                      .To<float>(bg, [&t] { return t.Pivot().x; },
+                                 [&t](float v) { t.SetPivot({v, t.Pivot().y}); }, pivotX, _scrollSeconds)
+                      .SetEase(_scrollEase);
+    _positionTween = tweens
+                         .To<float>(bg, [&t] { return t.AnchoredPosition().x; },
+                                    [&t](float v) { t.SetAnchoredPosition({v, t.AnchoredPosition().y}); }, 0.0f,
+                                    _scrollSeconds)
+                         .SetEase(_scrollEase);
+}
+
+}  // namespace zob
