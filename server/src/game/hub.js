@@ -30,8 +30,16 @@ function seededRandom(seed) {
   };
 }
 
+// Unpredictable shuffles in production, from a refilled pool of random bytes.
+const pool = { buf: Buffer.alloc(0), at: 0 };
 function cryptoRandom() {
-  return crypto.randomInt(0, 2 ** 48) / 2 ** 48;
+  if (pool.at + 6 > pool.buf.length) {
+    pool.buf = crypto.randomBytes(6 * 1024);
+    pool.at = 0;
+  }
+  const v = pool.buf.readUIntBE(pool.at, 6);
+  pool.at += 6;
+  return v / 2 ** 48;
 }
 
 function normalizeLog(log) {
