@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/routines/Routine.h"
+
+namespace zob::engine {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+struct View : Component {};
+
+// Records when the routine frame is destroyed (its locals' destructors run).
+struct FrameGuard {
+    bool* destroyed;
+    ~FrameGuard() { *destroyed = true; }
+};
+
+struct RoutineFixture : ::testing::Test {
+    Engine engine;
+    Node& node = engine.GetScene().CreateRoot("view");
+    View& view = node.AddComponent<View>();
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+    }
+};
+
+Routine WaitThenMark(double seconds, std::uint64_t* resumedAt, Engine* engine) {
+    co_await Wait(seconds);
+    *resumedAt = engine->FrameCount();
+}
+
+TEST_F(RoutineFixture, WaitResumesInTheFirstFrameItsTimeHasPassed) {
+    struct Case {
+        double seconds;
+        std::uint64_t frames;  // after the start frame
+    };
+    const Case cases[] = {{0, 1}, {0.01, 1}, {kFrame, 1}, {0.02, 2}, {0.5, 30}, {1.0, 60}};
+    for (const auto& c : cases) {
+        Frames(1);
+        const auto startFrame = engine.FrameCount();
+        std::uint64_t resumedAt = 0;
+        view.StartRoutine(WaitThenMark(c.seconds, &resumedAt, &engine));
+        Frames(static_cast<int>(c.frames) + 1);
+        EXPECT_EQ(resumedAt - startFrame, c.frames) << "Wait(" << c.seconds << ")";
+    }
+}
+
+TEST_F(RoutineFixture, FillLoopAdvancesOncePerFrameAt60Fps) {
+    float fill = 0;
+    auto loop = [](float* f) -> Routine {
+        while (*f < 1.0f) {
+            *f += 0.01f;
+            co_await Wait(0.01);
+        }
+    };
+    view.StartRoutine(loop(&fill));  // first step runs at once
+    EXPECT_FLOAT_EQ(fill, 0.01f);
+    Frames(9);
+    EXPECT_NEAR(fill, 0.10f, 1e-5);
+}
+
+TEST_F(RoutineFixture, NextFrameWaitUntilAndNestedRoutines) {
+    std::vector<std::string> steps;
+    bool ready = false;
+    auto child = [](std::vector<std::string>* s) -> Routine {
+        s->push_back("child start");
+        co_await NextFrame();
+        s->push_back("child end");
+    };
+    auto parent = [&](std::vector<std::string>* s) -> Routine {
+        s->push_back("parent start");
+        co_await child(s);
+        s->push_back("after child " + std::to_string(engine.FrameCount()));
+        co_await WaitUntil([&] { return ready; });
+        s->push_back("ready " + std::to_string(engine.FrameCount()));
+    };
+    Frames(1);
+    view.StartRoutine(parent(&steps));
+    EXPECT_EQ(steps, (std::vector<std::string>{"parent start", "child start"}));
+    Frames(3);
+    ready = true;
+    Frames(1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"parent start", "child start", "child end", "after child 2", "ready 5"}));
+    EXPECT_EQ(engine.Routines().RoutineCount(), 0u);
+}
+
+TEST_F(RoutineFixture, DestroyingTheNodeEndsItsRoutinesAndTimersWithoutResuming) {
+    bool destroyed = false, resumed = false, timerRan = false;
+    auto r = [](bool* d, bool* res) -> Routine {
+        FrameGuard guard{d};
+        co_await Wait(0.1);
+        *res = true;
+    };
+    view.StartRoutine(r(&destroyed, &resumed));
+    engine.Routines().After(0.05, [&] { timerRan = true; }, &view);
+    engine.Routines().Every(0.02, [&] { timerRan = true; }, &node);
+    Ref<View> ref(view);
+    engine.Destroy(node);
+    EXPECT_TRUE(ref) << "destruction waits for the end of the frame";
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(destroyed);
+    Frames(20);
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(timerRan);
+    EXPECT_EQ(engine.Routines().RoutineCount(), 0u);
+    EXPECT_EQ(engine.Routines().TimerCount(), 0u);
+}
+
+TEST_F(RoutineFixture, RoutineThatDestroysItsOwnNodeStopsAtItsNextWait) {
+    bool destroyed = false;
+    int steps = 0;
+    auto r = [&](bool* d) -> Routine {
+        FrameGuard guard{d};
+        ++steps;
+        co_await NextFrame();
+        ++steps;
+        engine.Destroy(node);
+        co_await NextFrame();
+        ++steps;
+    };
+    view.StartRoutine(r(&destroyed));
+    Frames(5);
+    EXPECT_EQ(steps, 2);
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(RoutineFixture, DeactivationEndsRoutinesAndInactiveNodesRefuseNewOnes) {
+    bool destroyed = false;
+    auto r = [](bool* d) -> Routine {
+        FrameGuard guard{d};
+        for (;;) co_await NextFrame();
+    };
+    view.StartRoutine(r(&destroyed));
+    Frames(2);
+    node.SetActive(false);
+    EXPECT_TRUE(destroyed);
+    bool ran = false;
+    auto never = [](bool* x) -> Routine {
+        *x = true;
+        co_return;
+    };
+    Log::SetStderrEnabled(false);
+    EXPECT_FALSE(view.StartRoutine(never(&ran)));
+    Log::SetStderrEnabled(true);
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(RoutineFixture, StopRoutineAndStopAllRoutines) {
+    int a = 0, b = 0;
+    auto counter = [](int* n) -> Routine {
+        for (;;) {
+            ++*n;
+            co_await NextFrame();
+        }
+    };
+    auto ha = view.StartRoutine(counter(&a));
+    view.StartRoutine(counter(&b));
+    Frames(2);
+    view.StopRoutine(ha);
+    EXPECT_FALSE(engine.Routines().IsRunning(ha));
+    Frames(2);
+    view.StopAllRoutines();
+    Frames(2);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 5);
+}
+
+TEST_F(RoutineFixture, ExceptionInARoutineIsLoggedAndOthersContinue) {
+    std::vector<std::string> errors;
+    const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    Log::SetStderrEnabled(false);
+    int other = 0;
+    auto bad = []() -> Routine {
+        co_await NextFrame();
+        throw std::runtime_error("deal failed");
+    };
+    auto good = [](int* n) -> Routine {
+        for (;;) {
+            ++*n;
+            co_await NextFrame();
+        }
+    };
+    view.StartRoutine(bad());
+    view.StartRoutine(good(&other));
+    Frames(3);
+    Log::SetStderrEnabled(true);
+    Log::RemoveSink(sink);
+    EXPECT_EQ(other, 4);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("deal failed"), std::string::npos);
+    EXPECT_EQ(engine.Routines().RoutineCount(), 1u);
+}
+
+TEST_F(RoutineFixture, TimersFireOnTheGameClock) {
+    std::vector<std::uint64_t> once, every;
+    engine.Routines().After(0.05, [&] { once.push_back(engine.FrameCount()); });
+    auto ticker = engine.Routines().Every(0.1, [&] { every.push_back(engine.FrameCount()); });
+    Frames(31);
+    ticker.Cancel();
+    Frames(10);
+    EXPECT_EQ(once, (std::vector<std::uint64_t>{3}));
+    EXPECT_EQ(every, (std::vector<std::uint64_t>{6, 12, 18, 24, 30}));
+    EXPECT_FALSE(ticker.IsActive());
+}
+
+TEST_F(RoutineFixture, IntervalCatchesUpTicksCoveredByALongFrame) {
+    int ticks = 0;
+    engine.Routines().Every(0.1, [&] { ++ticks; });
+    engine.Step(0.35);
+    EXPECT_EQ(ticks, 3);
+    engine.Step(0.05);
+    EXPECT_EQ(ticks, 4);
+}
+
+TEST_F(RoutineFixture, TimerOwnedByAPlainObjectDiesWithIt) {
+    struct Controller : Object {};
+    int ticks = 0;
+    auto controller = std::make_unique<Controller>();
+    engine.Routines().Every(kFrame, [&] { ++ticks; }, controller.get());
+    Frames(3);
+    controller.reset();
+    Frames(3);
+    EXPECT_EQ(ticks, 3);
+}
+
+}  // namespace
+}  // namespace zob::engine
