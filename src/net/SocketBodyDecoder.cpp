@@ -77,8 +77,10 @@ SocketBodyDecoder::Body SocketBodyDecoder::DecodeTree(int eventId, const nlohman
 
 std::optional<SocketBodyDecoder::Publish> SocketBodyDecoder::DecodePublishFrame(std::string_view frameText) {
     using namespace simdjson;
+    std::unique_ptr<dom::parser> oneOff;
     dom::element root;
-    if (json::ThreadParser().parse(frameText.data(), frameText.size()).get(root) != SUCCESS) return std::nullopt;
+    if (json::ParserFor(frameText.size(), oneOff).parse(frameText.data(), frameText.size()).get(root) != SUCCESS)
+        return std::nullopt;
     dom::object frame;
     if (root.get(frame) != SUCCESS) return std::nullopt;
     std::string_view event;

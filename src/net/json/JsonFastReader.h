@@ -5,14 +5,18 @@
 
 #include <simdjson.h>
 
+#include <cstddef>
+#include <memory>
+
 #include "net/json/JsonRecord.h"
 
 namespace zob::json {
 
-// Reads `element` into `target` by the rules in JsonText.h.
+// Reads `element` into `target`, which holds its zero value, by the rules in JsonText.h.
 bool ReadElement(const TypeInfo& type, void* target, simdjson::dom::element element);
 
-// This thread's parser; a parse invalidates the elements of the previous one.
-simdjson::dom::parser& ThreadParser();
+// The parser for a text of `length` bytes: this thread's own (a parse invalidates the elements of the
+// previous one), or for a huge text a new one kept alive by `oneOff`.
+simdjson::dom::parser& ParserFor(std::size_t length, std::unique_ptr<simdjson::dom::parser>& oneOff);
 
 }  // namespace zob::json

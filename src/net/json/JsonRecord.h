@@ -24,10 +24,15 @@ enum class Kind : std::uint8_t { Bool, Int32, Int64, Float, Double, String, Opti
 
 struct TypeInfo;
 
+// A member is found by its offset rather than through an accessor function: one indirect call per member
+// from a single call site mispredicts on nearly every field and dominated decoding.
 struct FieldInfo {
     std::string_view key;
-    const TypeInfo& (*type)();
-    void* (*access)(void* record);
+    const TypeInfo* info;
+    std::ptrdiff_t offset;
+
+    const TypeInfo& type() const { return *info; }
+    void* access(void* record) const { return static_cast<char*>(record) + offset; }
 };
 
 // Type-erased operations on one C++ type; only those of its kind are set.
@@ -137,7 +142,10 @@ struct TypeTraits<T> {
 template <class Self, auto Member>
 FieldInfo MakeField(std::string_view key) {
     using M = std::remove_cvref_t<decltype(std::declval<Self&>().*Member)>;
-    return FieldInfo{key, &TypeOf<M>, [](void* p) -> void* { return &(static_cast<Self*>(p)->*Member); }};
+    // Measured on a real object, so members of a base class land where the derived layout puts them.
+    const Self probe{};
+    const auto offset = reinterpret_cast<const char*>(&(probe.*Member)) - reinterpret_cast<const char*>(&probe);
+    return FieldInfo{key, &TypeOf<M>(), offset};
 }
 
 }  // namespace zob::json

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace zob::json {
 
@@ -173,11 +174,43 @@ bool IntFromUnsigned(std::uint64_t v, I& out) {
     return true;
 }
 
-const FieldInfo* FindField(std::span<const FieldInfo> fields, std::string_view key) {
-    for (const FieldInfo& field : fields)
-        if (field.key == key) return &field;
-    return nullptr;
+// Finds the field of each member of one object. The search starts after the previous match because peers
+// write members in our order, so a lookup is usually one comparison. A key read a second time in the same
+// object starts again from the zero value, so the last occurrence wins whole (records merge nothing).
+// Keys are short; a plain loop beats a library call per member.
+inline bool KeyEquals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
+
+class FieldCursor {
+public:
+    FieldCursor(std::span<const FieldInfo> fields, void* record) : _fields(fields), _record(record) {}
+
+    const FieldInfo* Find(std::string_view key) {
+        const std::size_t n = _fields.size();
+        std::size_t i = _next;
+        for (std::size_t k = 0; k < n; ++k, ++i) {
+            if (i == n) i = 0;
+            const FieldInfo& field = _fields[i];
+            if (!KeyEquals(field.key, key)) continue;
+            _next = i + 1;
+            const std::uint64_t bit = i < 64 ? std::uint64_t{1} << i : 0;
+            if (_seen & bit) field.type().reset(field.access(_record));
+            _seen |= bit;
+            return &field;
+        }
+        return nullptr;
+    }
+
+private:
+    std::span<const FieldInfo> _fields;
+    void* _record;
+    std::size_t _next = 0;
+    std::uint64_t _seen = 0;
+};
 
 // ---------------------------------------------------------------- tree reader (nlohmann)
 
@@ -237,10 +270,9 @@ bool ReadTreeNode(const TypeInfo& type, void* target, const Tree& j) {
         }
         case Kind::Record: {
             if (!j.is_object()) return false;
-            type.reset(target);
-            const auto fields = type.fields();
+            FieldCursor cursor(type.fields(), target);
             for (auto it = j.begin(); it != j.end(); ++it) {
-                const FieldInfo* field = FindField(fields, it.key());
+                const FieldInfo* field = cursor.Find(it.key());
                 if (field && !ReadTreeNode(field->type(), field->access(target), it.value())) return false;
             }
             return true;
@@ -261,18 +293,18 @@ using ElementType = simdjson::dom::element_type;
 template <class I>
 bool FastInt(Element e, I& out) {
     switch (e.type()) {
-        case ElementType::INT64: return IntFromSigned(int64_t(e), out);
-        case ElementType::UINT64: return IntFromUnsigned(uint64_t(e), out);
-        case ElementType::DOUBLE: return IntFromDouble(double(e), out);
+        case ElementType::INT64: return IntFromSigned(e.get_int64().value_unsafe(), out);
+        case ElementType::UINT64: return IntFromUnsigned(e.get_uint64().value_unsafe(), out);
+        case ElementType::DOUBLE: return IntFromDouble(e.get_double().value_unsafe(), out);
         default: return false;
     }
 }
 
 bool FastNumber(Element e, double& out) {
     switch (e.type()) {
-        case ElementType::INT64: out = static_cast<double>(int64_t(e)); return true;
-        case ElementType::UINT64: out = static_cast<double>(uint64_t(e)); return true;
-        case ElementType::DOUBLE: out = double(e); return true;
+        case ElementType::INT64: out = static_cast<double>(e.get_int64().value_unsafe()); return true;
+        case ElementType::UINT64: out = static_cast<double>(e.get_uint64().value_unsafe()); return true;
+        case ElementType::DOUBLE: out = e.get_double().value_unsafe(); return true;
         default: return false;
     }
 }
@@ -288,7 +320,7 @@ bool ReadElement(const TypeInfo& type, void* target, Element e) {
     switch (type.kind) {
         case Kind::Bool:
             if (et != ElementType::BOOL) return false;
-            *static_cast<bool*>(target) = bool(e);
+            *static_cast<bool*>(target) = e.get_bool().value_unsafe();
             return true;
         case Kind::Int32: return FastInt(e, *static_cast<int*>(target));
         case Kind::Int64: return FastInt(e, *static_cast<std::int64_t*>(target));
@@ -301,12 +333,13 @@ bool ReadElement(const TypeInfo& type, void* target, Element e) {
         case Kind::Double: return FastNumber(e, *static_cast<double*>(target));
         case Kind::String:
             if (et != ElementType::STRING) return false;
-            static_cast<std::string*>(target)->assign(std::string_view(e));
+            static_cast<std::string*>(target)->assign(e.get_string().value_unsafe());
             return true;
         case Kind::Optional: return ReadElement(type.element(), type.emplace(target), e);
         case Kind::List: {
             if (et != ElementType::ARRAY) return false;
-            simdjson::dom::array array(e);
+            simdjson::dom::array array;
+            if (e.get_array().get(array) != simdjson::SUCCESS) return false;
             type.reset(target);
             type.reserve(target, array.size());
             const TypeInfo& element = type.element();
@@ -316,18 +349,21 @@ bool ReadElement(const TypeInfo& type, void* target, Element e) {
         }
         case Kind::Map: {
             if (et != ElementType::OBJECT) return false;
+            simdjson::dom::object object;
+            if (e.get_object().get(object) != simdjson::SUCCESS) return false;
             type.reset(target);
             const TypeInfo& element = type.element();
-            for (auto member : simdjson::dom::object(e))
+            for (auto member : object)
                 if (!ReadElement(element, type.insert(target, member.key), member.value)) return false;
             return true;
         }
         case Kind::Record: {
             if (et != ElementType::OBJECT) return false;
-            type.reset(target);
-            const auto fields = type.fields();
-            for (auto member : simdjson::dom::object(e)) {
-                const FieldInfo* field = FindField(fields, member.key);
+            simdjson::dom::object object;
+            if (e.get_object().get(object) != simdjson::SUCCESS) return false;
+            FieldCursor cursor(type.fields(), target);
+            for (auto member : object) {
+                const FieldInfo* field = cursor.Find(member.key);
                 if (field && !ReadElement(field->type(), field->access(target), member.value)) return false;
             }
             return true;
@@ -337,10 +373,14 @@ bool ReadElement(const TypeInfo& type, void* target, Element e) {
 }
 
 // One parser per thread: the socket thread and the main thread each keep their buffers warm, and no
-// parse allocates once they have grown to the largest message seen.
-simdjson::dom::parser& ThreadParser() {
+// parse allocates once they have grown to the largest message seen. A rare huge text gets a parser of its
+// own, so one outsized message does not pin its buffers for the rest of the run.
+simdjson::dom::parser& ParserFor(std::size_t length, std::unique_ptr<simdjson::dom::parser>& oneOff) {
+    constexpr std::size_t kKeptCapacity = 64 * 1024;
     thread_local simdjson::dom::parser parser;
-    return parser;
+    if (length <= kKeptCapacity) return parser;
+    oneOff = std::make_unique<simdjson::dom::parser>();
+    return *oneOff;
 }
 
 
@@ -353,6 +393,7 @@ std::string WriteText(const TypeInfo& type, const void* value) {
 
 bool ReadTree(const TypeInfo& type, void* target, const nlohmann::json& tree) {
     if (tree.is_null() || tree.is_discarded()) return false;
+    type.reset(target);
     return ReadTreeNode(type, target, tree);
 }
 
@@ -361,9 +402,11 @@ bool ReadText(const TypeInfo& type, void* target, std::string_view text, Reader 
         Tree tree = Tree::parse(text, nullptr, /*allow_exceptions=*/false);
         return ReadTree(type, target, tree);
     }
+    std::unique_ptr<simdjson::dom::parser> oneOff;
     Element root;
-    if (ThreadParser().parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return false;
+    if (ParserFor(text.size(), oneOff).parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return false;
     if (root.type() == ElementType::NULL_VALUE) return false;
+    type.reset(target);
     return ReadElement(type, target, root);
 }
 

@@ -232,6 +232,17 @@ TEST(SocketBodyDecoder, OtherIdsDecodeToNothingEvenWithAValidBody) {
     }
 }
 
+TEST(SocketBodyDecoder, OutsizedMessagesStillDecode) {
+    const std::string inner = R"({"event":2,"padding":")" + std::string(200000, 'x') + R"(","roomId":"r1"})";
+    auto join = BodyAs<JoinRoomBody>(SocketBodyDecoder::Decode(2, inner));
+    ASSERT_TRUE(join);
+    EXPECT_EQ(join->roomId, "r1");
+    const auto frame = SocketBodyDecoder::DecodePublishFrame(Frame("c", inner));
+    ASSERT_TRUE(frame && frame->body);
+    // The small-message parser is still intact afterwards.
+    EXPECT_TRUE(SocketBodyDecoder::Decode(2, R"({"event":2,"roomId":"r2"})"));
+}
+
 TEST(SocketBodyDecoder, ABodyThatDoesNotReadDecodesToNothing) {
     const char* bad[] = {R"({"event":7,"userId":"12"})", R"({"event":7,"currentHand":"a"})", R"([7])", "{\"event\":7,", ""};
     for (const char* text : bad) {

@@ -1,0 +1,108 @@
+// Cost of turning one received realtime frame into its body: frame parse, inner body, struct fill.
+// Frames are real-sized samples in bench/frames/. "allocs/msg" counts every operator new per message,
+// the body's own shared_ptr, strings and vectors included.
+//
+//   Tree/RawData  the frame parsed by nlohmann, the inner body written back to text and parsed again
+//                 (the straightforward reading of the converter: eventId + rawData, then decode)
+//   Tree/Parsed   the frame parsed by nlohmann once, the body read from the inner tree
+//   Fast/Frame    the frame parsed by simdjson once, the body read from the inner element
+//
+// bench/decode_js.js measures the JavaScript client's share (JSON.parse of the same frames) for comparison.
+
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "net/SocketBodyDecoder.h"
+
+// The counting allocator pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<std::size_t> gAllocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+std::string LoadFrame(const char* name) {
+    std::ifstream in(std::string(ZOB_SOURCE_DIR) + "/bench/frames/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    if (s.empty()) std::abort();
+    return s;
+}
+
+const char* kFrames[] = {"played_card.json", "valid_cards.json", "reconnect_game_state.json"};
+
+template <class Decode>
+void Run(benchmark::State& state, Decode decode) {
+    const std::string frame = LoadFrame(kFrames[state.range(0)]);
+    state.SetLabel(kFrames[state.range(0)]);
+    if (!decode(frame)) {
+        state.SkipWithError("frame did not decode");
+        return;
+    }
+    const std::size_t before = gAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        auto body = decode(frame);
+        benchmark::DoNotOptimize(body);
+    }
+    const std::size_t allocations = gAllocations.load(std::memory_order_relaxed) - before;
+    state.counters["allocs/msg"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame.size()));
+}
+
+void TreeRawData(benchmark::State& state) {
+    Run(state, [](const std::string& frame) {
+        const auto tree = nlohmann::json::parse(frame);
+        const auto& inner = tree["data"]["data"];
+        const int eventId = inner["event"].get<int>();
+        const std::string rawData = inner.dump();
+        return zob::SocketBodyDecoder::Decode(eventId, rawData, zob::json::Reader::Tree);
+    });
+}
+
+void TreeParsed(benchmark::State& state) {
+    Run(state, [](const std::string& frame) {
+        const auto tree = nlohmann::json::parse(frame);
+        const auto& inner = tree["data"]["data"];
+        return zob::SocketBodyDecoder::DecodeTree(inner["event"].get<int>(), inner);
+    });
+}
+
+void FastFrame(benchmark::State& state) {
+    Run(state, [](const std::string& frame) {
+        auto publish = zob::SocketBodyDecoder::DecodePublishFrame(frame);
+        return publish ? publish->body : nullptr;
+    });
+}
+
+BENCHMARK(TreeRawData)->Name("Tree/RawData")->DenseRange(0, 2);
+BENCHMARK(TreeParsed)->Name("Tree/Parsed")->DenseRange(0, 2);
+BENCHMARK(FastFrame)->Name("Fast/Frame")->DenseRange(0, 2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
