@@ -281,3 +281,21 @@ test('a welcome while queued shows the lobby and frees the place', () => {
   env.hub.handleUserEvent(8, { event: 0 });
   assert.deepEqual(last(env.rec.on('user_8_client'), 14), { event: 14, data: null });
 });
+
+test('a seated player who never greets the room loses the place; the others still play', () => {
+  const env = setup({ game: { helloTimeoutMs: 15000 } });
+  const a = client(env, 7, { play: false });
+  a.send({ event: 1, roomType: 'duel' });
+  env.hub.handleUserEvent(8, { event: 1, roomType: 'duel' }); // never says hello
+  const roomId = a.room;
+  assert.equal(env.hub.roomOf(8), roomId);
+  env.timers.advance(14000);
+  assert.equal(env.rec.on(`room_${roomId}_client`).length, 0, 'the table waits for the hello');
+  env.timers.advance(1000);
+  assert.equal(env.hub.roomOf(8), null);
+  const info = env.rec.on(`room_${roomId}_client`)[0];
+  assert.equal(info.event, 16);
+  assert.deepEqual(info.data.usersInfo.map((u) => u.isBot), [false, true]);
+  assert.equal(env.accounts.get(8).gold, 1000, 'the silent player staked nothing');
+  assert.equal(env.accounts.get(7).gold, 900);
+});
