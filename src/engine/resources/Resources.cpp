@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Engine.h"
 #include "engine/resources/ProceduralSprites.h"
 
 namespace zob::engine {
@@ -33,6 +34,12 @@ std::filesystem::path Resources::DefaultRoot() {
 #else
     return "assets";
 #endif
+}
+
+Resources& Resources::Of(Engine& engine) {
+    if (auto* r = engine.GetService<Resources>()) return *r;
+    engine.SetService<Resources>(std::make_shared<Resources>());
+    return *engine.GetService<Resources>();
 }
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view relativePath) const {

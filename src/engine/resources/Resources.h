@@ -30,6 +30,8 @@ public:
     Resources& operator=(const Resources&) = delete;
 
     static std::filesystem::path DefaultRoot();
+    // The engine's resources service, made with the default root on first use.
+    static Resources& Of(class Engine& engine);
     const std::filesystem::path& Root() const { return _root; }
 
     // nullptr (and a reason in *error) when missing or undecodable.

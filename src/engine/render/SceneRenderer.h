@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderSurface.h"
+
+namespace zob::engine {
+
+class Node;
+class Painter;
+struct CanvasRoot;
+struct DrawContext;
+
+// Draws the scene every frame: canvases in layer and sort order, each subtree in sibling order,
+// images and texts with their world transforms, colour times the CanvasGroup alpha chain, and
+// RectMask clipping.
+class SceneRenderer final : public IRenderBackend {
+public:
+    explicit SceneRenderer(std::unique_ptr<RenderSurface> surface);
+    ~SceneRenderer() override;
+
+    void Render(Engine& engine) override;
+
+    RenderSurface& Surface() { return *_surface; }
+    RenderKind Kind() const { return _surface->Kind(); }
+    // Output pixels (origin top-left) to canvas pixels through the letterbox of the last frame.
+    Vec2 OutputToCanvas(Vec2 pixel) const;
+    // The last frame as PNG.
+    bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);
+
+    Color ClearColor() const { return _clear; }
+    void SetClearColor(Color c) { _clear = c; }
+
+    // Graphics drawn in the last frame (tests, benchmarks).
+    int DrawnGraphics() const { return _drawn; }
+
+private:
+    void DrawNode(Node& node, const CanvasRoot& root, DrawContext& ctx, std::optional<Rect> clip);
+
+    std::unique_ptr<RenderSurface> _surface;
+    Color _clear{0, 0, 0, 1};
+    int _drawn = 0;
+    Vec2 _canvasSize{1080, 1920};
+};
+
+struct RenderBackendResult {
+    std::unique_ptr<SceneRenderer> renderer;
+    std::string error;  // set when none could be made (e.g. no display): show it and exit non-zero
+};
+
+// Window: a resizable window of width x height; Offscreen: a picture of width x height;
+// None: nothing is drawn (pure logic).
+RenderBackendResult MakeRenderBackend(RenderKind kind, int width, int height);
+
+}  // namespace zob::engine

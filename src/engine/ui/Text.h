@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/TextLayout.h"
+#include "engine/resources/Font.h"
+#include "engine/ui/Graphic.h"
+
+namespace zob::engine {
+
+// A text in the node's rectangle: font, size, colour, 9-way alignment, wrapping and the markup
+// subset (<color>, <size>, <b>, <i>). The laid-out picture is cached and made again only when the
+// text, a setting, the rectangle's size or the output scale changes.
+class Text : public Graphic {
+public:
+    Text() = default;
+    explicit Text(std::string text) : _text(std::move(text)) {}
+
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string text);
+
+    // By name (see Resources::GetFont); the name is kept as authored.
+    const std::string& FontName() const { return _fontName; }
+    void SetFontName(std::string name);
+    const std::shared_ptr<const Font>& GetFont() const { return _font; }
+    void SetFont(std::shared_ptr<const Font> font);
+
+    float FontSize() const { return _fontSize; }
+    void SetFontSize(float size);
+    bool Bold() const { return _bold; }
+    void SetBold(bool bold);
+    TextAnchor Alignment() const { return _alignment; }
+    void SetAlignment(TextAnchor a);
+    HorizontalWrapMode HorizontalOverflow() const { return _horizontalOverflow; }
+    void SetHorizontalOverflow(HorizontalWrapMode m);
+    VerticalWrapMode VerticalOverflow() const { return _verticalOverflow; }
+    void SetVerticalOverflow(VerticalWrapMode m);
+    float LineSpacing() const { return _lineSpacing; }
+    void SetLineSpacing(float spacing);
+    bool RichText() const { return _richText; }
+    void SetRichText(bool rich);
+
+    // Measured without wrapping / with wrapping to the current width (canvas units).
+    float PreferredWidth();
+    float PreferredHeight();
+
+    void Draw(DrawContext& context) override;
+
+    // The cached layout, up to date for the given output scale; also used by tests.
+    const TextImage& Layout(Resources& resources, float pixelsPerUnit);
+    // How many times the text was laid out and drawn into a picture (the cache's misses).
+    int RebuildCount() const { return _rebuilds; }
+
+private:
+    void Invalidate() { _dirty = true; }
+    TextSettings Settings(Resources& resources, float pixelsPerUnit);
+
+    std::string _text;
+    std::string _fontName;
+    std::shared_ptr<const Font> _font;
+    float _fontSize = 32;
+    bool _bold = false;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode _horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode _verticalOverflow = VerticalWrapMode::Truncate;
+    float _lineSpacing = 1;
+    bool _richText = true;
+
+    bool _dirty = true;
+    Color _builtColor;
+    Vec2 _builtSize;
+    float _builtScale = 0;
+    TextImage _image;
+    int _rebuilds = 0;
+};
+
+}  // namespace zob::engine
