@@ -299,3 +299,17 @@ test('a seated player who never greets the room loses the place; the others stil
   assert.equal(env.accounts.get(8).gold, 1000, 'the silent player staked nothing');
   assert.equal(env.accounts.get(7).gold, 900);
 });
+
+test('a seat whose stake cannot be taken at the start wins nothing and is played by a bot', () => {
+  const env = setup();
+  const a = client(env, 7, { play: false });
+  const b = client(env, 8, { play: false });
+  a.send({ event: 1, roomType: 'party' });
+  b.send({ event: 1, roomType: 'party' });
+  env.accounts.changeGold(8, -950); // spent elsewhere between the permission and the start
+  env.timers.run({ stop: () => env.rec.on(`room_${a.room}_client`).length > 0 });
+  assert.equal(env.hub.roomOf(8), null);
+  assert.equal(last(env.rec.on('user_8_client'), 42), undefined);
+  assert.equal(last(env.rec.on('user_7_client'), 42).totalRates, 600);
+  assert.equal(env.accounts.get(8).gold, 50);
+});

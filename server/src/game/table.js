@@ -144,12 +144,15 @@ class Table {
         this.ctx.accounts.changeGold(p.userId, -this.bet, `stake:${this.roomType}:${this.id}`);
         p.stake = this.bet;
       } catch (err) {
-        // The balance was checked when the seat was given; if it no longer
-        // covers the stake the seat plays for nothing rather than for free gold.
+        // The balance was checked when the seat was given; a seat whose stake
+        // cannot be taken after all is played out by a bot and wins nothing.
         this.ctx.log.warn(`table ${this.id}: stake of user ${p.userId} not taken: ${err.message}`);
         p.stake = 0;
+        p.forfeited = true;
+        this.ctx.onSeatReleased(this, p.userId);
       }
     }
+    if (!this.botsOnly && this.humans().every((h) => h.forfeited)) { this._finish(); return; }
     this.totalRates = this.seats.reduce((sum, p) => sum + p.stake, 0);
     this.starter = Math.floor(this.ctx.random() * this.seats.length);
     this.ctx.log.info(`table ${this.id}: ${this.roomType} starts with ${this.seats.map((p) => (p.human ? p.userId : 'bot')).join(', ')}`);
@@ -158,6 +161,7 @@ class Table {
       data: { usersInfo: this.seats.map((p, i) => this._userInfo(p, i)), users: this.seats.map((p) => p.userId), roomType: this.roomType },
     });
     for (const p of this.humans()) {
+      if (p.forfeited) continue;
       this._user(p.userId, { event: EV.UserRates, totalRates: this.totalRates, userRate: p.stake });
     }
     this._schedule(this.s.startDelayMs, () => this._startRound());
@@ -176,7 +180,7 @@ class Table {
       },
     });
     this.seats.forEach((p, i) => {
-      if (!p.human) return;
+      if (!p.human || p.forfeited) return;
       this._sendHand(i, st.hands[i]);
     });
     this._schedule(this.s.dealDelayMs, () => this._openCard());
@@ -289,8 +293,8 @@ class Table {
           users: [{ userId: p.userId, userCardsCount: st.hands[seat].length, newCardCount: out.drawn.length }],
         },
       });
-      if (p.human) this._sendHand(seat, out.drawn);
-    } else if (move.type === R.ACTION.CARD && p.human) {
+      if (p.human && !p.forfeited) this._sendHand(seat, out.drawn);
+    } else if (move.type === R.ACTION.CARD && p.human && !p.forfeited) {
       this._user(p.userId, { event: EV.UserCardsValueTotal, userCardsValue: C.handPoints(st.hands[seat]) });
     }
     if (st.current !== seat) p.autoplay = false;
