@@ -5,24 +5,15 @@
 
 const fs = require('node:fs');
 const http = require('node:http');
-const path = require('node:path');
 const { openDatabase } = require('./db');
 const { createAccounts } = require('./accounts');
 const { loadOrCreateSecret, createTokens } = require('./tokens');
 const { createApi } = require('./api');
 const { createRealtime } = require('./realtime');
-const { createFallbackHub } = require('./fallbackHub');
+const { createHub } = require('./game/hub');
 const { createLog } = require('./log');
 
-const HUB_FILE = path.join(__dirname, 'game', 'hub.js');
-
-function loadHubFactory() {
-  // Only a missing module means "no game yet"; an error inside it must surface.
-  if (!fs.existsSync(HUB_FILE)) return null;
-  return require(HUB_FILE).createHub;
-}
-
-function createApp(config, { now = () => Date.now(), random, log = createLog(config.logLevel), hubFactory } = {}) {
+function createApp(config, { now = () => Date.now(), random, log = createLog(config.logLevel) } = {}) {
   fs.mkdirSync(config.data, { recursive: true, mode: 0o700 });
   const db = openDatabase(config.data);
   const accounts = createAccounts(db, config, { now, random: random || Math.random });
@@ -71,9 +62,7 @@ function createApp(config, { now = () => Date.now(), random, log = createLog(con
       return maintenance;
     },
   };
-  const factory = hubFactory === undefined ? loadHubFactory() : hubFactory;
-  const hubOptions = { accounts, config: hubConfig, publish: realtime.publish, log, random };
-  hub = factory ? factory(hubOptions) : createFallbackHub(hubOptions);
+  hub = createHub({ accounts, config: hubConfig, publish: realtime.publish, log, random });
 
   // Tells connected players about new gifts, and picks up the admin command's settings.
   function poll() {

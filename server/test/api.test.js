@@ -11,7 +11,7 @@ const { createLog } = require('../src/log');
 async function startInProcess(args = []) {
   const clock = { t: Date.UTC(2026, 11, 23, 12, 0, 0) };
   const config = loadConfig({ argv: ['--port', '0', '--data', tempDir(), ...args], env: {} });
-  const app = createApp(config, { now: () => clock.t, log: createLog('error'), hubFactory: null });
+  const app = createApp(config, { now: () => clock.t, log: createLog('error') });
   const port = await app.start();
   return { app, port, clock, config, post: (p, b, o) => post(port, p, b, o), stop: () => app.stop() };
 }

@@ -77,3 +77,51 @@ function admin(data, ...args) {
 }
 
 module.exports = { startServer, post, tempDir, admin, SERVER_DIR };
+
+// A socket of the real client library, speaking the old protocol like the game client.
+function connectSocket(port, token, extra = {}) {
+  const scc = require('socketcluster-client');
+  return scc.create({
+    hostname: '127.0.0.1',
+    port,
+    path: '/socket/socketcluster/',
+    query: token === undefined ? {} : { token },
+    protocolVersion: 1,
+    autoReconnect: false,
+    connectTimeout: 20000,
+    ackTimeout: 20000,
+    ...extra,
+  });
+}
+
+// Collects what arrives on a channel so a test can wait for the body it expects.
+function inbox(channel) {
+  const items = [];
+  const waiters = [];
+  (async () => {
+    for await (const data of channel) {
+      items.push(data);
+      for (const w of [...waiters]) w();
+    }
+  })();
+  return {
+    items,
+    async next(pred = () => true, ms = 20000, what = 'a message') {
+      const deadline = Date.now() + ms;
+      for (;;) {
+        const i = items.findIndex(pred);
+        if (i >= 0) return items.splice(i, 1)[0];
+        const left = deadline - Date.now();
+        if (left <= 0) throw new Error(`timed out waiting for ${what}; got ${JSON.stringify(items).slice(0, 500)}`);
+        await new Promise((resolve) => {
+          const w = () => { clearTimeout(timer); waiters.splice(waiters.indexOf(w), 1); resolve(); };
+          const timer = setTimeout(w, left);
+          waiters.push(w);
+        });
+      }
+    },
+  };
+}
+
+module.exports.connectSocket = connectSocket;
+module.exports.inbox = inbox;
