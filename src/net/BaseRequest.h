@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/net/HttpClient.h"
+#include "net/Lumbermill.h"
+#include "net/json/JsonText.h"
+
+namespace zob {
+
+using FailCallback = std::function<void(int status, const std::string& message)>;
+
+// One POST with a JSON body, reported through a callback pair. A request that gets no HTTP
+// answer at all calls neither callback; neither does an answer that does not read as T.
+template <class T, class K>
+class BaseRequest : public std::enable_shared_from_this<BaseRequest<T, K>> {
+public:
+    using SuccessCallback = std::function<void(const T&)>;
+
+    BaseRequest(SuccessCallback onSuccess, FailCallback onFail) : _onSuccess(std::move(onSuccess)), _onFail(std::move(onFail)) {}
+
+    static bool IsSuccess(long status) { return (status >= 200 && status <= 299) || status == 304; }
+
+    // `alive` turns false when the owner goes away; completions after that report nothing.
+    void Send(engine::HttpClient& http, std::string url, const K& body, std::weak_ptr<void> alive) {
+        std::string text = ToJsonText(body);
+        Lumbermill::LogRequestSend(url);
+        auto self = this->shared_from_this();
+        // Only the content type: the server authenticates by the body, never by a header.
+        http.Post(url, {{"Content-type", "application/json"}}, std::move(text),
+                  [self, url, alive = std::move(alive)](const engine::HttpResponse& r) {
+                      if (alive.expired()) return;
+                      self->Complete(url, r);
+                  });
+    }
+
+private:
+    void Complete(const std::string& url, const engine::HttpResponse& r) {
+        if (!r.received) return;
+        if (IsSuccess(r.status)) {
+            Lumbermill::LogRequestSuccess(url, r.body);
+            T answer{};
+            if (!FromJsonText(r.body, answer)) {
+                Lumbermill::LogError("Request answer does not read: " + url);
+                return;
+            }
+            if (_onSuccess) _onSuccess(answer);
+            return;
+        }
+        Lumbermill::LogRequestFail(url, r.status, r.reason);
+        if (_onFail) _onFail(static_cast<int>(r.status), r.reason);
+    }
+
+    SuccessCallback _onSuccess;
+    FailCallback _onFail;
+};
+
+}  // namespace zob

@@ -1,0 +1,345 @@
+#include "net/NetworkService.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/prefs/Preferences.h"
+#include "net/Lumbermill.h"
+#include "net/SocketBodyDecoder.h"
+#include "net/bodies/SendBodies.h"
+#include "net/socket/Channel.h"
+#include "net/socket/Socket.h"
+
+namespace zob {
+
+NetworkService::NetworkService(NetworkSettings settings, NetworkPlatform platform, engine::Preferences& preferences,
+                               engine::HttpClient& http, engine::MainThreadQueue& mainThread, Timer timer)
+    : _settings(std::move(settings)),
+      _platform(std::move(platform)),
+      _preferences(preferences),
+      _http(http),
+      _mainThread(mainThread),
+      _timer(std::move(timer)),
+      urlEndpoints(BuildEndpoints()),
+      _currentPlatform(_platform.currentPlatform) {
+    for (WebSocketEvents id : AllWebSocketEvents()) eventStreams.try_emplace(id);
+}
+
+NetworkService::~NetworkService() {
+    // Stop the network thread before the slots and channels it writes go away.
+    _socket.reset();
+}
+
+const std::vector<WebSocketEvents>& NetworkService::RoomSlots() {
+    static const std::vector<WebSocketEvents> slots = {
+        WebSocketEvents::RoundEnd,   WebSocketEvents::DealCards,         WebSocketEvents::UpdateDeckCards,
+        WebSocketEvents::NewRound,   WebSocketEvents::ForceLeave,        WebSocketEvents::Next,
+        WebSocketEvents::GameEndData, WebSocketEvents::UserRates,        WebSocketEvents::PlayedCard,
+        WebSocketEvents::PlayersInfo, WebSocketEvents::ReconnectGameState, WebSocketEvents::ValidCards,
+        WebSocketEvents::GetCards,
+    };
+    return slots;
+}
+
+// ------------------------------------------------------------------ requests
+
+bool NetworkService::UrlFor(RequestType type, std::string& url) const {
+    auto it = urlEndpoints.find(type);
+    if (it == urlEndpoints.end()) {
+        Lumbermill::LogError(fmt::format("No endpoint for request {}", RequestTypeName(type)));
+        return false;
+    }
+    url = _settings.apiBaseUrl + it->second;
+    return true;
+}
+
+void NetworkService::CheckImmediatelyUpdate(Success<CheckImmediatelyUpdateData> onSuccess, FailCallback onFail) {
+    CheckImmediatelyUpdateBody body;
+    body.gameVersion = _platform.applicationVersion;
+    body.deviceType = _platform.isAndroid ? "android" : "ios";
+    PostRequest(RequestType::CheckImmediatelyUpdate, std::move(onSuccess), std::move(onFail), body);
+}
+
+void NetworkService::UserAuth(AuthRequestBody body, Success<AuthResponseBody> onSuccess, FailCallback onError) {
+    body.device_version = _platform.operatingSystem;
+    body.device_type = _platform.deviceName;
+    body.device_model = _platform.deviceModel;
+    body.game_version = _platform.applicationVersion;
+    PostRequest(RequestType::UserAuthPavendri, std::move(onSuccess), std::move(onError), body);
+}
+
+void NetworkService::GetRooms(Success<RoomsResponse> onSuccess, FailCallback onError) {
+    GetRoomsRequestBody body;
+    body.uid = _userID;
+    PostRequest(RequestType::GetRooms, std::move(onSuccess), std::move(onError), body);
+}
+
+void NetworkService::GetStoreItems(Success<StoreItemsResponse> onSuccess, FailCallback onFail) {
+    GetStoreItemsRequestBody body;
+    body.userId = _userID;
+    PostRequest(RequestType::GetStoreItems, std::move(onSuccess), std::move(onFail), body);
+}
+
+void NetworkService::CheckLevelUp(Success<LevelUpResponse> onSuccess, FailCallback onFail) {
+    BaseRequestBody body;
+    body.userId = _userID;
+    PostRequest(RequestType::CheckLevelUp, std::move(onSuccess), std::move(onFail), body);
+}
+
+void NetworkService::UpdateUserInfo(Success<UserUpdateResponseBody> onSuccess, FailCallback onFail) {
+    GetUserUpdateRequestBody body;
+    body.userId = _userID;
+    PostRequest(RequestType::UpdateUserInfo, std::move(onSuccess), std::move(onFail), body);
+}
+
+void NetworkService::GetMagicCardData(Success<MagicCardsResponse> onSuccess, FailCallback onFail) {
+    GetMagicCardRequestBody body;
+    body.userId = _userID;
+    PostRequest(RequestType::MagicCardsData, std::move(onSuccess), std::move(onFail), body);
+}
+
+void NetworkService::MagicCardsOpened(Success<MagicCardOpenedData> onSuccess, FailCallback onFail) {
+    GetMagicCardRequestBody body;
+    body.userId = _userID;
+    PostRequest(RequestType::MagicCardsOpened, std::move(onSuccess), std::move(onFail), body);
+}
+
+void NetworkService::TryViewVideoAds(Success<TryViewVideoData> onSuccess, FailCallback onFail) {
+    BaseRequestBody body;
+    body.userId = _userID;
+    PostRequest(RequestType::TryViewVideo, std::move(onSuccess), std::move(onFail), body);
+}
+
+void NetworkService::VideoViewed(Success<VideoViewedData> onSuccess, FailCallback onFail) {
+    BaseRequestBody body;
+    body.userId = _userID;
+    PostRequest(RequestType::VideoViewed, std::move(onSuccess), std::move(onFail), body);
+}
+
+void NetworkService::BuyProduct(const BuyProductRequestBody& body, Success<PurchaseSuccessData> onSuccess,
+                                FailCallback onFail) {
+    PostRequest(RequestType::BuyProduct, std::move(onSuccess), std::move(onFail), body);
+}
+
+void NetworkService::CheckNotifications(Success<CheckNotificationsData> onSuccess, FailCallback onFail) {
+    BaseRequestBody body;
+    body.userId = _userID;
+    PostRequest(RequestType::CheckNotifications, std::move(onSuccess), std::move(onFail), body);
+}
+
+void NetworkService::GetAvailableOffers(Success<AvailableOffersResponse> onSuccess, FailCallback onFail,
+                                        std::string currentScreen) {
+    GetAvailableOffersRequestBody body;
+    body.userId = _userID;
+    body.screen = std::move(currentScreen);
+    PostRequest(RequestType::GetAvailableOffers, std::move(onSuccess), std::move(onFail), body);
+}
+
+void NetworkService::GetLeaderboardData(LeaderboardRequestBody body, Success<LeaderboardData> onSuccess,
+                                        FailCallback onFail) {
+    body.userId = _userID;
+    PostRequest(RequestType::GetLeaderboardData, std::move(onSuccess), std::move(onFail), body);
+}
+
+void NetworkService::GetOffers(GetOffersRequestBody body, Success<nlohmann::json> onSuccess, FailCallback onFail) {
+    body.version = _platform.applicationVersion;
+    body.userId = _userID;
+    body.action = "afterLaunch";
+    body.platform = "ios";
+    PostRequest(RequestType::GetOffers, std::move(onSuccess), std::move(onFail), body);
+}
+
+// ------------------------------------------------------------------ realtime channel
+
+std::string NetworkService::WebsocketAuthToken() const { return _preferences.GetString(AuthTokenKey, ""); }
+
+void NetworkService::SetWebsocketAuthToken(const std::string& token) { _preferences.SetString(AuthTokenKey, token); }
+
+void NetworkService::StartSocket(const std::string& jwt, int userId) {
+    if (_socket) {
+        Lumbermill::LogError("StartSocket: the realtime channel is already started");
+        return;
+    }
+    _listener = std::make_unique<SocketListener>(*this);
+    _userID = userId;
+    AddUserEndpoints(urlEndpoints, userId, _currentPlatform);
+
+    engine::WebSocketSettings wsSettings;
+    wsSettings.caFile = _settings.trustedCaFile;
+    _socket = std::make_unique<Socket>(_settings.socketUrl + jwt, wsSettings);
+    _socket->SetAuthToken(WebsocketAuthToken());
+    _socket->SetListener(_listener.get());
+    _socket->onEvent = [this](int eventId, std::string_view channel, std::string_view rawData) {
+        OnEvent(eventId, channel, rawData);
+    };
+    {
+        std::lock_guard lock(_channelMutex);
+        _userClientChannel = _socket->CreateChannel(fmt::format("user_{}_client", userId));
+    }
+    _socket->Connect();
+}
+
+void NetworkService::OnEvent(int eventId, std::string_view, std::string_view rawData) {
+    if (!SocketBodyDecoder::Handles(eventId)) return;
+    auto body = SocketBodyDecoder::Decode(eventId, rawData);
+    if (!body) {
+        Lumbermill::LogWebsocketInvalidMessage(rawData);
+        return;
+    }
+    auto id = static_cast<WebSocketEvents>(eventId);
+    if (id == WebSocketEvents::JoinRoom) {
+        if (auto* join = dynamic_cast<const JoinRoomBody*>(body.get())) Lumbermill::Log(join->roomId);
+    }
+    eventStreams.at(id).Write(std::move(body));
+}
+
+void NetworkService::OnSetAuthTokenSuccess(const std::string& token) {
+    SetWebsocketAuthToken(token);
+    if (!_socket) return;
+    _socket->Emit("MobileAuth", "1");
+    std::shared_ptr<Channel> channel = _socket->CreateChannel(fmt::format("user_{}_server", _userID));
+    {
+        std::lock_guard lock(_channelMutex);
+        _userServerChannel = channel;
+    }
+    channel->Publish(ToJsonText(WelcomeBody{}));
+}
+
+void NetworkService::SubscribeRoomChannel(const std::string& roomId, std::function<void()> onSubscribe) {
+    Lumbermill::Log("SubscribeRoom");
+    if (!_socket) {
+        Lumbermill::LogError("SubscribeRoomChannel before the realtime channel started");
+        return;
+    }
+    std::shared_ptr<Channel> client;
+    {
+        std::lock_guard lock(_channelMutex);
+        _roomId = roomId;
+        _roomServerChannel = _socket->CreateChannel(fmt::format("room_{}_server", roomId));
+        _roomClientChannel = _socket->CreateChannel(fmt::format("room_{}_client", roomId));
+        client = _roomClientChannel;
+    }
+    client->Subscribe([onSubscribe = std::move(onSubscribe)](const std::string& name, const std::string& error,
+                                                             const std::string& data) {
+        Lumbermill::Log(fmt::format("New room  name = {0} error {1}  data= = {2}", name, error, data));
+        // A refused subscription delivers no room events: saying hello on it would leave the player stuck.
+        if (!error.empty()) return;
+        if (onSubscribe) onSubscribe();
+    });
+}
+
+void NetworkService::CloseRoomChannels() {
+    for (WebSocketEvents id : RoomSlots()) eventStreams.at(id).Clear();
+    std::shared_ptr<Channel> client, server;
+    {
+        std::lock_guard lock(_channelMutex);
+        client = std::move(_roomClientChannel);
+        server = std::move(_roomServerChannel);
+    }
+    if (!_socket) return;
+    for (auto& c : {client, server}) {
+        if (!c) continue;
+        c->Unsubscribe();
+        _socket->RemoveChannel(c->Name());
+    }
+}
+
+void NetworkService::PublishUser(std::string bodyJson) {
+    std::shared_ptr<Channel> channel;
+    {
+        std::lock_guard lock(_channelMutex);
+        channel = _userServerChannel;
+    }
+    if (!channel) {
+        Lumbermill::LogError("SendUserChannelEvent before the user channel exists");
+        return;
+    }
+    channel->Publish(std::move(bodyJson));
+}
+
+void NetworkService::PublishRoom(std::string bodyJson) {
+    std::shared_ptr<Channel> channel;
+    {
+        std::lock_guard lock(_channelMutex);
+        channel = _roomServerChannel;
+    }
+    if (!channel) {
+        Lumbermill::LogError("SendRoomChannelEvent before a room channel exists");
+        return;
+    }
+    channel->Publish(std::move(bodyJson));
+}
+
+void NetworkService::DisconnectSocket() {
+    if (_socket) _socket->Disconnect();
+}
+
+std::string NetworkService::RoomId() const {
+    std::lock_guard lock(_channelMutex);
+    return _roomId;
+}
+
+// ------------------------------------------------------------------ listener
+
+void NetworkService::SocketListener::Record(std::string& last, std::string_view text, bool received) {
+    if (!Lumbermill::Enabled()) return;
+    {
+        std::lock_guard lock(_mutex);
+        if (last == text) return;  // consecutive identical frames are logged once
+        last.assign(text);
+    }
+    std::weak_ptr<int> alive = _owner._alive;
+    _owner._mainThread.Post([alive, text = std::string(text), received] {
+        if (alive.expired()) return;
+        if (received) Lumbermill::LogSocketMessageReceived(text);
+        else Lumbermill::LogSocketMessageSent(text);
+    });
+}
+
+void NetworkService::SocketListener::OnMessage(std::string_view text) { Record(_receivedMessage, text, true); }
+void NetworkService::SocketListener::OnSent(std::string_view text) { Record(_sentMessage, text, false); }
+
+std::string NetworkService::SocketListener::ReceivedMessage() const {
+    std::lock_guard lock(_mutex);
+    return _receivedMessage;
+}
+
+std::string NetworkService::SocketListener::SentMessage() const {
+    std::lock_guard lock(_mutex);
+    return _sentMessage;
+}
+
+void NetworkService::SocketListener::OnConnected(Socket&) {
+    std::weak_ptr<int> alive = _owner._alive;
+    _owner._mainThread.Post([this, alive] {
+        if (!alive.expired()) OnConnect.Invoke();
+    });
+}
+
+void NetworkService::SocketListener::OnDisconnected(Socket&, int, const std::string&) {}
+
+void NetworkService::SocketListener::OnConnectError(Socket&, const std::string& message) {
+    Lumbermill::Log("OnConnectionError " + message);
+}
+
+void NetworkService::SocketListener::OnAuthentication(Socket&, bool) {}
+
+void NetworkService::SocketListener::OnSetAuthToken(const std::string& token, Socket& socket) {
+    if (_tokenTaken.exchange(true)) return;  // only the first token of a run counts
+    socket.SetAuthToken(token);
+    std::weak_ptr<int> alive = _owner._alive;
+    NetworkService& owner = _owner;
+    owner._mainThread.Post([this, alive, &owner, token] {
+        if (alive.expired()) return;
+        auto run = [this, alive, &owner, token] {
+            if (alive.expired()) return;
+            owner.OnSetAuthTokenSuccess(token);
+            OnSetToken.Invoke(token);
+        };
+        if (owner._timer) owner._timer(0.001, run);
+        else run();
+    });
+}
+
+}  // namespace zob

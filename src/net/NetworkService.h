@@ -1,0 +1,164 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/net/HttpClient.h"
+#include "engine/reactive/EventSlot.h"
+#include "net/BaseRequest.h"
+#include "net/NetworkSettings.h"
+#include "net/RequestType.h"
+#include "net/WebSocketEvents.h"
+#include "net/bodies/AnswerBodies.h"
+#include "net/bodies/GameEventBodies.h"
+#include "net/bodies/RequestBodies.h"
+#include "net/json/JsonText.h"
+#include "net/socket/IBasicListener.h"
+
+namespace zob::engine {
+class MainThreadQueue;
+class Preferences;
+}  // namespace zob::engine
+
+namespace zob {
+
+class Channel;
+class Socket;
+
+// The single client of the game server: HTTPS requests and the realtime channel.
+// Called on the main thread (the authentication request may come from any thread).
+class NetworkService {
+public:
+    template <class T>
+    using Success = std::function<void(const T&)>;
+    // A main-thread one-shot timer: run `work` after `seconds`.
+    using Timer = std::function<void(double seconds, std::function<void()> work)>;
+    using Slot = engine::EventSlot<BaseSocketReceive>;
+
+    static constexpr std::string_view AuthTokenKey = "WebsocketAuthToken";
+
+    NetworkService(NetworkSettings settings, NetworkPlatform platform, engine::Preferences& preferences,
+                   engine::HttpClient& http, engine::MainThreadQueue& mainThread, Timer timer);
+    ~NetworkService();
+    NetworkService(const NetworkService&) = delete;
+    NetworkService& operator=(const NetworkService&) = delete;
+
+    // ---- requests
+    void CheckImmediatelyUpdate(Success<CheckImmediatelyUpdateData> onSuccess, FailCallback onFail);
+    void UserAuth(AuthRequestBody body, Success<AuthResponseBody> onSuccess, FailCallback onError);
+    void GetRooms(Success<RoomsResponse> onSuccess, FailCallback onError);
+    void GetStoreItems(Success<StoreItemsResponse> onSuccess, FailCallback onFail);
+    void CheckLevelUp(Success<LevelUpResponse> onSuccess, FailCallback onFail);
+    void UpdateUserInfo(Success<UserUpdateResponseBody> onSuccess, FailCallback onFail);
+    void GetMagicCardData(Success<MagicCardsResponse> onSuccess, FailCallback onFail);
+    void MagicCardsOpened(Success<MagicCardOpenedData> onSuccess, FailCallback onFail);
+    void TryViewVideoAds(Success<TryViewVideoData> onSuccess, FailCallback onFail);
+    void VideoViewed(Success<VideoViewedData> onSuccess, FailCallback onFail);
+    void BuyProduct(const BuyProductRequestBody& body, Success<PurchaseSuccessData> onSuccess, FailCallback onFail);
+    void CheckNotifications(Success<CheckNotificationsData> onSuccess, FailCallback onFail);
+    void GetAvailableOffers(Success<AvailableOffersResponse> onSuccess, FailCallback onFail, std::string currentScreen);
+    void GetLeaderboardData(LeaderboardRequestBody body, Success<LeaderboardData> onSuccess, FailCallback onFail);
+    void GetOffers(GetOffersRequestBody body, Success<nlohmann::json> onSuccess, FailCallback onFail);
+
+    // The generic form of every request above. A type without a path sends nothing.
+    template <class T, class K>
+    void PostRequest(RequestType type, Success<T> onSuccess, FailCallback onError, const K& body) {
+        std::string url;
+        if (!UrlFor(type, url)) return;
+        auto request = std::make_shared<BaseRequest<T, K>>(std::move(onSuccess), std::move(onError));
+        request->Send(_http, std::move(url), body, _alive);
+    }
+
+    // ---- realtime channel
+    void StartSocket(const std::string& jwt, int userId);
+    void SubscribeRoomChannel(const std::string& roomId, std::function<void()> onSubscribe);
+    void CloseRoomChannels();
+    template <class B>
+    void SendUserChannelEvent(const B& body) { PublishUser(ToJsonText(body)); }
+    template <class B>
+    void SendRoomChannelEvent(const B& body) { PublishRoom(ToJsonText(body)); }
+    void DisconnectSocket();
+    std::string RoomId() const;
+    int UserId() const { return _userID; }
+
+    std::string WebsocketAuthToken() const;
+    void SetWebsocketAuthToken(const std::string& token);
+
+    // One slot per WebSocketEvents value; written on the network thread.
+    std::map<WebSocketEvents, Slot> eventStreams;
+    Slot& EventStream(WebSocketEvents id) { return eventStreams.at(id); }
+
+    const EndpointMap& Endpoints() const { return urlEndpoints; }
+    const NetworkSettings& Settings() const { return _settings; }
+
+    // The room slots CloseRoomChannels empties, in that order.
+    static const std::vector<WebSocketEvents>& RoomSlots();
+
+    // Life-cycle callbacks of the socket and the log of its frames.
+    class SocketListener : public IBasicListener {
+    public:
+        explicit SocketListener(NetworkService& owner) : _owner(owner) {}
+
+        void OnMessage(std::string_view text) override;
+        void OnSent(std::string_view text) override;
+        void OnConnected(Socket& socket) override;
+        void OnDisconnected(Socket& socket, int code, const std::string& reason) override;
+        void OnConnectError(Socket& socket, const std::string& message) override;
+        void OnAuthentication(Socket& socket, bool isAuthenticated) override;
+        void OnSetAuthToken(const std::string& token, Socket& socket) override;
+
+        std::string ReceivedMessage() const;
+        std::string SentMessage() const;
+
+        engine::Event<> OnConnect;                   // raised on the main thread
+        engine::Event<std::string> OnSetToken;       // raised on the main thread with the first token
+
+    private:
+        void Record(std::string& last, std::string_view text, bool received);
+
+        NetworkService& _owner;
+        mutable std::mutex _mutex;
+        std::string _receivedMessage;
+        std::string _sentMessage;
+        std::atomic<bool> _tokenTaken{false};
+    };
+
+    SocketListener* Listener() { return _listener.get(); }
+
+private:
+    bool UrlFor(RequestType type, std::string& url) const;
+    void OnEvent(int eventId, std::string_view channel, std::string_view rawData);
+    void OnSetAuthTokenSuccess(const std::string& token);
+    void PublishUser(std::string bodyJson);
+    void PublishRoom(std::string bodyJson);
+
+    NetworkSettings _settings;
+    NetworkPlatform _platform;
+    engine::Preferences& _preferences;
+    engine::HttpClient& _http;
+    engine::MainThreadQueue& _mainThread;
+    Timer _timer;
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);  // expires with this service
+
+    EndpointMap urlEndpoints;
+    std::string _currentPlatform;
+    int _userID = 0;
+
+    mutable std::mutex _channelMutex;  // the channel fields below
+    std::shared_ptr<Channel> _userClientChannel;
+    std::shared_ptr<Channel> _userServerChannel;
+    std::shared_ptr<Channel> _roomClientChannel;
+    std::shared_ptr<Channel> _roomServerChannel;
+    std::string _roomId;
+
+    std::unique_ptr<SocketListener> _listener;
+    std::unique_ptr<Socket> _socket;  // last: its network thread stops before the rest goes away
+};
+
+}  // namespace zob
