@@ -2,7 +2,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { createHub } = require('../src/game/hub');
+const { createHub, seededRandom } = require('../src/game/hub');
 const { VirtualTimers, memoryAccounts, ROOMS, recorder } = require('./game-fixtures');
 
 const GAME = { seed: 7, botDelayMs: 1000, turnTimeoutMs: 20000, waitForPlayersMs: 10000 };
@@ -312,4 +312,54 @@ test('a seat whose stake cannot be taken at the start wins nothing and is played
   assert.equal(last(env.rec.on('user_8_client'), 42), undefined);
   assert.equal(last(env.rec.on('user_7_client'), 42).totalRates, 600);
   assert.equal(env.accounts.get(8).gold, 50);
+});
+
+test('erratic players (bad moves, time-outs, drops, leaves) never break a table or the books', () => {
+  for (let seed = 1; seed <= 80; seed++) {
+    const r = seededRandom(seed * 7919);
+    const env = setup({ users: { 1: { gold: 100000 }, 2: { gold: 100000 }, 3: { gold: 100000 } }, game: { seed } });
+    const rooms = {};
+    const realPublish = env.rec.publish;
+    const room = (uid, body) => env.hub.handleRoomEvent(uid, rooms[uid], body);
+    env.rec.publish = (channel, body) => {
+      realPublish(channel, body);
+      const m = /^user_(\d+)_client$/.exec(channel);
+      if (!m) return;
+      const uid = Number(m[1]);
+      if (body.event === 2) {
+        rooms[uid] = body.roomId;
+        env.timers.setTimeout(() => room(uid, { event: 33 }), r() * 3000);
+      }
+      if (body.event !== 5) return;
+      const o = body;
+      env.timers.setTimeout(() => {
+        const x = r();
+        if (x < 0.03) env.hub.handleUserEvent(uid, { event: 27, roomId: rooms[uid] });
+        else if (x < 0.06) {
+          env.hub.userDisconnected(uid);
+          env.timers.setTimeout(() => {
+            env.hub.userConnected(uid);
+            env.hub.handleUserEvent(uid, { event: 0 });
+            room(uid, { event: 34 });
+          }, r() * 60000);
+        } else if (x < 0.1) room(uid, { event: 8, type: Math.floor(r() * 6), card: 'abcJ'[Math.floor(r() * 4)], wishSuit: Math.floor(r() * 5) });
+        else if (x < 0.15) { /* lets the timer run out */ } else if (o.cards.length) room(uid, { event: 8, type: 1, card: o.cards[Math.floor(r() * o.cards.length)] });
+        else if (o.action === 4) room(uid, { event: 8, type: 4, wishSuit: Math.floor(r() * 4) });
+        else room(uid, { event: 8, type: o.action });
+      }, r() * 25000);
+    };
+    const type = ['duel', 'party', 'party'][seed % 3];
+    for (const uid of [1, 2, 3]) {
+      env.hub.userConnected(uid);
+      env.timers.setTimeout(() => env.hub.handleUserEvent(uid, { event: 1, roomType: type }), r() * 12000);
+    }
+    env.timers.run({ limit: 2e6 });
+    assert.deepEqual(env.errors, [], `seed ${seed}`);
+    assert.equal(env.hub.tables().length, 0, `seed ${seed}: every table finished`);
+    for (const uid of [1, 2, 3]) {
+      const booked = env.accounts.results.filter((x) => x.userId === uid).reduce((a, x) => a + x.goldDelta, 0);
+      assert.equal(env.accounts.get(uid).gold - 100000, booked, `seed ${seed}: user ${uid}'s balance matches the results`);
+      assert.equal(env.hub.roomOf(uid), null);
+    }
+  }
 });
