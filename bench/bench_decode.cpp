@@ -6,6 +6,7 @@
 //                 (the straightforward reading of the converter: eventId + rawData, then decode)
 //   Tree/Parsed   the frame parsed by nlohmann once, the body read from the inner tree
 //   Fast/Frame    the frame parsed by simdjson once, the body read from the inner element
+//   Fast/RawData  only the body: its inner text (already cut out of the frame) parsed by simdjson and read
 //
 // bench/decode_js.js measures the JavaScript client's share (JSON.parse of the same frames) for comparison.
 
@@ -99,9 +100,18 @@ void FastFrame(benchmark::State& state) {
     });
 }
 
+void FastRawData(benchmark::State& state) {
+    // The frame reader's share is left out: the inner text is cut out once, before timing.
+    const auto tree = nlohmann::json::parse(LoadFrame(kFrames[state.range(0)]));
+    const std::string inner = tree["data"]["data"].dump();
+    const int eventId = tree["data"]["data"]["event"].get<int>();
+    Run(state, [&](const std::string&) { return zob::SocketBodyDecoder::Decode(eventId, inner); });
+}
+
 BENCHMARK(TreeRawData)->Name("Tree/RawData")->DenseRange(0, 2);
 BENCHMARK(TreeParsed)->Name("Tree/Parsed")->DenseRange(0, 2);
 BENCHMARK(FastFrame)->Name("Fast/Frame")->DenseRange(0, 2);
+BENCHMARK(FastRawData)->Name("Fast/RawData")->DenseRange(0, 2);
 
 }  // namespace
 
