@@ -277,6 +277,11 @@ function createApi({ accounts, tokens, config, log, isMaintenance }) {
         res.setHeader('Allow', 'POST');
         throw new ApiError(405, 'use POST');
       }
+      // A web page cannot send this type to another origin without asking first, and we never
+      // agree, so a page the player visits cannot spend the player's rewards.
+      if (!/^application\/json\s*(;|$)/i.test(req.headers['content-type'] || '')) {
+        throw new ApiError(415, 'the body must be sent as application/json');
+      }
       if (isMaintenance()) throw new ApiError(503, 'the server is under maintenance');
       const text = await readBody(req, config.maxBodyBytes);
       let body;

@@ -89,6 +89,11 @@ test('API over a real server process', async (t) => {
       assert.equal(res.status, status, `${p} ${JSON.stringify(body)}: ${res.text}`);
     }
     assert.equal((await s.post('/config/getRooms', null, { method: 'GET' })).status, 405);
+    // What a web page may send to another origin without asking: refused.
+    for (const type of ['text/plain', 'application/x-www-form-urlencoded', null]) {
+      assert.equal((await s.post('/video_viewed', { userId }, { type })).status, 415, String(type));
+    }
+    assert.equal((await s.post('/userUpdates', { userId }, { type: 'application/json; charset=utf-8' })).status, 200);
     const big = await s.post('/auth/pavendri', JSON.stringify({ uid: 'x', name: 'y'.repeat(70000) }), { raw: true });
     assert.equal(big.status, 413);
     // Still serving after all of that.

@@ -73,6 +73,28 @@ test('realtime channel access', async (t) => {
     assert.deepEqual(await own.next((m) => m.event === 14, 20000, 'welcome answer'), { event: 14, data: null });
   });
 
+  await t.test('a socket auth token is no session token, and cannot switch a socket to another player', async () => {
+    const a = await connectAs(s, ann);
+    const b = await connectAs(s, bob);
+    sockets.push(a.socket, b.socket);
+    const socketToken = b.socket.signedAuthToken;
+    assert.equal(typeof socketToken, 'string');
+    const impostor = connectSocket(s.port, socketToken);
+    const outcome = await Promise.race([
+      impostor.listener('connect').once().then(() => 'connected'),
+      impostor.listener('close').once().then(() => 'closed'),
+    ]);
+    impostor.disconnect();
+    assert.equal(outcome, 'closed');
+    const status = await a.socket.authenticate(socketToken);
+    assert.equal(status.isAuthenticated, false);
+    // Still Ann, and only Ann.
+    assert.ok(await refusedPublish(a.socket, `user_${bob.userId}_server`, { event: 0, userId: 0 }));
+    assert.ok(await refusedSubscription(a.socket, `user_${bob.userId}_client`));
+    await a.socket.invokePublish(`user_${ann.userId}_server`, { event: 0, eventName: 'userChannel.welcome', roomId: null, userId: 0 });
+    await a.own.next((m) => m.event === 14);
+  });
+
   await t.test('foreign subscriptions, foreign publishes and forged senders are refused', async () => {
     const { socket, own } = await connectAs(s, ann);
     sockets.push(socket);

@@ -52,10 +52,10 @@ async function startServer({ data = tempDir(), args = [], env = {} } = {}) {
   return server;
 }
 
-async function post(port, p, body, { raw = false, method = 'POST' } = {}) {
+async function post(port, p, body, { raw = false, method = 'POST', type = 'application/json' } = {}) {
   const res = await fetch(`http://127.0.0.1:${port}/api${p}`, {
     method,
-    headers: { 'Content-type': 'application/json' },
+    headers: type ? { 'Content-type': type } : {},
     body: method === 'GET' ? undefined : raw ? body : JSON.stringify(body),
   });
   const text = await res.text();
