@@ -275,6 +275,10 @@ void NetworkService::DisconnectSocket() {
     if (_socket) _socket->Disconnect();
 }
 
+void NetworkService::CloseOnQuit(engine::Event<>& quitRequested) {
+    _quitSubscription = quitRequested.Add([this] { DisconnectSocket(); });
+}
+
 std::string NetworkService::RoomId() const {
     std::lock_guard lock(_channelMutex);
     return _roomId;

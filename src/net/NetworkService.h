@@ -84,6 +84,8 @@ public:
     template <class B>
     void SendRoomChannelEvent(const B& body) { PublishRoom(ToJsonText(body)); }
     void DisconnectSocket();
+    // The application quitting closes the connection.
+    void CloseOnQuit(engine::Event<>& quitRequested);
     std::string RoomId() const;
     int UserId() const { return _userID; }
 
@@ -157,6 +159,7 @@ private:
     std::shared_ptr<Channel> _roomServerChannel;
     std::string _roomId;
 
+    engine::Subscription _quitSubscription;
     std::unique_ptr<SocketListener> _listener;
     std::unique_ptr<Socket> _socket;  // last: its network thread stops before the rest goes away
 };

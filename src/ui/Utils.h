@@ -10,6 +10,7 @@
 #include "ui/AvatarIconColor.h"
 
 namespace zob::engine {
+class HttpClient;
 class Sprite;
 }
 
@@ -41,9 +42,17 @@ struct Utils {
     static double Seconds(float seconds);
 
     // Downloads an image and makes a centre-pivot sprite of it; onFail gets the error text
-    // (also written to the diagnostic log). Callbacks run on the main thread.
+    // (also written to the diagnostic log). Callbacks run on the main thread, from the HTTP
+    // client's per-frame poll.
+    static void LoadImageUrl(engine::HttpClient& http, const std::string& url,
+                             std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
+                             std::function<void(const std::string&)> onFail = {});
+    // The same through the client the composition root registered with SetImageHttpClient
+    // (without one, onFail is told at once).
     static void LoadImageUrl(const std::string& url, std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
                              std::function<void(const std::string&)> onFail = {});
+    // The composition root sets it at start-up and clears it (nullptr) before the client goes away.
+    static void SetImageHttpClient(engine::HttpClient* http);
 };
 
 }  // namespace zob

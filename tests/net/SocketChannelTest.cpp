@@ -277,6 +277,15 @@ TEST_F(SocketChannelTest, TokensNeverReachTheLog) {
     }
 }
 
+TEST_F(SocketChannelTest, ApplicationQuitClosesTheConnection) {
+    auto& net = Start();
+    net.CloseOnQuit(h.engine.QuitRequested);
+    WaitSubscribed("user_7_client");
+    ASSERT_EQ(server.Command({{"cmd", "clients"}})["count"], 1);
+    h.engine.NotifyQuitRequested();
+    EXPECT_TRUE(h.StepUntil([&] { return server.Command({{"cmd", "clients"}})["count"] == 0; }));
+}
+
 TEST(SocketTls, SelfSignedServerIsRefusedUnlessItsCertificateIsTrusted) {
     test::SelfSignedCert cert;
     ASSERT_TRUE(cert.ok) << "openssl could not make a certificate";

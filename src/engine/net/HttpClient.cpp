@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/Engine.h"
+
 #include <curl/curl.h>
 
 #include <atomic>
@@ -97,6 +99,10 @@ void HttpClient::Get(std::string url, Callback onDone) {
     std::lock_guard lock(_impl->mutex);
     _impl->queued.push_back(std::move(t));
     ++_impl->pending;
+}
+
+Subscription HttpClient::DriveFrom(Engine& engine) {
+    return engine.AddFrameHook([this](double) { Poll(); });
 }
 
 std::size_t HttpClient::Pending() const { return _impl->pending.load(); }

@@ -7,7 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/reactive/Subscription.h"
+
 namespace zob::engine {
+
+class Engine;
 
 // What one finished request yields. `received` is false when no HTTP answer arrived at all
 // (refused connection, time-out, abort); the other fields are then meaningless except `error`.
@@ -44,6 +48,8 @@ public:
 
     // Advances transfers and runs the callbacks of finished ones. Main thread only.
     void Poll();
+    // Polls once per frame from the engine's frame hook for as long as the token lives.
+    [[nodiscard]] Subscription DriveFrom(Engine& engine);
 
     // Requests started and not yet completed (queued ones included).
     std::size_t Pending() const;

@@ -73,7 +73,7 @@ struct NetHarness {
     TempPreferences prefs;
     engine::Engine engine;
     engine::HttpClient http;
-    engine::Subscription hook = engine.AddFrameHook([this](double) { http.Poll(); });
+    engine::Subscription hook = http.DriveFrom(engine);
     std::unique_ptr<NetworkService> net;
 
     NetworkService& Make(NetworkSettings settings, NetworkPlatform platform = {}) {
