@@ -50,7 +50,24 @@ double DurationOf(int i) { return 2.0 + (i % 200) * 0.01; }
 float StartOf(int i) { return static_cast<float>(i % 97); }
 float EndOf(int i) { return static_cast<float>(i % 89) + 100.0f; }
 
-struct Owner : Object {};
+// What a tween animates: a field of a live object (a node's transform, an image's alpha).
+struct Owner : Object {
+    float value = 0;
+};
+
+// The same 64,000 objects for every variant, allocated as a scene would allocate them.
+std::vector<std::unique_ptr<Owner>>& Owners() {
+    static std::vector<std::unique_ptr<Owner>> owners = [] {
+        std::vector<std::unique_ptr<Owner>> list;
+        list.reserve(kCount);
+        for (int i = 0; i < kCount; ++i) {
+            list.push_back(std::make_unique<Owner>());
+            list.back()->value = StartOf(i);
+        }
+        return list;
+    }();
+    return owners;
+}
 
 void Finish(benchmark::State& state, std::size_t allocationsBefore) {
     const double frames = static_cast<double>(state.iterations());
@@ -67,9 +84,9 @@ void PlainLoop(benchmark::State& state) {
         float from, to;
         float* target;
     };
-    std::vector<float> values(kCount);
+    auto& owners = Owners();
     std::vector<Item> items(kCount);
-    for (int i = 0; i < kCount; ++i) items[i] = {0.0, DurationOf(i), StartOf(i), EndOf(i), &values[i]};
+    for (int i = 0; i < kCount; ++i) items[i] = {0.0, DurationOf(i), StartOf(i), EndOf(i), &owners[i]->value};
     const std::size_t before = gAllocations.load();
     for (auto _ : state) {
         for (Item& it : items) {
@@ -78,7 +95,7 @@ void PlainLoop(benchmark::State& state) {
             const float t = static_cast<float>(it.elapsed / it.duration);
             *it.target = it.from + (it.to - it.from) * (t * (2.0f - t));
         }
-        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(items.data());
         benchmark::ClobberMemory();
     }
     Finish(state, before);
@@ -86,14 +103,11 @@ void PlainLoop(benchmark::State& state) {
 
 // Ours: each tween has its own target object whose liveness it checks every step.
 void OurTweens(benchmark::State& state) {
-    std::vector<float> values(kCount);
-    std::vector<std::unique_ptr<Owner>> owners;
-    owners.reserve(kCount);
+    auto& owners = Owners();
     TweenManager tweens;
     for (int i = 0; i < kCount; ++i) {
-        owners.push_back(std::make_unique<Owner>());
-        values[i] = StartOf(i);
-        tweens.To(*owners.back(), &values[i], EndOf(i), DurationOf(i))
+        owners[i]->value = StartOf(i);
+        tweens.To(*owners[i], &owners[i]->value, EndOf(i), DurationOf(i))
             .SetEase(Ease::OutQuad)
             .SetLoops(kInfiniteLoops);
     }
@@ -101,7 +115,7 @@ void OurTweens(benchmark::State& state) {
     const std::size_t before = gAllocations.load();
     for (auto _ : state) {
         tweens.Update(kFrame);
-        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(owners.data());
         benchmark::ClobberMemory();
     }
     Finish(state, before);
@@ -109,7 +123,7 @@ void OurTweens(benchmark::State& state) {
 
 // tweeny works in whole milliseconds; 17 ms steps stand in for a 60 fps frame.
 void Tweeny(benchmark::State& state) {
-    std::vector<float> values(kCount);
+    auto& owners = Owners();
     std::vector<tweeny::tween<float>> items;
     items.reserve(kCount);
     for (int i = 0; i < kCount; ++i) {
@@ -123,9 +137,9 @@ void Tweeny(benchmark::State& state) {
         for (int i = 0; i < kCount; ++i) {
             auto& tw = items[i];
             if (tw.progress() >= 1.0f) tw.seek(0);
-            values[i] = tw.step(17);
+            owners[i]->value = tw.step(17);
         }
-        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(owners.data());
         benchmark::ClobberMemory();
     }
     Finish(state, before);

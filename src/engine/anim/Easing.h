@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 namespace zob::engine {
 
 // Penner curves. Every curve maps 0 to 0 and 1 to 1; Back and Elastic overshoot in between.
-enum class Ease {
+enum class Ease : std::uint8_t {
     Linear,
     InSine, OutSine, InOutSine,
     InQuad, OutQuad, InOutQuad,
@@ -16,6 +18,8 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+
+inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
 // The easing used when a tween names none.
 inline constexpr Ease DefaultEase = Ease::OutQuad;

@@ -64,7 +64,7 @@ inline float InOutElastic(float t) {
 }  // namespace easing_detail
 
 // The curves inline, for loops that evaluate one easing many times.
-inline float EvaluateInline(Ease ease, float t) {
+[[gnu::always_inline]] inline float EvaluateInline(Ease ease, float t) {
     using namespace easing_detail;
     switch (ease) {
     case Ease::Linear: return t;

@@ -1,10 +1,12 @@
 #include "engine/anim/TweenStore.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/anim/EasingCurves.h"
 #include "engine/core/Log.h"
@@ -120,17 +122,23 @@ Tween TweenStore::Add(TweenSpec spec) {
         s.index = static_cast<std::uint32_t>(list.size());
         Record<N>& r = list.emplace_back();
         r.elapsed = 0;
-        r.duration = std::isfinite(spec.duration) ? std::max(0.0, spec.duration) : 0.0;
+        // Durations are kept in floats: exact to a microsecond up to about 16 s.
+        const double duration = std::isfinite(spec.duration) ? std::clamp(spec.duration, 0.0, 1e7) : 0.0;
+        r.duration = static_cast<float>(duration);
         r.target = spec.property.target;
         r.write = spec.property.write;
-        r.life = side.life.get();
+        // A tween without an owner reads a token that never dies: one check fewer per step.
+        static const detail::LifeToken kForever{};
+        r.life = side.life ? side.life.get() : &kForever;
         std::fill(std::begin(r.from), std::end(r.from), 0.0f);
         std::copy_n(spec.end, N, r.to);
-        r.slot = slot;
+        r.inverseDuration = duration > 0 ? static_cast<float>(1.0 / duration) : 0.0f;
         r.loops = 1;
+        r.slot = slot;
         r.loop = 0;
         r.flags = 0;
         if (spec.shortestAngle && N == 1) r.flags |= kShortestAngle;
+        if (spec.shape != TweenShape::Lerp) r.flags |= kShaped;
         r.ease = spec.shape == TweenShape::Lerp ? DefaultEase : Ease::Linear;
         r.shape = spec.shape;
     };
@@ -316,32 +324,38 @@ template <int N>
 void TweenStore::Advance(Record<N>& r) {
     bool finished = false;
     if (r.elapsed >= r.duration - kEpsilon) {
-        if (r.loops >= 0 && r.loop + 1 >= r.loops) {
+        const int loops = r.loops;
+        if (loops >= 0 && r.loop + 1 >= loops) {
             finished = true;
         } else if (r.duration <= kEpsilon) {
             // Zero-length loops: one per frame when endless, all at once otherwise.
-            if (r.loops < 0) {
+            if (loops < 0) {
                 ++r.loop;
                 r.elapsed = 0;
                 WriteAt(r, 1.0f, !((r.flags & kYoyo) && (r.loop % 2 == 1)));
                 if (r.flags & kHasUpdate) RunUpdate(r.slot);
                 return;
             }
-            r.loop = r.loops - 1;
+            r.loop = loops - 1;
             finished = true;
         } else {
-            do {
-                r.elapsed -= r.duration;
-                ++r.loop;
-            } while (r.elapsed >= r.duration - kEpsilon && (r.loops < 0 || r.loop + 1 < r.loops));
-            finished = r.elapsed >= r.duration - kEpsilon;
+            // However long the step, in one go: a stall must not spin through millions of loops.
+            const double d = r.duration;
+            double wraps = std::floor((r.elapsed + kEpsilon) / d);
+            if (loops >= 0) wraps = std::min(wraps, static_cast<double>(loops - 1 - r.loop));
+            r.elapsed -= wraps * d;
+            // An endless loop's index wraps by an even amount, keeping the yoyo direction.
+            constexpr double kWrap = 1 << 30;
+            const double next = static_cast<double>(r.loop) + wraps;
+            r.loop = static_cast<std::int32_t>(next - kWrap * 2.0 * std::floor(next / (kWrap * 2.0)));
+            finished = loops >= 0 && r.loop + 1 >= loops && r.elapsed >= d - kEpsilon;
         }
     }
     if (finished) {
         Finish(r, true, true);
         return;
     }
-    const float t = static_cast<float>(std::clamp(r.elapsed / r.duration, 0.0, 1.0));
+    const float t = std::clamp(static_cast<float>(r.elapsed) * r.inverseDuration, 0.0f, 1.0f);
     WriteAt(r, t, !((r.flags & kYoyo) && (r.loop % 2 == 1)));
     if (r.flags & kHasUpdate) RunUpdate(r.slot);
 }
@@ -363,47 +377,74 @@ void TweenStore::Finish(Record<N>& r, bool complete, bool stepped) {
     RunOnce(_side[slot].onComplete);
 }
 
+// The plain path: consecutive started interpolations with the same easing, in the middle of a
+// loop, with no per-step callback. The curve is a compile-time choice, so the loop body is a
+// handful of instructions. Returns the index of the first tween it did not step.
+template <Ease E, int N>
+std::size_t TweenStore::StepRun(Record<N>* records, std::size_t i, std::size_t count, double dt) {
+    for (; i < count; ++i) {
+        Record<N>& r = records[i];
+        if (r.ease != E || (r.flags & ~kPlainFlags) != 0 || !(r.flags & kStarted)) return i;
+        if (!r.life->alive) return i;
+        const double elapsed = r.elapsed + dt;
+        if (!(elapsed < r.duration - kEpsilon)) return i;
+        r.elapsed = elapsed;
+        const float u = EvaluateInline(E, static_cast<float>(elapsed) * r.inverseDuration);
+        float value[N];
+        for (int k = 0; k < N; ++k) value[k] = r.from[k] + (r.to[k] - r.from[k]) * u;
+        if (r.write) {
+            r.write(r.target, value);
+        } else if constexpr (N == 1) {
+            *static_cast<float*>(r.target) = value[0];
+        } else {
+            std::memcpy(r.target, value, sizeof(value));
+        }
+    }
+    return i;
+}
+
+template <int N>
+void TweenStore::StepOne(Record<N>& r, double dt) {
+    if (r.flags & kDead) return;
+    if (!r.life->alive) {
+        MarkDead(r.flags);
+        return;
+    }
+    if (r.flags & kPaused) return;
+    r.elapsed += dt;
+    if (r.elapsed < 0) return;
+    if (!(r.flags & kStarted)) {
+        Begin(r);
+        if (r.flags & kHasStart) {
+            RunOnce(_side[r.slot].onStart);
+            if (r.flags & (kDead | kPaused)) return;
+        }
+    }
+    Advance(r);
+}
+
 template <int N>
 void TweenStore::StepPool(Pool<N>& pool, double dt) {
+    using Fn = std::size_t (*)(Record<N>*, std::size_t, std::size_t, double);
+    static constexpr auto kRuns = [] {
+        std::array<Fn, kEaseCount> table{};
+        [&]<std::size_t... E>(std::index_sequence<E...>) {
+            ((table[E] = &TweenStore::StepRun<static_cast<Ease>(E), N>), ...);
+        }(std::make_index_sequence<kEaseCount>{});
+        return table;
+    }();
     // New tweens go to `pending` while the frame runs, so the array neither grows nor moves here.
     Record<N>* records = pool.live.data();
     const std::size_t count = pool.live.size();
-    // Flags that keep a tween on the plain path: started, running forwards, no per-step callback.
-    constexpr std::uint16_t kSlowFlags = static_cast<std::uint16_t>(~(kStarted | kRelative | kHasFrom | kShortestAngle |
-                                                                      kHasStart | kHasComplete));
-    for (std::size_t i = 0; i < count; ++i) {
-        Record<N>& r = records[i];
-        if (r.life && !r.life->alive) {
-            MarkDead(r.flags);
+    for (std::size_t i = 0; i < count;) {
+        const auto ease = static_cast<std::size_t>(records[i].ease);
+        const std::size_t next = ease < kRuns.size() ? kRuns[ease](records, i, count, dt) : i;
+        if (next != i) {
+            i = next;
             continue;
         }
-        // The common case in a few instructions: a started interpolation in the middle of a loop.
-        if ((r.flags & kSlowFlags) == 0 && (r.flags & kStarted) && r.shape == TweenShape::Lerp) {
-            const double elapsed = r.elapsed + dt;
-            if (elapsed < r.duration - kEpsilon) {
-                r.elapsed = elapsed;
-                const float u = EvaluateInline(r.ease, static_cast<float>(elapsed / r.duration));
-                float value[N];
-                for (int k = 0; k < N; ++k) value[k] = r.from[k] + (r.to[k] - r.from[k]) * u;
-                if (r.write) {
-                    r.write(r.target, value);
-                } else {
-                    std::memcpy(r.target, value, sizeof(value));
-                }
-                continue;
-            }
-        }
-        if (r.flags & (kDead | kPaused)) continue;
-        r.elapsed += dt;
-        if (r.elapsed < 0) continue;
-        if (!(r.flags & kStarted)) {
-            Begin(r);
-            if (r.flags & kHasStart) {
-                RunOnce(_side[r.slot].onStart);
-                if (r.flags & (kDead | kPaused)) continue;
-            }
-        }
-        Advance(r);
+        StepOne(records[i], dt);
+        ++i;
     }
 }
 
@@ -517,7 +558,7 @@ void TweenStore::SetEase(std::uint32_t slot, std::uint32_t generation, Ease ease
 
 void TweenStore::SetLoops(std::uint32_t slot, std::uint32_t generation, int count, LoopType type) {
     WithRecord(slot, generation, [&](auto& r) {
-        r.loops = count < 0 ? -1 : std::max(1, count);
+        r.loops = static_cast<std::int16_t>(count < 0 ? -1 : std::clamp(count, 1, 32767));
         if (type == LoopType::Yoyo) {
             r.flags |= kYoyo;
         } else {

@@ -65,21 +65,26 @@ private:
         kHasStart = 1 << 7,
         kHasUpdate = 1 << 8,
         kHasComplete = 1 << 9,
+        kShaped = 1 << 10,  // punch or shake
     };
+    // A tween whose flags are kStarted plus any of these takes the plain path of a step.
+    static constexpr std::uint16_t kPlainFlags =
+        kStarted | kRelative | kHasFrom | kShortestAngle | kHasStart | kHasComplete;
 
     // Hot data: exactly what a step touches.
     template <int N>
     struct Record {
         double elapsed;  // seconds into the current loop; negative while the delay runs
-        double duration;
         void* target;
         TweenWriteFn write;
-        const detail::LifeToken* life;  // kept alive by the slot's side data
+        const detail::LifeToken* life;  // kept alive by the slot's side data; never null
+        float duration;
+        float inverseDuration;  // 0 for a zero duration
         float from[N];
         float to[N];
         std::uint32_t slot;
-        std::int32_t loops;  // plays in all, -1 forever
         std::int32_t loop;   // index of the current play
+        std::int16_t loops;  // plays in all, -1 forever
         std::uint16_t flags;
         Ease ease;
         TweenShape shape;
@@ -131,6 +136,10 @@ private:
 
     template <int N>
     void StepPool(Pool<N>& pool, double dt);
+    template <int N>
+    void StepOne(Record<N>& r, double dt);
+    template <Ease E, int N>
+    static std::size_t StepRun(Record<N>* records, std::size_t i, std::size_t count, double dt);
     template <int N>
     void Begin(Record<N>& r);
     template <int N>
