@@ -17,7 +17,7 @@ function createApp(config, { now = () => Date.now(), random, log = createLog(con
   fs.mkdirSync(config.data, { recursive: true, mode: 0o700 });
   const db = openDatabase(config.data);
   const accounts = createAccounts(db, config, { now, random: random || Math.random });
-  const tokens = createTokens(loadOrCreateSecret(config.data, log), { sessionTtlSec: config.tokens.sessionTtlSec, now });
+  const tokens = createTokens(loadOrCreateSecret(config.secretFile || config.data, log, { isFile: Boolean(config.secretFile) }), { sessionTtlSec: config.tokens.sessionTtlSec, now });
 
   // The admin command can switch maintenance on and off while the server runs.
   let maintenance = Boolean(config.maintenance);

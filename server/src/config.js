@@ -14,6 +14,8 @@ function defaults() {
     host: '127.0.0.1',
     port: 8080,
     data: path.join(SERVER_DIR, 'data'),
+    // Where the signing secret lives; empty means DATA/secret.key.
+    secretFile: '',
     logLevel: 'info',
     maintenance: false,
     // How often the server looks for gifts to announce and for settings changed by the admin command.
@@ -85,6 +87,7 @@ const OPTIONS = [
   ['port', 'port', 'port'],
   ['host', 'host', 'string'],
   ['data', 'data', 'path'],
+  ['secret-file', 'secretFile', 'path'],
   ['log-level', 'logLevel', 'string'],
   ['maintenance', 'maintenance', 'bool'],
   ['poll-ms', 'pollMs', 'int'],
@@ -238,7 +241,9 @@ function loadConfig({ argv = [], env = process.env } = {}) {
     }
     if (!isPlainObject(parsed)) throw new ConfigError(`settings file ${configFile} must hold a JSON object`);
     merge(config, parsed);
-    if (typeof parsed.data === 'string') config.data = path.resolve(path.dirname(configFile), parsed.data);
+    for (const key of ['data', 'secretFile']) {
+      if (typeof parsed[key] === 'string' && parsed[key]) config[key] = path.resolve(path.dirname(configFile), parsed[key]);
+    }
   }
   apply(fromEnv, 'environment');
   apply(args.values, 'command line');

@@ -11,8 +11,9 @@ const path = require('node:path');
 
 const SECRET_FILE = 'secret.key';
 
-function loadOrCreateSecret(dataDir, log) {
-  const file = path.join(dataDir, SECRET_FILE);
+// `where` is the data folder, or the secret file itself when it is set apart.
+function loadOrCreateSecret(where, log, { isFile = false } = {}) {
+  const file = isFile ? where : path.join(where, SECRET_FILE);
   let text = null;
   try {
     text = fs.readFileSync(file, 'utf8').trim();
