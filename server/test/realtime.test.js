@@ -12,14 +12,18 @@ async function login(s, uid) {
 }
 
 // Connects and waits for the server's "#setAuthToken", as the game client does before its welcome.
+// The library may clear its copy of the token when the handshake answer and the token arrive in
+// one read, so the token is kept from the event itself.
 async function connectAs(s, account) {
   const socket = connectSocket(s.port, account.jwt);
   const auth = socket.listener('authenticate').once();
   const closed = socket.listener('close').once().then(() => { throw new Error('socket closed'); });
-  await Promise.race([auth, closed]);
+  const { signedAuthToken } = await Promise.race([auth, closed]);
+  if (socket.state !== socket.OPEN) await Promise.race([socket.listener('connect').once(), closed]);
   const own = socket.subscribe(`user_${account.userId}_client`);
   await own.listener('subscribe').once();
-  return { socket, own: inbox(own) };
+  const payload = JSON.parse(Buffer.from(signedAuthToken.split('.')[1], 'base64url'));
+  return { socket, own: inbox(own), signedAuthToken, authToken: payload };
 }
 
 async function refusedSubscription(socket, channel) {
@@ -66,9 +70,9 @@ test('realtime channel access', async (t) => {
   });
 
   await t.test('a player gets an auth token of its own and a welcome answer on its channel', async () => {
-    const { socket, own } = await connectAs(s, ann);
+    const { socket, own, authToken } = await connectAs(s, ann);
     sockets.push(socket);
-    assert.equal(socket.authToken.userId, ann.userId);
+    assert.equal(authToken.userId, ann.userId);
     await socket.invokePublish(`user_${ann.userId}_server`, { event: 0, eventName: 'userChannel.welcome', roomId: null, userId: 0 });
     assert.deepEqual(await own.next((m) => m.event === 14, 20000, 'welcome answer'), { event: 14, data: null });
   });
@@ -77,7 +81,7 @@ test('realtime channel access', async (t) => {
     const a = await connectAs(s, ann);
     const b = await connectAs(s, bob);
     sockets.push(a.socket, b.socket);
-    const socketToken = b.socket.signedAuthToken;
+    const socketToken = b.signedAuthToken;
     assert.equal(typeof socketToken, 'string');
     const impostor = connectSocket(s.port, socketToken);
     const outcome = await Promise.race([
