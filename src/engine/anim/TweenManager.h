@@ -61,12 +61,34 @@ public:
     template <class T>
     Tween To(const Object* owner, std::function<T()> getter, std::function<void(T)> setter, T end,
              double duration) {
+        TweenSpec spec = AccessorSpec<T>(std::move(getter), std::move(setter), end, duration);
+        TweenSpec ownerFields = SpecFor(owner);
+        spec.owner = ownerFields.owner;
+        spec.life = std::move(ownerFields.life);
+        return Add(std::move(spec));
+    }
+
+    // Keyed by an object id only: it ends when the engine reports that object dead (KillTarget),
+    // without a liveness check of its own.
+    template <class T>
+    Tween To(ObjectId owner, std::function<T()> getter, std::function<void(T)> setter, T end, double duration) {
+        TweenSpec spec = AccessorSpec<T>(std::move(getter), std::move(setter), end, duration);
+        spec.owner = owner;
+        return Add(std::move(spec));
+    }
+
+    // The owner fields of a spec: its id and liveness token (none for a null owner).
+    static TweenSpec SpecFor(const Object* owner);
+
+private:
+    template <class T>
+    static TweenSpec AccessorSpec(std::function<T()> getter, std::function<void(T)> setter, T end, double duration) {
         struct Access {
             std::function<T()> get;
             std::function<void(T)> set;
         };
         auto access = std::make_shared<Access>(Access{std::move(getter), std::move(setter)});
-        TweenSpec spec = SpecFor(owner);
+        TweenSpec spec;
         spec.property.target = access.get();
         spec.property.width = TweenValue<T>::Width;
         spec.property.read = [](const void* target, float* value) {
@@ -80,13 +102,9 @@ public:
         TweenValue<T>::Write(end, spec.end);
         spec.duration = duration;
         spec.keepAlive = std::move(access);
-        return Add(std::move(spec));
+        return spec;
     }
 
-    // The owner fields of a spec: its id and liveness token (none for a null owner).
-    static TweenSpec SpecFor(const Object* owner);
-
-private:
     std::shared_ptr<TweenStore> _store;
 };
 

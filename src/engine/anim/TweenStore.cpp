@@ -412,7 +412,7 @@ void TweenStore::StepOne(Record<N>& r, double dt) {
     }
     if (r.flags & kPaused) return;
     r.elapsed += dt;
-    if (r.elapsed < 0) return;
+    if (r.elapsed < -kEpsilon) return;  // a delay of whole frames ends on its last frame
     if (!(r.flags & kStarted)) {
         Begin(r);
         if (r.flags & kHasStart) {

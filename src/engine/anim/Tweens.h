@@ -65,6 +65,10 @@ Tween ShakeRotation(Node& node, float degrees, double duration, float vibrato = 
 Tween ShakeScale(Node& node, Vec3 strength, double duration, float vibrato = 10, float randomness = 90,
                  bool fadeOut = true);
 
+// Other names for the same moves.
+inline Tween MoveLocal(Node& node, Vec3 local, double duration) { return LocalMoveTo(node, local, duration); }
+inline Tween MoveAnchored(Node& node, Vec2 anchored, double duration) { return AnchorPosTo(node, anchored, duration); }
+
 // Stops every tween of the node's transform (and nothing of its components or children).
 int Kill(Node& node, bool complete = false);
 int Kill(Object& owner, TweenManager& tweens, bool complete = false);
@@ -148,6 +152,12 @@ template <class T>
 Tween To(TweenManager& tweens, const Object* owner, std::function<T()> getter, std::function<void(T)> setter, T end,
          double duration) {
     return tweens.To<T>(owner, std::move(getter), std::move(setter), end, duration);
+}
+
+// The same, owned by the node and run by its engine: a counter shown in a text, say.
+template <class T>
+Tween To(Node& owner, std::function<T()> getter, std::function<void(T)> setter, T end, double duration) {
+    return owner.GetEngine().Tweens().To<T>(&owner, std::move(getter), std::move(setter), end, duration);
 }
 
 }  // namespace zob::engine::Tweens

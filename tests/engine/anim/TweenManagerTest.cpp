@@ -62,6 +62,20 @@ TEST_F(TweenManagerTest, FinishesOnTheFrameItsDurationEndsAndCompletesThere) {
     }
 }
 
+TEST_F(TweenManagerTest, CallbacksRunInOrderOnTheirFrames) {
+    std::vector<std::string> log;
+    int frame = 0;
+    auto note = [&](const char* what) { log.push_back(std::string(what) + std::to_string(frame)); };
+    tweens.To(target, &target.value, 1.0f, 0.05)
+        .SetDelay(0.1)
+        .OnStart([&] { note("start"); })
+        .OnUpdate([&] { note("update"); })
+        .OnComplete([&] { note("complete"); });
+    for (frame = 1; frame <= 12; ++frame) tweens.Update(kFrame);
+    const std::vector<std::string> expected{"start6", "update6", "update7", "update8", "update9", "complete9"};
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(TweenManagerTest, StartValueIsReadWhenTheDelayIsOver) {
     target.value = 1;
     tweens.To(target, &target.value, 3.0f, 1.0).SetDelay(0.5).SetEase(Ease::Linear);
@@ -172,6 +186,20 @@ TEST_F(TweenManagerTest, KillTargetDropsOnlyThatTargetsTweensQuietly) {
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(second.value, 1.0f);
     EXPECT_EQ(target.value, 0.0f);
+}
+
+TEST_F(TweenManagerTest, TweenKeyedByIdEndsWithKillTarget) {
+    float counter = 0;
+    int completed = 0;
+    tweens.To<float>(ObjectId{424242}, [&] { return counter; }, [&](float v) { counter = v; }, 100.0f, 1.0)
+        .OnComplete([&] { ++completed; });
+    Step(3);
+    const float reached = counter;
+    EXPECT_GT(reached, 0.0f);
+    tweens.KillTarget(424242);
+    Step(60);
+    EXPECT_EQ(counter, reached);
+    EXPECT_EQ(completed, 0);
 }
 
 TEST_F(TweenManagerTest, KillByTargetWithCompletionRunsEachOnComplete) {
