@@ -11,8 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/net/HttpClient.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/RenderSurface.h"
+#include "ui/Utils.h"
 
 namespace zob {
 
@@ -62,6 +64,8 @@ App::App(AppSettings settings) : _settings(std::move(settings)) {}
 
 App::~App() {
     if (_application) _application->UnloadScene();
+    Utils::SetImageHttpClient(nullptr);
+    _httpDrive.Dispose();
     if (_engine) {
         _engine->SetRenderBackend(nullptr);
         _engine->SetInputBackend(nullptr);
@@ -113,6 +117,14 @@ bool App::Start() {
     _engine->SetService(_audio);
     _engine->SetService(_application);
     _engine->SetService(std::make_shared<AppSettings>(_settings));
+
+    // One client for pictures (avatars, offers); callbacks land on the main thread each frame.
+    HttpClientSettings http;
+    http.caFile = _settings.caFile.string();
+    _http = std::make_shared<HttpClient>(http);
+    _httpDrive = _http->DriveFrom(*_engine);
+    _engine->SetService(_http);
+    Utils::SetImageHttpClient(_http.get());
 
     _application->RegisterScene(MainScene, [assets](Engine& e) { return DemoScene::StartUp(e, assets); });
     if (!_application->LoadSceneNow(MainScene)) {

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "engine/reactive/Subscription.h"
 
 namespace zob::engine {
 class Application;
 class AudioService;
 class Engine;
+class HttpClient;
 class Preferences;
 class RenderSurface;
 }  // namespace zob::engine
@@ -57,6 +59,8 @@ private:
     std::shared_ptr<engine::Preferences> _preferences;
     std::shared_ptr<engine::AudioService> _audio;
     std::shared_ptr<engine::Application> _application;
+    std::shared_ptr<engine::HttpClient> _http;
+    engine::Subscription _httpDrive;
     engine::RenderSurface* _surface = nullptr;  // owned by the engine's render backend
     bool _started = false;
 };

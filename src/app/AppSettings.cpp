@@ -39,6 +39,7 @@ constexpr Option Options[] = {
     {"--socket-url", "ZOB_SOCKET_URL", "socketUrl", "URL", "the socket address (ends in \"/socket/socketcluster/?token=\")"},
     {"--data-dir", "ZOB_DATA_DIR", "dataDir", "DIR", "preferences, the local account and logs (default ~/.config/zobzob)"},
     {"--user", "ZOB_USER", "user", "NAME", "the local account to sign in with (several clients on one machine)"},
+    {"--ca-file", "ZOB_CA_FILE", "caFile", "PATH", "extra trusted certificates (PEM) for https and wss"},
     {"--assets", "ZOB_ASSETS_DIR", "assetsDir", "DIR", "where the game's assets are (default: the built-in folder)"},
     {"--headless", "ZOB_HEADLESS", "headless", nullptr, "offscreen renderer and silent audio, no window"},
     {"--fixed-step", "ZOB_FIXED_STEP", "fixedStep", nullptr, "advance exactly 1/60 s per frame, as fast as possible"},
@@ -98,6 +99,7 @@ std::string Assign(AppSettings& s, std::string_view key, std::string_view text, 
     else if (key == "user") s.user = text;
     else if (key == "assetsDir") s.assetsDir = std::string(text);
     else if (key == "screenshot") s.screenshot = std::string(text);
+    else if (key == "caFile") s.caFile = std::string(text);
     else if (key == "storeUrlAndroid") s.storeUrlAndroid = text;
     else if (key == "storeUrlIos") s.storeUrlIos = text;
     else if (key == "logLevel") {

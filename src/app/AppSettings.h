@@ -21,6 +21,7 @@ struct AppSettings {
     std::filesystem::path dataDir;
     std::filesystem::path assetsDir;
     std::filesystem::path screenshot;
+    std::filesystem::path caFile;  // extra trust anchors (PEM) for https and wss
     engine::LogLevel logLevel = engine::LogLevel::Info;
     std::int64_t frames = 0;          // 0: run until quit
     std::int64_t quitAfterGames = 0;  // 0: never

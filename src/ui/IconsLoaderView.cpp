@@ -1,0 +1,69 @@
+#include "ui/IconsLoaderView.h"
+
+#include "engine/anim/TweenManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "ui/Utils.h"
+
+namespace zob {
+
+using namespace engine;
+
+void IconsLoaderView::StartAnim(float delay) { StartRoutine(Loader(delay)); }
+
+namespace {
+
+Tween MoveAnchoredY(TweenManager& tweens, Node& node, float y, double seconds) {
+    RectTransform& t = node.Transform();
+    return tweens.To<float>(&node, [&t] { return t.AnchoredPosition().y; },
+                            [&t](float v) { t.SetAnchoredPosition({t.AnchoredPosition().x, v}); }, y, seconds);
+}
+
+}  // namespace
+
+Routine IconsLoaderView::Loader(float delay) {
+    co_await Wait(Utils::Seconds(delay));
+    Engine& engine = GetEngine();
+    // Runs while the view is active: deactivating or destroying it ends the routine.
+    for (;;) {
+        Node* mask = _mask.Get();
+        if (!mask || !_iconPrefab) co_return;
+        Node& icon = _iconPrefab(*mask);
+        if (!_icons.empty()) {
+            if (auto* image = icon.GetComponent<Image>()) {
+                std::uniform_int_distribution<std::size_t> pick(0, _icons.size() - 1);
+                image->SetSprite(_icons[pick(_rng)]);
+            }
+        }
+        RectTransform& t = icon.Transform();
+        t.SetAnchoredPosition({t.AnchoredPosition().x, TopY});
+        MoveAnchoredY(engine.Tweens(), icon, 0, FallSeconds);
+        co_await Wait(FallSeconds);
+
+        Ref<Node> self(icon);
+        Ref<Node> view(GetNode());
+        MoveAnchoredY(engine.Tweens(), icon, BottomY, FallSeconds)
+            .SetDelay(PauseSeconds)
+            .OnComplete([this, self, view, &engine] {
+                if (!view) return;
+                // The icon recorded last shrinks away, as it always has.
+                if (Node* prev = _previous.Get(); prev && !prev->IsDestroying()) {
+                    Ref<Node> prevRef(*prev);
+                    RectTransform& pt = prev->Transform();
+                    engine.Tweens()
+                        .To<Vec3>(prev, [&pt] { return pt.LocalScale(); }, [&pt](Vec3 s) { pt.SetLocalScale(s); },
+                                  Vec3{0, 0, 0}, ShrinkSeconds)
+                        .OnComplete([prevRef, &engine] {
+                            if (Node* n = prevRef.Get()) engine.Destroy(*n);
+                        });
+                }
+                // An icon that has left the mask is gone for good, so none piles up out of sight.
+                if (Node* n = self.Get(); n && !n->IsDestroying()) engine.Destroy(*n);
+            });
+        _previous = icon;
+    }
+}
+
+}  // namespace zob

@@ -1,0 +1,117 @@
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/input/ScriptedInputBackend.h"
+#include "engine/render/RenderSurface.h"
+
+using namespace zob;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DemoRun : ::testing::Test {
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("zob-demo-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    AppSettings Headless(std::int64_t frames) {
+        AppSettings s;
+        s.headless = true;
+        s.fixedStep = true;
+        s.frames = frames;
+        s.dataDir = dir;
+        s.logLevel = engine::LogLevel::Warning;
+        return s;
+    }
+    fs::path dir;
+};
+
+// Brightness-insensitive colour key, so anti-aliased edges do not count as new colours.
+int Key(engine::Color c) {
+    return (static_cast<int>(c.r * 7.99f) << 6) | (static_cast<int>(c.g * 7.99f) << 3) | static_cast<int>(c.b * 7.99f);
+}
+
+TEST_F(DemoRun, HeadlessRunDrawsTheSceneAndWritesTheScreenshot) {
+    AppSettings s = Headless(120);
+    s.screenshot = dir / "out.png";
+    App app(s);
+    ASSERT_TRUE(app.Start()) << app.Error();
+    ASSERT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.GetEngine().FrameCount(), 120u);
+
+    ASSERT_TRUE(fs::exists(s.screenshot));
+    std::ifstream png(s.screenshot, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+
+    engine::RenderSurface* surface = app.Surface();
+    ASSERT_NE(surface, nullptr);
+    const auto size = surface->OutputSize();
+    std::set<int> colours;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (auto c = surface->ReadPixel(static_cast<int>(size.x * x / 40), static_cast<int>(size.y * y / 40)))
+                colours.insert(Key(*c));
+    EXPECT_GE(colours.size(), 6u) << "the frame looks blank";
+
+    // Background green in a corner; the red card of the fan left of centre at card height.
+    auto corner = surface->ReadPixel(4, 4);
+    ASSERT_TRUE(corner);
+    EXPECT_GT(corner->g, corner->r);
+    auto redCard = surface->ReadPixel(static_cast<int>(size.x * 0.5f), static_cast<int>(size.y * (0.5f - 250 / 1920.0f)));
+    ASSERT_TRUE(redCard);
+    EXPECT_GT(redCard->r, 0.6f);
+    EXPECT_LT(redCard->g, 0.4f);
+    EXPECT_TRUE(fs::exists(app.UserDataDir() / "zobzob.log"));
+}
+
+TEST_F(DemoRun, TappingTheButtonCountsAndClicks) {
+    App app(Headless(0));
+    ASSERT_TRUE(app.Start()) << app.Error();
+    engine::Engine& e = app.GetEngine();
+    for (int i = 0; i < 5; ++i) e.Step(1.0 / 60);
+    // The button sits 520 canvas pixels below the centre of the 1080x1920 canvas.
+    engine::ScriptedInputBackend::Tap(e, {540, 960 - 520});
+    for (int i = 0; i < 5; ++i) e.Step(1.0 / 60);
+    auto* audio = e.GetService<engine::AudioService>();
+    ASSERT_NE(audio, nullptr);
+    auto* silent = dynamic_cast<engine::SilentAudioBackend*>(&audio->Backend());
+    ASSERT_NE(silent, nullptr);
+    ASSERT_EQ(silent->Records().size(), 1u);
+    EXPECT_EQ(silent->Records()[0].clip, "click");
+}
+
+TEST_F(DemoRun, WindowedWithoutADisplayExplainsAndFails) {
+    const fs::path exe = fs::path(ZOB_BINARY_DIR) / "src" / "app" / "zobzob";
+    ASSERT_TRUE(fs::exists(exe));
+    const fs::path err = dir / "stderr.txt";
+    const std::string cmd = "env -u WAYLAND_DISPLAY DISPLAY=:97 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy '" +
+                            exe.string() + "' --frames 2 --data-dir '" + dir.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "crashed";
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    std::ifstream in(err);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+}
+
+TEST_F(DemoRun, HelpExitsZeroAndBadOptionsExitNonZero) {
+    const fs::path exe = fs::path(ZOB_BINARY_DIR) / "src" / "app" / "zobzob";
+    EXPECT_EQ(WEXITSTATUS(std::system(("'" + exe.string() + "' --help >/dev/null").c_str())), 0);
+    EXPECT_EQ(WEXITSTATUS(std::system(("'" + exe.string() + "' --frames nine 2>/dev/null").c_str())), 2);
+}
+
+}  // namespace
