@@ -1,0 +1,215 @@
+#include "engine/fixtures/UiFixture.h"
+
+#include <filesystem>
+
+#include "engine/render/Painter.h"
+#include "engine/resources/ProceduralSprites.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+
+namespace zob::engine::testing {
+namespace {
+
+const Color kRed{1, 0, 0, 1};
+const Color kBlue{0, 0, 1, 1};
+const Color kBlack{0, 0, 0, 1};
+
+class OffscreenPixels : public UiFixture {
+protected:
+    void SetUp() override { UseOffscreen(kBlack); }
+};
+
+#define EXPECT_PIXEL(x, y, color) \
+    EXPECT_TRUE(Near(Pixel(x, y), color)) << "at (" << (x) << ", " << (y) << ") got " << Str(Pixel(x, y))
+
+TEST_F(OffscreenPixels, ImageIsDrawnWhereItsRectIs) {
+    Node& screen = Root("Screen");
+    SolidBox(screen, "Red", {50, 60}, {40, 20}, kRed);
+    Frames();
+    EXPECT_PIXEL(50, 60, kRed);
+    EXPECT_PIXEL(31, 51, kRed);
+    EXPECT_PIXEL(68, 68, kRed);
+    EXPECT_PIXEL(28, 60, kBlack);
+    EXPECT_PIXEL(50, 73, kBlack);
+    EXPECT_PIXEL(50, 200, kBlack);
+}
+
+TEST_F(OffscreenPixels, AlphaBlendsOverWhatIsBelowAndGroupsMultiply) {
+    Node& screen = Root("Screen");
+    SolidBox(screen, "Blue", {100, 100}, {100, 100}, kBlue);
+    SolidBox(screen, "HalfRed", {100, 100}, {40, 40}, {1, 0, 0, 0.5f});
+    Node& grouped = Box(screen, "Group", {100, 200}, {100, 60});
+    grouped.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    Node& inner = Box(grouped, "Inner", {50, 30}, {100, 60});
+    inner.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    SolidBox(inner, "Red", {50, 30}, {100, 60}, kRed);
+    Frames();
+    EXPECT_PIXEL(100, 100, Color(0.5f, 0, 0.5f, 1));
+    EXPECT_PIXEL(60, 100, kBlue);
+    EXPECT_PIXEL(100, 200, Color(0.25f, 0, 0, 1));
+}
+
+TEST_F(OffscreenPixels, RotationTurnsTheQuad) {
+    Node& screen = Root("Screen");
+    Image& bar = SolidBox(screen, "Bar", {100, 150}, {120, 10}, kRed);
+    bar.Transform().SetLocalRotation(90);
+    Frames();
+    EXPECT_PIXEL(100, 150 + 50, kRed);
+    EXPECT_PIXEL(100, 150 - 50, kRed);
+    EXPECT_PIXEL(100 + 50, 150, kBlack);
+    EXPECT_PIXEL(100 - 50, 150, kBlack);
+}
+
+TEST_F(OffscreenPixels, HorizontalFillCutsAtTheAmount) {
+    Node& screen = Root("Screen");
+    Image& left = SolidBox(screen, "Left", {100, 100}, {100, 20}, kRed);
+    left.SetType(ImageType::Filled);
+    left.SetFillAmount(0.3f);
+    Image& right = SolidBox(screen, "Right", {100, 200}, {100, 20}, kRed);
+    right.SetType(ImageType::Filled);
+    right.SetFillOrigin(1);
+    right.SetFillAmount(0.25f);
+    Frames();
+    EXPECT_PIXEL(52, 100, kRed);
+    EXPECT_PIXEL(78, 100, kRed);
+    EXPECT_PIXEL(82, 100, kBlack);
+    EXPECT_PIXEL(148, 200, kRed);
+    EXPECT_PIXEL(127, 200, kRed);
+    EXPECT_PIXEL(123, 200, kBlack);
+}
+
+TEST_F(OffscreenPixels, RadialFillSweepsClockwiseFromTheTop) {
+    Node& screen = Root("Screen");
+    Image& timer = SolidBox(screen, "Timer", {100, 150}, {100, 100}, kRed);
+    timer.SetType(ImageType::Filled);
+    timer.SetFillMethod(FillMethod::Radial360);
+    timer.SetFillOrigin(int(RadialOrigin::Top));
+    timer.SetFillAmount(0.25f);  // the quarter from 12 to 3 o'clock
+    Frames();
+    EXPECT_PIXEL(100 + 30, 150 + 30, kRed);
+    EXPECT_PIXEL(100 - 30, 150 + 30, kBlack);
+    EXPECT_PIXEL(100 + 30, 150 - 30, kBlack);
+    EXPECT_PIXEL(100 - 30, 150 - 30, kBlack);
+
+    timer.SetFillAmount(0.75f);
+    Frames();
+    EXPECT_PIXEL(100 + 30, 150 + 30, kRed);
+    EXPECT_PIXEL(100 + 30, 150 - 30, kRed);
+    EXPECT_PIXEL(100 - 30, 150 - 30, kRed);
+    EXPECT_PIXEL(100 - 30, 150 + 30, kBlack);
+
+    timer.SetFillAmount(0);
+    Frames();
+    EXPECT_PIXEL(100 + 30, 150 + 30, kBlack);
+}
+
+TEST_F(OffscreenPixels, RectMaskClipsDrawing) {
+    Node& screen = Root("Screen");
+    Node& window = Box(screen, "Window", {100, 150}, {60, 60});
+    window.AddComponent<RectMask>();
+    SolidBox(window, "Wide", {30, 30}, {180, 20}, kRed);
+    Frames();
+    EXPECT_PIXEL(100, 150, kRed);
+    EXPECT_PIXEL(128, 150, kRed);
+    EXPECT_PIXEL(135, 150, kBlack);
+    EXPECT_PIXEL(65, 150, kBlack);
+}
+
+TEST_F(OffscreenPixels, LayersAndSortOrderDecideWhatIsOnTop) {
+    Node& popup = Root("Popup", SceneLayer::Popups);
+    SolidBox(popup, "P", {100, 100}, {20, 20}, kBlue);
+    Node& high = Root("High");
+    high.AddComponent<Canvas>().SetSortingOrder(3);
+    SolidBox(high, "H", {100, 100}, {60, 60}, kRed);
+    Node& low = Root("Low");
+    low.AddComponent<Canvas>().SetSortingOrder(1);
+    SolidBox(low, "L", {100, 100}, {100, 100}, {0, 1, 0, 1});
+    Frames();
+    EXPECT_PIXEL(100, 100, kBlue);
+    EXPECT_PIXEL(120, 100, kRed);
+    EXPECT_PIXEL(140, 100, Color(0, 1, 0, 1));
+    high.GetComponent<Canvas>()->SetEnabled(false);
+    Frames();
+    EXPECT_PIXEL(120, 100, Color(0, 1, 0, 1));
+}
+
+TEST_F(OffscreenPixels, SpritePixelsAreSampledAndTinted) {
+    Node& screen = Root("Screen");
+    // Left half white, right half transparent.
+    std::vector<std::uint8_t> px(4 * 2 * 1, 0);
+    px[0] = px[1] = px[2] = px[3] = 255;
+    Image& img = SolidBox(screen, "Sprite", {100, 100}, {40, 40}, {0, 1, 0, 1});
+    img.SetSprite(std::make_shared<Sprite>(2, 1, px));
+    Frames();
+    EXPECT_PIXEL(85, 100, Color(0, 1, 0, 1));
+    EXPECT_PIXEL(115, 100, kBlack);
+}
+
+TEST_F(OffscreenPixels, TextDrawsInkInsideItsRect) {
+    Node& screen = Root("Screen");
+    Node& node = Box(screen, "Label", {100, 150}, {180, 60});
+    Text& text = node.AddComponent<Text>("<b>WWW</b> \xE4\xBD\xA0\xE5\xA5\xBD");  // Latin and Chinese together
+    text.SetFontSize(40);
+    text.SetColor({1, 1, 1, 1});
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    Frames();
+    int inkInside = 0, inkOutside = 0;
+    for (int y = 0; y < kHeight; y += 2)
+        for (int x = 0; x < kWidth; x += 2) {
+            const bool ink = Pixel(x, y).r > 0.5f;
+            const bool inside = x >= 10 && x < 190 && y >= 120 && y < 180;
+            (inside ? inkInside : inkOutside) += ink;
+        }
+    EXPECT_GT(inkInside, 40);
+    EXPECT_EQ(inkOutside, 0);
+}
+
+TEST_F(OffscreenPixels, ScreenshotIsAPng) {
+    Node& screen = Root("Screen");
+    SolidBox(screen, "Red", {50, 60}, {40, 20}, kRed);
+    Frames();
+    const auto path = std::filesystem::temp_directory_path() / ("zob-shot-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(renderer->SaveScreenshot(path, &error)) << error;
+    std::string why;
+    auto back = Sprite::FromFile(path.string(), {0.5f, 0.5f}, &why);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->Width(), kWidth);
+    EXPECT_TRUE(Near(back->PixelAt(50, kHeight - 1 - 60), kRed));
+}
+
+TEST(RenderSurfaces, NoneDrawsNothingAndCannotScreenshot) {
+    auto made = MakeRenderBackend(RenderKind::None, 10, 10);
+    ASSERT_TRUE(made.renderer);
+    Engine engine;
+    engine.SetRenderBackend(std::move(made.renderer));
+    engine.GetScene().CreateRoot("S").AddComponent<Image>();
+    engine.Step(1.0 / 60);
+    auto* r = static_cast<SceneRenderer*>(engine.RenderBackend());
+    std::string error;
+    EXPECT_FALSE(r->SaveScreenshot("/tmp/never.png", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(RenderSurfaces, LetterboxMapsOutputPixelsToTheCanvas) {
+    // 300x300 output for a 100x200 canvas: scale 1.5, 75-pixel bars left and right.
+    auto made = MakeRenderBackend(RenderKind::Offscreen, 300, 300);
+    ASSERT_TRUE(made.renderer);
+    Engine engine;
+    engine.GetScene().SetCanvasSize({100, 200});
+    auto* r = made.renderer.get();
+    engine.SetRenderBackend(std::move(made.renderer));
+    engine.Step(1.0 / 60);
+    const Vec2 bottomLeft = r->OutputToCanvas({75, 300});
+    EXPECT_NEAR(bottomLeft.x, 0, 1e-3);
+    EXPECT_NEAR(bottomLeft.y, 0, 1e-3);
+    const Vec2 centre = r->OutputToCanvas({150, 150});
+    EXPECT_NEAR(centre.x, 50, 1e-3);
+    EXPECT_NEAR(centre.y, 100, 1e-3);
+}
+
+}  // namespace
+}  // namespace zob::engine::testing

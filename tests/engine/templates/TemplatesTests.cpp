@@ -1,0 +1,182 @@
+#include "engine/fixtures/UiFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "engine/templates/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+namespace zob::engine::testing {
+namespace {
+
+class CardFace : public Component, public ITemplateBound {
+public:
+    void BindTemplate(TemplateBinder& b) override { b.Bind(value, "_value"); }
+    Ref<Text> value;
+};
+
+class BoundPanel : public Component, public ITemplateBound {
+public:
+    void BindTemplate(TemplateBinder& b) override {
+        b.Bind(cancelButton, "_cancelButton");
+        b.Bind(title, "_title");
+        b.Bind(stars, "_stars");
+        b.Bind(cardTemplate, "_cardTemplate");
+        b.Bind(rowTemplate, "_rowTemplate");
+        b.Value(seconds, "_seconds");
+        b.Value(tint, "_tint");
+        b.Value(offset, "_offset");
+        b.Value(missingKeepsDefault, "_notAuthored");
+        boundBeforeAwake = true;
+    }
+    void Awake() override { awokeBound = boundBeforeAwake && cancelButton; }
+
+    Ref<Button> cancelButton;
+    Text* title = nullptr;
+    std::vector<Ref<Image>> stars;
+    TemplateRef cardTemplate, rowTemplate;
+    int seconds = 0;
+    Color tint;
+    Vec2 offset;
+    float missingKeepsDefault = 0.3f;
+    bool boundBeforeAwake = false, awokeBound = false;
+};
+
+class TemplatesTest : public UiFixture {
+protected:
+    TemplatesTest() : templates(Templates::Of(engine)) {
+        templates.Register<CardFace>("CardFace");
+        templates.Register<BoundPanel>("BoundPanel");
+    }
+    // Writes a throwaway template into a private folder and points a fresh service at it.
+    Templates& WithTemplate(const std::string& name, const std::string& body) {
+        dir = std::filesystem::temp_directory_path() / ("zob-templates-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::create_directories(dir / "templates");
+        std::ofstream(dir / "templates" / (name + ".json")) << body;
+        scratchResources = std::make_unique<Resources>(dir);
+        scratch = std::make_unique<Templates>(engine, *scratchResources);
+        scratch->Register<BoundPanel>("BoundPanel");
+        return *scratch;
+    }
+    ~TemplatesTest() override {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+    std::string ErrorOf(Templates& t, const std::string& name) {
+        try {
+            (void)t.Instantiate(name, Root("Host"));
+        } catch (const TemplateError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    Templates& templates;
+    std::filesystem::path dir;
+    std::unique_ptr<Resources> scratchResources;
+    std::unique_ptr<Templates> scratch;
+};
+
+TEST_F(TemplatesTest, BindsAuthoredFieldsBeforeTheViewWakes) {
+    Node& host = Root("Host");
+    auto& panel = templates.Instantiate<BoundPanel>("BoundPanel", host);
+    EXPECT_TRUE(panel.awokeBound);
+    ASSERT_TRUE(panel.cancelButton);
+    EXPECT_FALSE(panel.cancelButton->Interactable());
+    EXPECT_EQ(panel.cancelButton->GetNode().Transform().AnchoredPosition(), Vec2(0, -100));
+    ASSERT_NE(panel.title, nullptr);
+    EXPECT_EQ(panel.title->GetText(), "Hi");
+    EXPECT_EQ(panel.title->Alignment(), TextAnchor::MiddleCenter);
+    ASSERT_EQ(panel.stars.size(), 2u);
+    EXPECT_EQ(panel.stars[1]->GetNode().Name(), "Star1");
+    EXPECT_EQ(panel.seconds, 7);
+    EXPECT_EQ(panel.tint, Color::FromRgba8(255, 0, 0, 128));
+    EXPECT_EQ(panel.offset, Vec2(3, 4));
+    EXPECT_FLOAT_EQ(panel.missingKeepsDefault, 0.3f);
+    EXPECT_FLOAT_EQ(panel.GetNode().GetComponent<CanvasGroup>()->Alpha(), 0.9f);
+
+    // The nested copy keeps its own view bound and takes the override.
+    Node* slot = panel.GetNode().FindChild("Slot");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->Transform().LocalScale(), Vec3(0.5f, 0.5f, 0.5f));
+    auto* face = slot->GetComponent<CardFace>();
+    ASSERT_NE(face, nullptr);
+    ASSERT_TRUE(face->value);
+    EXPECT_EQ(face->value->GetText(), "A");
+}
+
+TEST_F(TemplatesTest, TemplateReferencesMakeFreshCopies) {
+    Node& host = Root("Host");
+    auto& panel = templates.Instantiate<BoundPanel>("BoundPanel", host);
+    Node& a = panel.cardTemplate.Instantiate(host);
+    Node& b = panel.cardTemplate.Instantiate(host);
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(a.Name(), "Card");
+    EXPECT_NE(a.GetComponent<CardFace>()->value.Get(), b.GetComponent<CardFace>()->value.Get());
+
+    // A node of the template as a copy source: copied as authored (inactive here).
+    Node& row = panel.rowTemplate.Instantiate(host);
+    EXPECT_EQ(row.Name(), "Row");
+    EXPECT_FALSE(row.ActiveSelf());
+    EXPECT_EQ(row.GetComponent<Text>()->GetText(), "row");
+}
+
+struct ErrorCase {
+    const char* name;
+    const char* body;
+    std::vector<const char*> mentions;
+};
+
+class TemplateErrors : public TemplatesTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(TemplateErrors, FailLoudlyNamingTemplateAndField) {
+    const auto& c = GetParam();
+    Templates& t = WithTemplate(c.name, c.body);
+    const std::string error = ErrorOf(t, c.name);
+    ASSERT_FALSE(error.empty()) << "no error for " << c.name;
+    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    for (const char* m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+    // Nothing half-made is left in the scene.
+    EXPECT_EQ(engine.GetScene().Layer(SceneLayer::Screens).Child(0).ChildCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Authoring, TemplateErrors,
+    ::testing::Values(
+        ErrorCase{"MissingBinding", R"({"components":[{"type":"BoundPanel"}]})", {"_cancelButton", "missing binding"}},
+        ErrorCase{"UnresolvedBinding",
+                  R"({"components":[{"type":"BoundPanel","_cancelButton":"Nowhere"}]})", {"_cancelButton", "Nowhere"}},
+        ErrorCase{"WrongComponent",
+                  R"({"components":[{"type":"BoundPanel","_cancelButton":"B"}],"children":[{"name":"B"}]})",
+                  {"_cancelButton", "no component"}},
+        ErrorCase{"UnknownType", R"({"components":[{"type":"NoSuchView"}]})", {"NoSuchView", "unknown component type"}},
+        ErrorCase{"MalformedColour", R"({"components":[{"type":"Image","color":"#12"}]})", {"color"}},
+        ErrorCase{"MalformedRect", R"({"rect":{"sizeDelta":[1]}})", {"sizeDelta"}},
+        ErrorCase{"UnknownField", R"({"components":[{"type":"Text","fontSise":3}]})", {"fontSise", "unknown field"}},
+        ErrorCase{"MissingSprite", R"({"components":[{"type":"Image","sprite":"nope/none"}]})", {"sprite", "nope/none"}},
+        ErrorCase{"SpriteOutsideAssets", R"({"components":[{"type":"Image","sprite":"../../etc/passwd"}]})", {"sprite"}},
+        ErrorCase{"SelfInclusion", R"({"children":[{"template":"SelfInclusion"}]})", {"too deep"}},
+        ErrorCase{"NotJson", "{ nope", {"malformed"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TemplatesTest, MissingTemplateFileFails) {
+    EXPECT_THROW((void)templates.Instantiate("DoesNotExist", Root("Host")), TemplateError);
+}
+
+// Every engine-level template in assets/ can be made (the game's views are checked with their own registry).
+TEST(AssetTemplates, EveryDemoTemplateInstantiates) {
+    Engine engine;
+    Templates& templates = Templates::Of(engine);
+    int made = 0;
+    for (const auto& name : templates.List()) {
+        if (!name.starts_with("Demo")) continue;
+        EXPECT_NO_THROW((void)templates.Instantiate(name, engine.GetScene().CreateRoot("Host"))) << name;
+        ++made;
+    }
+    EXPECT_GT(made, 0);
+}
+
+}  // namespace
+}  // namespace zob::engine::testing
