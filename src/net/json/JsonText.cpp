@@ -174,9 +174,6 @@ bool IntFromUnsigned(std::uint64_t v, I& out) {
     return true;
 }
 
-// Finds the field of each member of one object. The search starts after the previous match because peers
-// write members in our order, so a lookup is usually one comparison. A key read a second time in the same
-// object starts again from the zero value, so the last occurrence wins whole (records merge nothing).
 // Keys are short; a plain loop beats a library call per member.
 inline bool KeyEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -185,6 +182,9 @@ inline bool KeyEquals(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Finds the field of each member of one object. The search starts after the previous match because peers
+// write members in our order, so a lookup is usually one comparison. A key read a second time in the same
+// object starts again from the zero value, so the last occurrence wins whole (records merge nothing).
 class FieldCursor {
 public:
     FieldCursor(std::span<const FieldInfo> fields, void* record) : _fields(fields), _record(record) {}
@@ -309,6 +309,15 @@ bool FastNumber(Element e, double& out) {
     }
 }
 
+// The tree reader only ever sees the last occurrence of a key. A bad value under a key that comes again
+// later is therefore no failure here either: the later one replaces it.
+bool KeyRepeatsLater(simdjson::dom::object::iterator it, simdjson::dom::object::iterator end) {
+    const std::string_view key = it.key();
+    for (++it; it != end; ++it)
+        if (KeyEquals(it.key(), key)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool ReadElement(const TypeInfo& type, void* target, Element e) {
@@ -353,8 +362,10 @@ bool ReadElement(const TypeInfo& type, void* target, Element e) {
             if (e.get_object().get(object) != simdjson::SUCCESS) return false;
             type.reset(target);
             const TypeInfo& element = type.element();
-            for (auto member : object)
-                if (!ReadElement(element, type.insert(target, member.key), member.value)) return false;
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                void* slot = type.insert(target, it.key());
+                if (!ReadElement(element, slot, it.value()) && !KeyRepeatsLater(it, object.end())) return false;
+            }
             return true;
         }
         case Kind::Record: {
@@ -362,9 +373,11 @@ bool ReadElement(const TypeInfo& type, void* target, Element e) {
             simdjson::dom::object object;
             if (e.get_object().get(object) != simdjson::SUCCESS) return false;
             FieldCursor cursor(type.fields(), target);
-            for (auto member : object) {
-                const FieldInfo* field = cursor.Find(member.key);
-                if (field && !ReadElement(field->type(), field->access(target), member.value)) return false;
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                const FieldInfo* field = cursor.Find(it.key());
+                if (field && !ReadElement(field->type(), field->access(target), it.value()) &&
+                    !KeyRepeatsLater(it, object.end()))
+                    return false;
             }
             return true;
         }

@@ -234,6 +234,12 @@ TEST(JsonRead, RepeatedKeyLastOneWins) {
         EXPECT_EQ(p.list, std::vector<int>{3});
         EXPECT_EQ(p.chips.gold, 0);
         EXPECT_EQ(p.chips.xp, 1);
+
+        // Only the last occurrence is judged.
+        ASSERT_TRUE(FromJsonText(R"({"i":"x","counts":{"a":"1","a":1},"i":3})", p, reader));
+        EXPECT_EQ(p.i, 3);
+        EXPECT_EQ(p.counts.at("a"), 1);
+        EXPECT_FALSE(FromJsonText(R"({"i":3,"i":"x"})", p, reader));
     }
 }
 
