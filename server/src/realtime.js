@@ -148,7 +148,9 @@ function createRealtime({ httpServer, tokens, getHub, config, log }) {
         action.block(verdict);
       } else {
         action.allow();
-        if (typeof verdict === 'function') verdict();
+        // After the frames already read from this socket are done, so a subscription sent just
+        // before this body is in place when the answer goes out.
+        if (typeof verdict === 'function') setImmediate(verdict);
       }
     }
   });

@@ -180,6 +180,32 @@ test('realtime channel access', async (t) => {
     assert.equal(s.proc.exitCode, null);
   });
 
+  await t.test('a welcome sent right behind the subscription is still answered on that subscription', async () => {
+    const ws = new WebSocket(`ws://127.0.0.1:${s.port}/socket/socketcluster/?token=${encodeURIComponent(bob.jwt)}`);
+    const got = new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error('no welcome answer')), 20000);
+      ws.on('message', (d) => {
+        const text = d.toString();
+        if (text === '#1') { ws.send('#2'); return; }
+        const m = JSON.parse(text);
+        if (m.rid === 1) {
+          // Both frames in one write, as a client that does not wait for the acknowledgement sends them.
+          ws.send(JSON.stringify({ event: '#subscribe', data: { channel: `user_${bob.userId}_client` }, cid: 2 }));
+          ws.send(JSON.stringify({ event: '#publish', data: { channel: `user_${bob.userId}_server`,
+            data: { event: 0, eventName: 'userChannel.welcome', roomId: null, userId: 0 } }, cid: 3 }));
+        }
+        if (m.event === '#publish' && m.data.data.event === 14) { clearTimeout(timer); resolve(m); }
+      });
+    });
+    await new Promise((resolve, reject) => { ws.once('open', resolve); ws.once('error', reject); });
+    ws.send(JSON.stringify({ event: '#handshake', data: { authToken: '' }, cid: 1 }));
+    try {
+      assert.equal((await got).data.channel, `user_${bob.userId}_client`);
+    } finally {
+      ws.close();
+    }
+  });
+
   await t.test('a gift from the admin command is announced to the connected player', async () => {
     const { socket, own } = await connectAs(s, ann);
     sockets.push(socket);
