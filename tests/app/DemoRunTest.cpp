@@ -9,7 +9,11 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/input/ScriptedInputBackend.h"
+#include "engine/ui/Image.h"
 #include "engine/render/RenderSurface.h"
 
 using namespace zob;
@@ -78,13 +82,31 @@ TEST_F(DemoRun, HeadlessRunDrawsTheSceneAndWritesTheScreenshot) {
     EXPECT_TRUE(fs::exists(app.UserDataDir() / "zobzob.log"));
 }
 
-TEST_F(DemoRun, TappingTheButtonCountsAndClicks) {
+engine::Node* FindNode(engine::Node& from, std::string_view name) {
+    if (from.Name() == name) return &from;
+    for (auto& child : from.Children())
+        if (auto* n = FindNode(*child, name)) return n;
+    return nullptr;
+}
+
+TEST_F(DemoRun, TheButtonReactsToHoverAndTapping) {
     App app(Headless(0));
     ASSERT_TRUE(app.Start()) << app.Error();
     engine::Engine& e = app.GetEngine();
-    for (int i = 0; i < 5; ++i) e.Step(1.0 / 60);
+    auto step = [&] { for (int i = 0; i < 5; ++i) e.Step(1.0 / 60); };
+    step();
+    engine::Node* button = FindNode(e.GetScene().Root(), "Button");
+    ASSERT_NE(button, nullptr);
+    const engine::Color idle = button->GetComponent<engine::Image>()->GetColor();
     // The button sits 520 canvas pixels below the centre of the 1080x1920 canvas.
-    engine::ScriptedInputBackend::Tap(e, {540, 960 - 520});
+    const engine::Vec2 onButton{540, 960 - 520};
+    engine::Input::Of(e).Enqueue(engine::InputEvent::Move(onButton));
+    step();
+    EXPECT_NE(button->GetComponent<engine::Image>()->GetColor(), idle);
+    engine::Input::Of(e).Enqueue(engine::InputEvent::Move({100, 1800}));
+    step();
+    EXPECT_EQ(button->GetComponent<engine::Image>()->GetColor(), idle);
+    engine::ScriptedInputBackend::Tap(e, onButton);
     for (int i = 0; i < 5; ++i) e.Step(1.0 / 60);
     auto* audio = e.GetService<engine::AudioService>();
     ASSERT_NE(audio, nullptr);
