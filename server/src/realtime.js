@@ -161,6 +161,8 @@ function createRealtime({ httpServer, tokens, getHub, config, log }) {
       socket.disconnect(4008, 'no player');
       return;
     }
+    // Listen before anything is awaited: a socket can close while its token is being signed.
+    const closed = socket.state === socket.CLOSED ? Promise.resolve() : socket.listener('close').once();
     allSockets.add(socket);
     const count = (openSockets.get(userId) || 0) + 1;
     openSockets.set(userId, count);
@@ -171,7 +173,7 @@ function createRealtime({ httpServer, tokens, getHub, config, log }) {
     } catch (err) {
       log.warn(`auth token for user ${userId} not delivered: ${err.message}`);
     }
-    await socket.listener('close').once();
+    await closed;
     allSockets.delete(socket);
     const left = (openSockets.get(userId) || 1) - 1;
     if (left > 0) {
