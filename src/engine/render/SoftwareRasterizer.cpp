@@ -1,5 +1,10 @@
 #include "engine/render/SoftwareRasterizer.h"
 
+// The inner loops are the whole cost of an offscreen frame.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -41,9 +46,9 @@ inline void BlendPixel(std::uint32_t* d, std::uint32_t t, std::uint32_t tr, std:
 }
 
 #if defined(__SSE2__)
+// x / 255 rounded, exact for every product of two bytes.
 inline __m128i Div255x16(__m128i x) {
-    const __m128i one = _mm_set1_epi16(1);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Tints and blends four texels over four destination pixels.
@@ -54,7 +59,7 @@ inline __m128i Blend4(__m128i dst, __m128i src, __m128i tint) {
     auto half = [&](__m128i s8, __m128i d8) {
         __m128i s16 = Div255x16(_mm_mullo_epi16(s8, tint));
         __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
-        s16 = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(alphaOnly, full), s16), alphaOnly);
+        s16 = _mm_or_si128(_mm_andnot_si128(alphaOnly, s16), alphaOnly);
         return Div255x16(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d8, _mm_sub_epi16(full, a))));
     };
     const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
