@@ -48,7 +48,7 @@ constexpr Option Options[] = {
     {"--autoplay", "ZOB_AUTOPLAY", "autoplay", nullptr, "a bot taps what a player would"},
     {"--quit-after-games", "ZOB_QUIT_AFTER_GAMES", "quitAfterGames", "N", "exit with status 0 after N finished games"},
     {"--log-level", "ZOB_LOG_LEVEL", "logLevel", "LEVEL", "error, warning, info or verbose"},
-    {"--demo", "ZOB_DEMO", "demo", nullptr, "show the engine's demo scene instead of the game"},
+    {"--demo", "ZOB_DEMO", "demo", nullptr, "show the engine's demo scene (the only scene until the game's screens exist)"},
 };
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "app/SceneRendering.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/ScriptedInputBackend.h"
@@ -8,6 +13,21 @@
 #include "engine/render/SceneRenderer.h"
 
 namespace zob {
+
+namespace {
+
+// SDL quietly falls back to an invisible video driver when there is no display; a window
+// there is useless, unless that driver was asked for on purpose (SDL_VIDEODRIVER).
+bool HasRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    if (!invisible) return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && std::strstr(asked, driver) != nullptr;
+}
+
+}  // namespace
 
 SceneRendering::Result SceneRendering::Create(engine::Engine& engine, bool headless, int windowWidth,
                                               int windowHeight) {
@@ -21,6 +41,11 @@ SceneRendering::Result SceneRendering::Create(engine::Engine& engine, bool headl
         r.error = made.error.empty() ? "nothing to draw on" : made.error;
         if (!headless && r.error.find("--headless") == std::string::npos)
             r.error += "\n(run with --headless to play without a display)";
+        return r;
+    }
+    if (!headless && !HasRealDisplay()) {
+        r.error = "no display is available (the window would be invisible)\n"
+                  "(run with --headless to play without a display)";
         return r;
     }
     SceneRenderer* renderer = made.renderer.get();

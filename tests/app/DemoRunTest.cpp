@@ -130,6 +130,16 @@ TEST_F(DemoRun, WindowedWithoutADisplayExplainsAndFails) {
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
 }
 
+TEST_F(DemoRun, NoDisplayAtAllIsNotMistakenForAWindow) {
+    // Without any display SDL would fall back to an invisible window; the client must say so.
+    const fs::path exe = fs::path(ZOB_BINARY_DIR) / "src" / "app" / "zobzob";
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" +
+                            exe.string() + "' --frames 2 --data-dir '" + dir.string() + "' 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "crashed";
+    EXPECT_NE(WEXITSTATUS(status), 0);
+}
+
 TEST_F(DemoRun, HelpExitsZeroAndBadOptionsExitNonZero) {
     const fs::path exe = fs::path(ZOB_BINARY_DIR) / "src" / "app" / "zobzob";
     EXPECT_EQ(WEXITSTATUS(std::system(("'" + exe.string() + "' --help >/dev/null").c_str())), 0);
