@@ -1,0 +1,105 @@
+#include "engine/fixtures/UiFixture.h"
+
+#include "engine/render/TextLayout.h"
+#include "engine/resources/FontLibrary.h"
+#include "engine/ui/Text.h"
+
+namespace zob::engine::testing {
+namespace {
+
+class TextLayoutTest : public UiFixture {
+protected:
+    Resources& Res() { return Resources::Of(engine); }
+    TextImage Lay(const std::string& text, float width, float height,
+                  HorizontalWrapMode wrap = HorizontalWrapMode::Wrap,
+                  VerticalWrapMode vertical = VerticalWrapMode::Overflow) {
+        TextSettings s;
+        s.text = text;
+        s.font = Res().DefaultFont();
+        s.style.size = 30;
+        s.width = width;
+        s.height = height;
+        s.horizontalOverflow = wrap;
+        s.verticalOverflow = vertical;
+        return TextLayout::Render(Res().Fonts(), s);
+    }
+};
+
+TEST_F(TextLayoutTest, SystemFontsCoverLatinAndChinese) {
+    const auto& faces = Res().DefaultFont()->Faces();
+    ASSERT_GE(faces.size(), 2u) << "DejaVu Sans and WenQuanYi Micro Hei are expected on this machine";
+    EXPECT_EQ(Res().Fonts().FaceFor(faces, U'A', 30), 0u);
+    EXPECT_EQ(Res().Fonts().FaceFor(faces, U'\u4f60', 30), 1u);
+}
+
+TEST_F(TextLayoutTest, WrapsAtWordsAndBetweenChineseGlyphs) {
+    EXPECT_EQ(Lay("one two three four", 2000, 100).lineCount, 1);
+    const auto wrapped = Lay("one two three four", 120, 400);
+    EXPECT_GE(wrapped.lineCount, 2);
+    EXPECT_LE(wrapped.width, 120 + 4.f);
+    EXPECT_EQ(Lay("one two\nthree", 2000, 400).lineCount, 2);
+    EXPECT_GE(Lay("\u4f60\u597d\u4f60\u597d\u4f60\u597d\u4f60\u597d", 70, 400).lineCount, 3);
+    EXPECT_EQ(Lay("one two three four", 120, 400, HorizontalWrapMode::Overflow).lineCount, 1);
+}
+
+TEST_F(TextLayoutTest, TruncateDropsLinesThatDoNotFitButKeepsTheFirst) {
+    const auto all = Lay("a\nb\nc\nd", 200, 1000, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate);
+    EXPECT_EQ(all.lineCount, 4);
+    const float lineHeight = all.preferredHeight / 4;
+    EXPECT_EQ(Lay("a\nb\nc\nd", 200, lineHeight * 2.2f, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate).lineCount, 2);
+    EXPECT_EQ(Lay("a\nb\nc\nd", 200, 1, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate).lineCount, 1);
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheRect) {
+    TextSettings s;
+    s.text = "Hi";
+    s.font = Res().DefaultFont();
+    s.style.size = 30;
+    s.width = 300;
+    s.height = 200;
+    s.alignment = TextAnchor::UpperLeft;
+    const auto ul = TextLayout::Render(Res().Fonts(), s);
+    s.alignment = TextAnchor::LowerRight;
+    const auto lr = TextLayout::Render(Res().Fonts(), s);
+    s.alignment = TextAnchor::MiddleCenter;
+    const auto mc = TextLayout::Render(Res().Fonts(), s);
+    EXPECT_LT(ul.left, 1);
+    EXPECT_LT(ul.top, 1);
+    EXPECT_NEAR(lr.left + lr.width, 300, 4);
+    EXPECT_NEAR(lr.top + lr.height, 200, 2);
+    EXPECT_NEAR(mc.left + mc.width / 2, 150, 3);
+    EXPECT_NEAR(mc.top + mc.height / 2, 100, 3);
+}
+
+TEST_F(TextLayoutTest, MarkupSizeMakesTheLineTaller) {
+    EXPECT_GT(Lay("x <size=60>y</size>", 500, 500).preferredHeight, Lay("x y", 500, 500).preferredHeight * 1.5f);
+}
+
+TEST_F(TextLayoutTest, UnchangedTextIsNotLaidOutAgain) {
+    UseOffscreen();
+    Node& screen = Root("Screen");
+    Node& node = Box(screen, "Label", {100, 100}, {180, 60});
+    Text& text = node.AddComponent<Text>("Score 10");
+    text.SetColor({1, 1, 1, 1});
+    Frames(5);
+    EXPECT_EQ(text.RebuildCount(), 1);
+    text.SetAlpha(0.5f);  // fades are applied when drawing
+    text.SetText("Score 10");
+    Frames(3);
+    EXPECT_EQ(text.RebuildCount(), 1);
+    text.SetText("Score 11");
+    Frames(2);
+    EXPECT_EQ(text.RebuildCount(), 2);
+    node.Transform().SetSizeDelta({100, 60});
+    Frames(1);
+    EXPECT_EQ(text.RebuildCount(), 3);
+}
+
+TEST_F(TextLayoutTest, EmptyOrInvisibleTextMakesNoPicture) {
+    EXPECT_FALSE(Lay("", 100, 100).sprite);
+    EXPECT_FALSE(Lay("   ", 100, 100).sprite);
+    EXPECT_TRUE(Lay("x", 100, 100).sprite);
+}
+
+}  // namespace
+}  // namespace zob::engine::testing
