@@ -42,11 +42,16 @@ std::shared_ptr<Sprite> ProceduralSprites::RoundedRect(int width, int height, fl
             p[2] = ToByte(color.b);
             p[3] = ToByte(color.a * cover);
         }
-    return std::make_shared<Sprite>(width, height, std::move(px), Vec2{0.5f, 0.5f}, "@rounded");
+    auto sprite = std::make_shared<Sprite>(width, height, std::move(px), Vec2{0.5f, 0.5f}, "@rounded");
+    // Sliced images keep the corners round at any size.
+    const float b = std::min(std::ceil(radius) + 1, std::min(width, height) / 2.f);
+    sprite->SetBorder({b, b, b, b});
+    return sprite;
 }
 
 std::shared_ptr<Sprite> ProceduralSprites::Circle(int diameter, Color color) {
     auto s = RoundedRect(diameter, diameter, std::max(diameter, 1) / 2.f, color);
+    s->SetBorder({});
     s->SetName("@circle");
     return s;
 }

@@ -10,6 +10,13 @@
 
 namespace zob::engine {
 
+// Pixels at each edge that a sliced image keeps unstretched.
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool IsZero() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
+    bool operator==(const SpriteBorder&) const = default;
+};
+
 // A picture in straight-alpha RGBA8 (bytes r,g,b,a per pixel, rows top to bottom) with a pivot
 // (0..1, origin bottom-left). Textures are made from it lazily by each renderer that draws it;
 // the renderer keys them by Id() and re-uploads when Version() changes.
@@ -27,6 +34,8 @@ public:
     int Height() const { return _height; }
     Vec2 Pivot() const { return _pivot; }
     void SetPivot(Vec2 pivot) { _pivot = pivot; }
+    const SpriteBorder& Border() const { return _border; }
+    void SetBorder(SpriteBorder border) { _border = border; }
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
 
@@ -45,6 +54,7 @@ private:
     int _height;
     std::vector<std::uint8_t> _rgba;
     Vec2 _pivot;
+    SpriteBorder _border;
     std::string _name;
     std::uint64_t _id;
     std::uint64_t _version = 1;

@@ -106,7 +106,8 @@ constexpr std::pair<const char*, HorizontalWrapMode> kHorizontal[] = {{"Wrap", H
                                                                        {"Overflow", HorizontalWrapMode::Overflow}};
 constexpr std::pair<const char*, VerticalWrapMode> kVertical[] = {{"Truncate", VerticalWrapMode::Truncate},
                                                                    {"Overflow", VerticalWrapMode::Overflow}};
-constexpr std::pair<const char*, ImageType> kImageTypes[] = {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}};
+constexpr std::pair<const char*, ImageType> kImageTypes[] = {
+    {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}};
 constexpr std::pair<const char*, FillMethod> kFillMethods[] = {
     {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}};
 constexpr std::pair<const char*, int> kFillOrigins[] = {{"Left", 0}, {"Right", 1}, {"Bottom", 0},
@@ -293,6 +294,14 @@ void Templates::AddComponent(const json& desc, Node& node, const std::shared_ptr
             auto s = _resources.GetSprite(sprite, &why);
             if (!s) r.Fail("sprite", why);
             image.SetSprite(std::move(s));
+        }
+        if (const json* border = r.Get("spriteBorder")) {
+            const bool ok = border->is_array() && border->size() == 4 &&
+                            std::all_of(border->begin(), border->end(), [](const json& e) { return e.is_number() && e.get<float>() >= 0; });
+            if (!ok) r.Fail("spriteBorder", "expected [left, bottom, right, top] in pixels, got " + Describe(*border));
+            if (!image.GetSprite()) r.Fail("spriteBorder", "needs a sprite");
+            image.GetSprite()->SetBorder({(*border)[0].get<float>(), (*border)[1].get<float>(), (*border)[2].get<float>(),
+                                          (*border)[3].get<float>()});
         }
         Color color;
         if (r.ReadColor("color", color)) image.SetColor(color);

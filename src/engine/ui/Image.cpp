@@ -65,6 +65,10 @@ void Image::Draw(DrawContext& ctx) {
         return Painter::Vertex{m.TransformPoint(local), uv, color};
     };
 
+    if (_type == ImageType::Sliced && sprite && !sprite->Border().IsZero()) {
+        DrawSliced(ctx, r, color);
+        return;
+    }
     if (_type == ImageType::Filled && _fillAmount < 1) {
         if (_fillAmount <= 0) return;
         if (_fillMethod == FillMethod::Radial360) {
@@ -125,6 +129,40 @@ void Image::Draw(DrawContext& ctx) {
     const Painter::Vertex quad[4] = {vertex({r.x, r.y}), vertex({r.x, r.YMax()}), vertex({r.XMax(), r.YMax()}),
                                      vertex({r.XMax(), r.y})};
     ctx.painter.DrawConvex(sprite, quad, 4);
+}
+
+void Image::DrawSliced(DrawContext& ctx, const Rect& r, Color color) {
+    const Sprite& sprite = *_sprite;
+    const SpriteBorder& b = sprite.Border();
+    const float tw = float(sprite.Width()), th = float(sprite.Height());
+    // Borders shrink together when the rectangle is smaller than they are.
+    float l = b.left, rt = b.right, bt = b.bottom, tp = b.top;
+    if (l + rt > r.width && l + rt > 0) {
+        const float k = r.width / (l + rt);
+        l *= k;
+        rt *= k;
+    }
+    if (bt + tp > r.height && bt + tp > 0) {
+        const float k = r.height / (bt + tp);
+        bt *= k;
+        tp *= k;
+    }
+    const float xs[4] = {r.x, r.x + l, r.XMax() - rt, r.XMax()};
+    const float ys[4] = {r.y, r.y + bt, r.YMax() - tp, r.YMax()};
+    const float us[4] = {0, b.left / tw, 1 - b.right / tw, 1};
+    const float vs[4] = {1, 1 - b.bottom / th, b.top / th, 0};  // v from the top of the picture
+    const Mat3 m = Transform().LocalToWorldMatrix();
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            const Painter::Vertex quad[4] = {
+                {m.TransformPoint({xs[i], ys[j]}), {us[i], vs[j]}, color},
+                {m.TransformPoint({xs[i], ys[j + 1]}), {us[i], vs[j + 1]}, color},
+                {m.TransformPoint({xs[i + 1], ys[j + 1]}), {us[i + 1], vs[j + 1]}, color},
+                {m.TransformPoint({xs[i + 1], ys[j]}), {us[i + 1], vs[j]}, color},
+            };
+            ctx.painter.DrawConvex(_sprite.get(), quad, 4);
+        }
 }
 
 }  // namespace zob::engine

@@ -7,7 +7,8 @@
 
 namespace zob::engine {
 
-enum class ImageType { Simple, Filled };
+// Sliced keeps the sprite's border unstretched (rounded corners at any size).
+enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 // Horizontal: Left/Right; Vertical: Bottom/Top; Radial360: Bottom, Right, Top, Left (as 0..3).
 enum class FillOrigin { Left = 0, Right = 1, Bottom = 0, Top = 1 };
@@ -47,6 +48,8 @@ public:
     Rect DrawRect() const;
 
 private:
+    void DrawSliced(DrawContext& ctx, const Rect& r, Color color);
+
     std::shared_ptr<Sprite> _sprite;
     ImageType _type = ImageType::Simple;
     FillMethod _fillMethod = FillMethod::Horizontal;

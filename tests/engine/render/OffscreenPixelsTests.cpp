@@ -135,6 +135,22 @@ TEST_F(OffscreenPixels, LayersAndSortOrderDecideWhatIsOnTop) {
     EXPECT_PIXEL(120, 100, Color(0, 1, 0, 1));
 }
 
+TEST_F(OffscreenPixels, SlicedImageKeepsCornersUnstretched) {
+    Node& screen = Root("Screen");
+    auto rounded = Resources::Of(engine).GetSprite("@rounded:10");
+    // Bottom-left corner at (10, 100) and (10, 200); 180x40 each.
+    Image& sliced = SolidBox(screen, "Sliced", {100, 120}, {180, 40}, kRed);
+    sliced.SetSprite(rounded);
+    sliced.SetType(ImageType::Sliced);
+    Image& stretched = SolidBox(screen, "Stretched", {100, 220}, {180, 40}, kRed);
+    stretched.SetSprite(rounded);
+    Frames();
+    EXPECT_PIXEL(10 + 12, 100, kRed);  // a 10-pixel corner
+    EXPECT_PIXEL(10 + 0, 100 + 0, kBlack);
+    EXPECT_PIXEL(10 + 9, 200, kBlack);  // the corner stretched with the picture
+    EXPECT_PIXEL(100, 120, kRed);
+}
+
 TEST_F(OffscreenPixels, SpritePixelsAreSampledAndTinted) {
     Node& screen = Root("Screen");
     // Left half white, right half transparent.
