@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -33,6 +35,13 @@ float PunchWave(float t, int iterations, float elasticity) {
     if (s < 0.0f) s *= elasticity;
     return s * (1.0f - t);
 }
+
+// The plain path tests the end of a loop on the progress it computes anyway, in floats, and
+// leaves the last ten-thousandth of a loop to the exact test of the general path. For loops
+// longer than this, that margin exceeds both the float rounding and kEpsilon, so the plain path
+// never steps past a frame on which the exact test would end the loop.
+constexpr float kPlainProgressLimit = 1.0f - 1e-4f;
+constexpr double kShortDuration = 0.05;
 
 int Iterations(float vibrato, double duration) {
     const double n = std::round(static_cast<double>(vibrato) * duration);
@@ -75,6 +84,19 @@ decltype(auto) TweenStore::Visit(std::uint32_t slot, F&& f) {
 template <class F>
 decltype(auto) TweenStore::Visit(std::uint32_t slot, F&& f) const {
     return const_cast<TweenStore*>(this)->Visit(slot, std::forward<F>(f));
+}
+
+double& TweenStore::ElapsedOf(std::uint32_t slot) {
+    const Slot& s = _slots[slot];
+    auto pick = [&](auto& pool) -> double& {
+        return (s.pending ? pool.pendingElapsed : pool.liveElapsed)[s.index];
+    };
+    switch (s.width) {
+    case 1: return pick(_pool1);
+    case 2: return pick(_pool2);
+    case 3: return pick(_pool3);
+    default: return pick(_pool4);
+    }
 }
 
 bool TweenStore::Valid(std::uint32_t slot, std::uint32_t generation) const {
@@ -120,8 +142,8 @@ Tween TweenStore::Add(TweenSpec spec) {
         constexpr int N = decltype(tag)::value;
         auto& list = s.pending ? pool.pending : pool.live;
         s.index = static_cast<std::uint32_t>(list.size());
+        (s.pending ? pool.pendingElapsed : pool.liveElapsed).push_back(0.0);
         Record<N>& r = list.emplace_back();
-        r.elapsed = 0;
         // Durations are kept in floats: exact to a microsecond up to about 16 s.
         const double duration = std::isfinite(spec.duration) ? std::clamp(spec.duration, 0.0, 1e7) : 0.0;
         r.duration = static_cast<float>(duration);
@@ -137,6 +159,7 @@ Tween TweenStore::Add(TweenSpec spec) {
         r.slot = slot;
         r.loop = 0;
         r.flags = 0;
+        if (duration < kShortDuration) r.flags |= kShort;
         if (spec.shortestAngle && N == 1) r.flags |= kShortestAngle;
         if (spec.shape != TweenShape::Lerp) r.flags |= kShaped;
         r.ease = spec.shape == TweenShape::Lerp ? DefaultEase : Ease::Linear;
@@ -321,9 +344,9 @@ void TweenStore::WriteFinal(Record<N>& r) {
 }
 
 template <int N>
-void TweenStore::Advance(Record<N>& r) {
+void TweenStore::Advance(Record<N>& r, double& elapsed) {
     bool finished = false;
-    if (r.elapsed >= r.duration - kEpsilon) {
+    if (elapsed >= r.duration - kEpsilon) {
         const int loops = r.loops;
         if (loops >= 0 && r.loop + 1 >= loops) {
             finished = true;
@@ -331,7 +354,7 @@ void TweenStore::Advance(Record<N>& r) {
             // Zero-length loops: one per frame when endless, all at once otherwise.
             if (loops < 0) {
                 ++r.loop;
-                r.elapsed = 0;
+                elapsed = 0;
                 WriteAt(r, 1.0f, !((r.flags & kYoyo) && (r.loop % 2 == 1)));
                 if (r.flags & kHasUpdate) RunUpdate(r.slot);
                 return;
@@ -341,21 +364,21 @@ void TweenStore::Advance(Record<N>& r) {
         } else {
             // However long the step, in one go: a stall must not spin through millions of loops.
             const double d = r.duration;
-            double wraps = std::floor((r.elapsed + kEpsilon) / d);
+            double wraps = std::floor((elapsed + kEpsilon) / d);
             if (loops >= 0) wraps = std::min(wraps, static_cast<double>(loops - 1 - r.loop));
-            r.elapsed -= wraps * d;
+            elapsed -= wraps * d;
             // An endless loop's index wraps by an even amount, keeping the yoyo direction.
             constexpr double kWrap = 1 << 30;
             const double next = static_cast<double>(r.loop) + wraps;
             r.loop = static_cast<std::int32_t>(next - kWrap * 2.0 * std::floor(next / (kWrap * 2.0)));
-            finished = loops >= 0 && r.loop + 1 >= loops && r.elapsed >= d - kEpsilon;
+            finished = loops >= 0 && r.loop + 1 >= loops && elapsed >= d - kEpsilon;
         }
     }
     if (finished) {
         Finish(r, true, true);
         return;
     }
-    const float t = std::clamp(static_cast<float>(r.elapsed) * r.inverseDuration, 0.0f, 1.0f);
+    const float t = std::clamp(static_cast<float>(elapsed) * r.inverseDuration, 0.0f, 1.0f);
     WriteAt(r, t, !((r.flags & kYoyo) && (r.loop % 2 == 1)));
     if (r.flags & kHasUpdate) RunUpdate(r.slot);
 }
@@ -381,15 +404,22 @@ void TweenStore::Finish(Record<N>& r, bool complete, bool stepped) {
 // loop, with no per-step callback. The curve is a compile-time choice, so the loop body is a
 // handful of instructions. Returns the index of the first tween it did not step.
 template <Ease E, int N>
-std::size_t TweenStore::StepRun(Record<N>* records, std::size_t i, std::size_t count, double dt) {
+std::size_t TweenStore::StepRun(Record<N>* records, double* elapsedOf, std::size_t i, std::size_t count, double dt) {
+    static_assert(std::endian::native == std::endian::little, "the key below packs flags, ease and shape");
+    static_assert(offsetof(Record<N>, ease) == offsetof(Record<N>, flags) + 2 &&
+                  offsetof(Record<N>, shape) == offsetof(Record<N>, flags) + 3);
+    constexpr std::uint32_t kMask = static_cast<std::uint16_t>(~kPlainFlags | kStarted) | 0xffu << 16;
+    constexpr std::uint32_t kWant = kStarted | static_cast<std::uint32_t>(E) << 16;
     for (; i < count; ++i) {
-        Record<N>& r = records[i];
-        if (r.ease != E || (r.flags & ~kPlainFlags) != 0 || !(r.flags & kStarted)) return i;
-        if (!r.life->alive) return i;
-        const double elapsed = r.elapsed + dt;
-        if (!(elapsed < r.duration - kEpsilon)) return i;
-        r.elapsed = elapsed;
-        const float u = EvaluateInline(E, static_cast<float>(elapsed) * r.inverseDuration);
+        const Record<N>& r = records[i];
+        std::uint32_t key;
+        std::memcpy(&key, &r.flags, sizeof(key));
+        if ((key & kMask) != kWant || !r.life->alive) return i;
+        const double elapsed = elapsedOf[i] + dt;
+        const float progress = static_cast<float>(elapsed) * r.inverseDuration;
+        if (!(progress < kPlainProgressLimit)) return i;
+        elapsedOf[i] = elapsed;
+        const float u = EvaluateInline(E, progress);
         float value[N];
         for (int k = 0; k < N; ++k) value[k] = r.from[k] + (r.to[k] - r.from[k]) * u;
         if (r.write) {
@@ -404,15 +434,15 @@ std::size_t TweenStore::StepRun(Record<N>* records, std::size_t i, std::size_t c
 }
 
 template <int N>
-void TweenStore::StepOne(Record<N>& r, double dt) {
+void TweenStore::StepOne(Record<N>& r, double& elapsed, double dt) {
     if (r.flags & kDead) return;
     if (!r.life->alive) {
         MarkDead(r.flags);
         return;
     }
     if (r.flags & kPaused) return;
-    r.elapsed += dt;
-    if (r.elapsed < -kEpsilon) return;  // a delay of whole frames ends on its last frame
+    elapsed += dt;
+    if (elapsed < -kEpsilon) return;  // a delay of whole frames ends on its last frame
     if (!(r.flags & kStarted)) {
         Begin(r);
         if (r.flags & kHasStart) {
@@ -420,12 +450,12 @@ void TweenStore::StepOne(Record<N>& r, double dt) {
             if (r.flags & (kDead | kPaused)) return;
         }
     }
-    Advance(r);
+    Advance(r, elapsed);
 }
 
 template <int N>
 void TweenStore::StepPool(Pool<N>& pool, double dt) {
-    using Fn = std::size_t (*)(Record<N>*, std::size_t, std::size_t, double);
+    using Fn = std::size_t (*)(Record<N>*, double*, std::size_t, std::size_t, double);
     static constexpr auto kRuns = [] {
         std::array<Fn, kEaseCount> table{};
         [&]<std::size_t... E>(std::index_sequence<E...>) {
@@ -435,15 +465,16 @@ void TweenStore::StepPool(Pool<N>& pool, double dt) {
     }();
     // New tweens go to `pending` while the frame runs, so the array neither grows nor moves here.
     Record<N>* records = pool.live.data();
+    double* elapsed = pool.liveElapsed.data();
     const std::size_t count = pool.live.size();
     for (std::size_t i = 0; i < count;) {
         const auto ease = static_cast<std::size_t>(records[i].ease);
-        const std::size_t next = ease < kRuns.size() ? kRuns[ease](records, i, count, dt) : i;
+        const std::size_t next = ease < kRuns.size() ? kRuns[ease](records, elapsed, i, count, dt) : i;
         if (next != i) {
             i = next;
             continue;
         }
-        StepOne(records[i], dt);
+        StepOne(records[i], elapsed[i], dt);
         ++i;
     }
 }
@@ -451,6 +482,7 @@ void TweenStore::StepPool(Pool<N>& pool, double dt) {
 template <int N>
 void TweenStore::Compact(Pool<N>& pool) {
     auto& live = pool.live;
+    auto& elapsed = pool.liveElapsed;
     std::size_t write = 0;
     for (std::size_t read = 0; read < live.size(); ++read) {
         if (live[read].flags & kDead) {
@@ -459,22 +491,27 @@ void TweenStore::Compact(Pool<N>& pool) {
         }
         if (write != read) {
             live[write] = live[read];
+            elapsed[write] = elapsed[read];
             _slots[live[write].slot].index = static_cast<std::uint32_t>(write);
         }
         ++write;
     }
     live.resize(write);
+    elapsed.resize(write);
 }
 
 template <int N>
 void TweenStore::MergePending(Pool<N>& pool) {
-    for (Record<N>& r : pool.pending) {
+    for (std::size_t i = 0; i < pool.pending.size(); ++i) {
+        Record<N>& r = pool.pending[i];
         Slot& s = _slots[r.slot];
         s.pending = false;
         s.index = static_cast<std::uint32_t>(pool.live.size());
         pool.live.push_back(r);
+        pool.liveElapsed.push_back(pool.pendingElapsed[i]);
     }
     pool.pending.clear();
+    pool.pendingElapsed.clear();
 }
 
 void TweenStore::Update(double dt) {
@@ -548,7 +585,7 @@ bool TweenStore::HasTweens(ObjectId owner) const {
 void TweenStore::SetDelay(std::uint32_t slot, std::uint32_t generation, double seconds) {
     WithRecord(slot, generation, [&](auto& r) {
         if (r.flags & kStarted) return;
-        r.elapsed = std::isfinite(seconds) ? -std::max(0.0, seconds) : 0.0;
+        ElapsedOf(slot) = std::isfinite(seconds) ? -std::max(0.0, seconds) : 0.0;
     });
 }
 

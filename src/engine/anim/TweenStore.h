@@ -66,15 +66,17 @@ private:
         kHasUpdate = 1 << 8,
         kHasComplete = 1 << 9,
         kShaped = 1 << 10,  // punch or shake
+        kShort = 1 << 11,   // too short for the plain path's end test (see StepRun)
     };
     // A tween whose flags are kStarted plus any of these takes the plain path of a step.
     static constexpr std::uint16_t kPlainFlags =
         kStarted | kRelative | kHasFrom | kShortestAngle | kHasStart | kHasComplete;
 
     // Hot data: exactly what a step touches.
+    // Read-only during a plain step; the time, the one thing a step changes, lives in a parallel
+    // array so that a frame writes back 8 bytes per tween rather than a whole record.
     template <int N>
     struct Record {
-        double elapsed;  // seconds into the current loop; negative while the delay runs
         void* target;
         TweenWriteFn write;
         const detail::LifeToken* life;  // kept alive by the slot's side data; never null
@@ -85,6 +87,7 @@ private:
         std::uint32_t slot;
         std::int32_t loop;   // index of the current play
         std::int16_t loops;  // plays in all, -1 forever
+        // flags, ease and shape are read as one 32-bit key on the plain path.
         std::uint16_t flags;
         Ease ease;
         TweenShape shape;
@@ -93,7 +96,9 @@ private:
     template <int N>
     struct Pool {
         std::vector<Record<N>> live;
-        std::vector<Record<N>> pending;  // added during a frame
+        std::vector<double> liveElapsed;  // seconds into the current loop; negative while the delay runs
+        std::vector<Record<N>> pending;   // added during a frame
+        std::vector<double> pendingElapsed;
     };
 
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
@@ -137,13 +142,14 @@ private:
     template <int N>
     void StepPool(Pool<N>& pool, double dt);
     template <int N>
-    void StepOne(Record<N>& r, double dt);
+    void StepOne(Record<N>& r, double& elapsed, double dt);
     template <Ease E, int N>
-    static std::size_t StepRun(Record<N>* records, std::size_t i, std::size_t count, double dt);
+    static std::size_t StepRun(Record<N>* records, double* elapsed, std::size_t i, std::size_t count, double dt);
+    double& ElapsedOf(std::uint32_t slot);
     template <int N>
     void Begin(Record<N>& r);
     template <int N>
-    void Advance(Record<N>& r);
+    void Advance(Record<N>& r, double& elapsed);
     template <int N>
     void WriteAt(Record<N>& r, float t, bool forward);
     template <int N>

@@ -45,12 +45,13 @@ TEST_F(TweenManagerTest, FinishesOnTheFrameItsDurationEndsAndCompletesThere) {
         double duration, delay;
         int frame;
     };
-    for (Case c : {Case{0.3, 0, 18}, Case{0.3, 0.1, 24}, Case{1.0, 0, 60}, Case{0.2, 0.5, 42}, Case{0, 0, 1}}) {
+    for (Case c : {Case{0.3, 0, 18}, Case{0.3, 0.1, 24}, Case{1.0, 0, 60}, Case{0.2, 0.5, 42}, Case{0, 0, 1},
+                   Case{2.0 / 60, 0, 2}, Case{0.05, 0, 3}, Case{20.0, 0, 1200}}) {
         target.value = 0;
         int completedOn = -1;
         int frame = 0;
         tweens.To(target, &target.value, 10.0f, c.duration).SetDelay(c.delay).OnComplete([&] { completedOn = frame; });
-        for (frame = 1; frame <= 100 && completedOn < 0; ++frame) {
+        for (frame = 1; frame <= 2000 && completedOn < 0; ++frame) {
             tweens.Update(kFrame);
             if (frame == c.frame - 1) {
                 EXPECT_LT(target.value, 10.0f) << c.duration << "/" << c.delay;
