@@ -7,16 +7,7 @@ namespace zob {
 
 namespace {
 
-// Game time of the frame the routine is resumed in, without suspending.
-struct FrameTime {
-    double value = 0;
-    bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<engine::detail::RoutinePromise> h) noexcept {
-        value = engine::detail::SchedulerNow(*h.promise().root->scheduler);
-        return false;
-    }
-    double await_resume() const noexcept { return value; }
-};
+using FrameTime = engine::GameTime;
 
 }  // namespace
 

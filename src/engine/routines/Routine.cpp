@@ -8,8 +8,8 @@
 namespace zob::engine::detail {
 namespace {
 
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 32;          // frames up to 2 KiB are pooled
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kClasses = 128;         // frames up to 2 KiB are pooled
 constexpr std::size_t kMaxPooledPerClass = 4096;  // bounds what a burst of routines leaves behind
 
 thread_local bool tPoolGone = false;  // frames freed during thread teardown bypass the pool

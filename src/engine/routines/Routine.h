@@ -14,7 +14,22 @@ class Routine;
 
 namespace detail {
 
+// What a suspended chain waits for. Waits only record their kind and argument; the scheduler turns
+// a time wait into a wake-up time once the chain has suspended (it has the clock at hand).
 enum class WaitKind : std::uint8_t { None, Frame, Time, Predicate };
+
+// The scheduler's clock.
+struct RoutineClock {
+    double now = 0;
+    std::uint64_t frame = 0;
+};
+// The clock of the scheduler running routines on this thread right now (for GameTime).
+const RoutineClock* CurrentRoutineClock() noexcept;
+
+// A predicate wait, tested by the scheduler through a plain function pointer.
+struct PredicateWait {
+    bool (*test)(PredicateWait*);
+};
 
 // Frames of finished routines are kept per size class and reused, so starting a routine in steady
 // state does not touch the heap.
@@ -22,22 +37,27 @@ void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
 void ReportRoutineException(std::exception_ptr error) noexcept;
 
+// Kept small on purpose: the scheduler touches one cache line per resumed routine.
 struct RoutinePromise {
     // A routine awaited by another runs in the same chain; the outermost promise ("root") holds what
     // the chain is waiting for and which coroutine of the chain resumes next.
     RoutinePromise* root = this;
-    std::coroutine_handle<> continuation;  // the routine awaiting this one
-
-    // Root only.
-    std::coroutine_handle<> leaf;
-    Scheduler* scheduler = nullptr;
-    bool (*predicate)(void*) = nullptr;
-    void* predicateContext = nullptr;
-    double wakeTime = 0;
-    std::uint64_t wakeFrame = 0;
+    union {
+        std::coroutine_handle<> leaf;          // root: the coroutine that resumes next
+        std::coroutine_handle<> continuation;  // awaited one: the routine awaiting it
+    };
+    union {  // root, by kind: Time uses seconds then wakeTime, Predicate uses predicate
+        double seconds = 0;
+        double wakeTime;
+        PredicateWait* predicate;
+    };
     WaitKind kind = WaitKind::None;
-    bool failed = false;
-    bool finished = false;
+    // Anything that needs the scheduler's attention after a step; 0 on the common path.
+    enum Flag : std::uint8_t { TimePending = 1, StopRequested = 2, Finished = 4, Failed = 8 };
+    std::uint8_t flags = 0;
+
+    RoutinePromise() noexcept : leaf() {}
+    bool IsRoot() const noexcept { return root == this; }
 
     Routine get_return_object() noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -46,11 +66,11 @@ struct RoutinePromise {
         bool await_ready() const noexcept { return false; }
         std::coroutine_handle<> await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept {
             RoutinePromise& p = h.promise();
-            if (p.continuation && !p.root->failed) {
+            if (!p.IsRoot() && !(p.root->flags & Failed)) {
                 p.root->leaf = p.continuation;
                 return p.continuation;
             }
-            p.root->finished = true;
+            p.root->flags |= Finished;
             return std::noop_coroutine();
         }
         void await_resume() const noexcept {}
@@ -58,16 +78,13 @@ struct RoutinePromise {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept {
-        root->failed = true;
+        root->flags |= Failed;
         ReportRoutineException(std::current_exception());
     }
 
     static void* operator new(std::size_t size) { return AllocateRoutineFrame(size); }
     static void operator delete(void* frame, std::size_t size) noexcept { FreeRoutineFrame(frame, size); }
 };
-
-double SchedulerNow(const Scheduler& scheduler) noexcept;
-std::uint64_t SchedulerFrame(const Scheduler& scheduler) noexcept;
 
 }  // namespace detail
 
@@ -135,11 +152,11 @@ inline Routine detail::RoutinePromise::get_return_object() noexcept {
 }
 
 namespace detail {
-inline void SuspendUntil(std::coroutine_handle<RoutinePromise> h, WaitKind kind) noexcept {
+inline RoutinePromise& SuspendUntil(std::coroutine_handle<RoutinePromise> h, WaitKind kind) noexcept {
     RoutinePromise* r = h.promise().root;
     r->leaf = h;
     r->kind = kind;
-    r->wakeFrame = SchedulerFrame(*r->scheduler) + 1;
+    return *r;
 }
 }  // namespace detail
 
@@ -149,9 +166,9 @@ struct Wait {
     explicit Wait(double s) noexcept : seconds(s > 0 ? s : 0) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const noexcept {
-        detail::SuspendUntil(h, detail::WaitKind::Time);
-        detail::RoutinePromise* r = h.promise().root;
-        r->wakeTime = detail::SchedulerNow(*r->scheduler) + seconds;
+        detail::RoutinePromise& r = detail::SuspendUntil(h, detail::WaitKind::Time);
+        r.seconds = seconds;
+        r.flags |= detail::RoutinePromise::TimePending;
     }
     void await_resume() const noexcept {}
 };
@@ -167,19 +184,32 @@ struct NextFrame {
 
 // Checks the predicate once per frame, from the next frame on, and resumes in the first frame it holds.
 template <class Predicate>
-struct WaitUntil {
+struct WaitUntil : detail::PredicateWait {
     Predicate predicate;
-    explicit WaitUntil(Predicate p) : predicate(std::move(p)) {}
+    explicit WaitUntil(Predicate p)
+        : detail::PredicateWait{[](detail::PredicateWait* self) {
+              return static_cast<bool>(static_cast<WaitUntil*>(self)->predicate());
+          }},
+          predicate(std::move(p)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) noexcept {
-        detail::SuspendUntil(h, detail::WaitKind::Predicate);
-        detail::RoutinePromise* r = h.promise().root;
-        r->predicate = [](void* self) { return static_cast<bool>(static_cast<WaitUntil*>(self)->predicate()); };
-        r->predicateContext = this;
+        detail::SuspendUntil(h, detail::WaitKind::Predicate).predicate = this;
     }
     void await_resume() const noexcept {}
 };
 template <class Predicate>
 WaitUntil(Predicate) -> WaitUntil<Predicate>;
+
+// The game time of the frame the routine runs in, without suspending: `double t = co_await GameTime();`
+struct GameTime {
+    double value = 0;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<detail::RoutinePromise> h) noexcept {
+        const detail::RoutineClock* clock = detail::CurrentRoutineClock();
+        value = clock ? clock->now : 0;
+        return false;  // carry on at once
+    }
+    double await_resume() const noexcept { return value; }
+};
 
 }  // namespace zob::engine

@@ -10,12 +10,22 @@ namespace {
 constexpr double kTimeEpsilon = 1e-9;
 // An interval far shorter than a frame must not stall the frame catching up.
 constexpr int kMaxTicksPerFrame = 1000;
+thread_local const detail::RoutineClock* tClock = nullptr;
+
+// Makes a scheduler's clock the one routines read while they run.
+class ClockScope {
+public:
+    explicit ClockScope(const detail::RoutineClock* clock) : _previous(tClock) { tClock = clock; }
+    ~ClockScope() { tClock = _previous; }
+    ClockScope(const ClockScope&) = delete;
+    ClockScope& operator=(const ClockScope&) = delete;
+
+private:
+    const detail::RoutineClock* _previous;
+};
 }  // namespace
 
-namespace detail {
-double SchedulerNow(const Scheduler& scheduler) noexcept { return scheduler.Now(); }
-std::uint64_t SchedulerFrame(const Scheduler& scheduler) noexcept { return scheduler.Frame(); }
-}  // namespace detail
+const detail::RoutineClock* detail::CurrentRoutineClock() noexcept { return tClock; }
 
 void TimerHandle::Cancel() {
     if (auto s = _scheduler.lock()) (*s)->Cancel(_id);
@@ -26,7 +36,11 @@ bool TimerHandle::IsActive() const {
     return s && (*s)->IsTimerActive(_id);
 }
 
-Scheduler::Scheduler() : _self(std::make_shared<Scheduler*>(this)) {}
+Scheduler::Scheduler() : _self(std::make_shared<Scheduler*>(this)) {
+    // Starting a routine should cost its frame at most, also in a young scheduler.
+    _tasks.reserve(64);
+    _taskInfo.reserve(64);
+}
 
 Scheduler::~Scheduler() {
     _self.reset();
@@ -34,10 +48,12 @@ Scheduler::~Scheduler() {
 }
 
 std::size_t Scheduler::FindTask(std::uint64_t id) const {
-    if (id == 0) return _tasks.size();
-    for (std::size_t i = 0; i < _tasks.size(); ++i)
-        if (_tasks[i].id == id && _tasks[i].root) return i;
-    return _tasks.size();
+    // Ids grow with every start and compaction keeps the order: binary search.
+    auto it = std::lower_bound(_taskInfo.begin(), _taskInfo.end(), id,
+                               [](const TaskInfo& info, std::uint64_t value) { return info.id < value; });
+    if (id == 0 || it == _taskInfo.end() || it->id != id) return _tasks.size();
+    const auto index = static_cast<std::size_t>(it - _taskInfo.begin());
+    return _tasks[index].root ? index : _tasks.size();
 }
 
 RoutineHandle Scheduler::Start(Routine routine, const Object* owner) {
@@ -52,38 +68,64 @@ RoutineHandle Scheduler::Start(Routine routine, const Object* owner) {
     }
     detail::RoutinePromise& promise = handle.promise();
     promise.root = &promise;
-    promise.scheduler = this;
     promise.leaf = handle;
     promise.kind = detail::WaitKind::None;
+    promise.flags = 0;
 
-    Task task;
-    task.root = handle;
+    TaskInfo info;
     if (owner) {
-        task.owner = owner->LifeToken();
-        task.ownerId = owner->Id();
+        info.owner = owner->LifeToken();
+        info.ownerId = owner->Id();
     }
-    task.id = _nextId++;
-    const auto id = task.id;
-    _tasks.push_back(std::move(task));
+    info.id = _nextId++;
+    const auto id = info.id;
+    _tasks.push_back({handle, info.owner.get()});
+    _taskInfo.push_back(std::move(info));
     ++_liveTasks;
-    const std::size_t index = _tasks.size() - 1;
-    Resume(index);
-    AfterResume(index);
+    ClockScope scope(&_clock);
+    Resume(_tasks.size() - 1, promise);
     return RoutineHandle(id);
 }
 
-void Scheduler::Resume(std::size_t index) {
-    Task& task = _tasks[index];
-    ++task.running;
-    std::coroutine_handle<> leaf = task.root.promise().leaf;
-    leaf.resume();  // the promise catches and reports what the routine throws
+inline void Scheduler::Resume(std::size_t index, detail::RoutinePromise& p) {
+    const RunningEntry entry{&p, _running};
+    _running = &entry;
+    p.leaf.resume();  // the promise catches and reports what the routine throws
+    _running = entry.outer;
+    if (p.flags != 0) [[unlikely]]
+        Settle(index, p);
 }
 
-void Scheduler::AfterResume(std::size_t index) {
-    // Tasks are only appended while routines run, so the index still names the same task.
-    Task& task = _tasks[index];
-    --task.running;
-    if (task.running == 0 && (task.stopRequested || task.root.promise().finished)) EndTask(index);
+void Scheduler::Settle(std::size_t index, detail::RoutinePromise& p) {
+    using P = detail::RoutinePromise;
+    if (p.flags & (P::StopRequested | P::Finished)) {
+        EndTask(index);  // tasks are only appended while routines run: the index still names this one
+        return;
+    }
+    // A time wait counts from this frame's clock. (Every wait lasts at least until the next frame:
+    // a pass visits each routine once and skips those started during the frame.)
+    if (p.flags & P::TimePending) {
+        p.flags &= static_cast<std::uint8_t>(~P::TimePending);
+        p.wakeTime = _clock.now + p.seconds;
+    }
+}
+
+bool Scheduler::Due(std::size_t index, detail::RoutinePromise& p, double now) {
+    if (p.kind == detail::WaitKind::Time) return now >= p.wakeTime;
+    if (p.kind != detail::WaitKind::Predicate) return true;
+    try {
+        return p.predicate->test(p.predicate);
+    } catch (...) {
+        detail::ReportRoutineException(std::current_exception());
+        EndTask(index);
+        return false;
+    }
+}
+
+bool Scheduler::IsRunningNow(const detail::RoutinePromise& p) const {
+    for (const RunningEntry* e = _running; e; e = e->outer)
+        if (e->promise == &p) return true;
+    return false;
 }
 
 void Scheduler::EndTask(std::size_t index) {
@@ -91,48 +133,51 @@ void Scheduler::EndTask(std::size_t index) {
     Routine::Handle root = task.root;
     if (!root) return;
     task.root = {};
-    task.owner.reset();
-    task.stopRequested = false;
+    task.owner = nullptr;
+    _taskInfo[index].owner.reset();
     --_liveTasks;
+    ++_deadTasks;
     _tasksDirty = true;
     // Destroying the frame runs destructors of its locals, which may start or stop routines.
     root.destroy();
 }
 
-void Scheduler::Stop(RoutineHandle handle) {
-    const std::size_t index = FindTask(handle.Id());
-    if (index == _tasks.size()) return;
-    if (_tasks[index].running > 0)
-        _tasks[index].stopRequested = true;
+void Scheduler::RequestStop(std::size_t index) {
+    detail::RoutinePromise& p = _tasks[index].root.promise();
+    if (IsRunningNow(p))
+        p.flags |= detail::RoutinePromise::StopRequested;  // destroyed as soon as it suspends
     else
         EndTask(index);
 }
 
+void Scheduler::Stop(RoutineHandle handle) {
+    const std::size_t index = FindTask(handle.Id());
+    if (index != _tasks.size()) RequestStop(index);
+    CompactIfSparse();
+}
+
+void Scheduler::CompactIfSparse() {
+    // Amortised: stopping many routines one by one between frames stays linear.
+    if (_updating == 0 && _deadTasks > 32 && _deadTasks * 2 > _tasks.size()) Compact();
+}
+
 bool Scheduler::IsRunning(RoutineHandle handle) const {
     const std::size_t index = FindTask(handle.Id());
-    return index != _tasks.size() && !_tasks[index].stopRequested;
+    return index != _tasks.size() &&
+           !(_tasks[index].root.promise().flags & detail::RoutinePromise::StopRequested);
 }
 
 void Scheduler::StopOwner(ObjectId owner) {
     if (owner == 0 || _liveTasks == 0) return;
-    for (std::size_t i = 0; i < _tasks.size(); ++i) {
-        Task& task = _tasks[i];
-        if (!task.root || task.ownerId != owner) continue;
-        if (task.running > 0)
-            task.stopRequested = true;
-        else
-            EndTask(i);
-    }
+    for (std::size_t i = 0; i < _tasks.size(); ++i)
+        if (_tasks[i].root && _taskInfo[i].ownerId == owner) RequestStop(i);
+    CompactIfSparse();
 }
 
 void Scheduler::SweepDead() {
     for (std::size_t i = 0; i < _tasks.size(); ++i) {
-        Task& task = _tasks[i];
-        if (!task.root || !task.owner || task.owner->alive) continue;
-        if (task.running > 0)
-            task.stopRequested = true;
-        else
-            EndTask(i);
+        const Task& task = _tasks[i];
+        if (task.root && task.owner && !task.owner->alive) RequestStop(i);
     }
     for (auto& timer : _timers) {
         if (!timer->cancelled && timer->hasOwner && !timer->owner->alive) {
@@ -146,31 +191,23 @@ void Scheduler::SweepDead() {
 void Scheduler::Update() {
     ++_updating;
     RunTimers();
-    const std::size_t count = _tasks.size();  // routines started during this pass wait for the next frame
+    ClockScope scope(&_clock);
+    const std::size_t count = std::min(_tasks.size(), _eligibleEnd);
+    const double now = _clock.now + kTimeEpsilon;
     for (std::size_t i = 0; i < count; ++i) {
-        Task& task = _tasks[i];
-        if (!task.root || task.running > 0) continue;
-        if (task.owner && !task.owner->alive) {
-            EndTask(i);
+        const Task task = _tasks[i];
+        if (!task.root) continue;
+        if (task.owner && !task.owner->alive) [[unlikely]] {
+            RequestStop(i);
             continue;
         }
-        const detail::RoutinePromise& p = task.root.promise();
-        if (_frame < p.wakeFrame) continue;
+        detail::RoutinePromise& p = task.root.promise();
         if (p.kind == detail::WaitKind::Time) {
-            if (_now + kTimeEpsilon < p.wakeTime) continue;
-        } else if (p.kind == detail::WaitKind::Predicate) {
-            bool ready = false;
-            try {
-                ready = p.predicate(p.predicateContext);
-            } catch (...) {
-                detail::ReportRoutineException(std::current_exception());
-                EndTask(i);
-                continue;
-            }
-            if (!ready) continue;
+            if (now < p.wakeTime) continue;
+        } else if (p.kind != detail::WaitKind::Frame && !Due(i, p, now)) {
+            continue;
         }
-        Resume(i);
-        AfterResume(i);
+        Resume(i, p);
     }
     --_updating;
     Compact();
@@ -186,7 +223,7 @@ void Scheduler::RunTimers() {
             _timersDirty = true;
             continue;
         }
-        if (_frame < timer->earliestFrame || _now + kTimeEpsilon < timer->due) continue;
+        if (_clock.frame < timer->earliestFrame || _clock.now + kTimeEpsilon < timer->due) continue;
         if (timer->interval <= 0) {
             timer->cancelled = true;  // before the call, so that the callback may cancel or re-arm freely
             _timersDirty = true;
@@ -198,7 +235,7 @@ void Scheduler::RunTimers() {
             continue;
         }
         int ticks = 0;
-        while (!timer->cancelled && _now + kTimeEpsilon >= timer->due && ticks < kMaxTicksPerFrame) {
+        while (!timer->cancelled && _clock.now + kTimeEpsilon >= timer->due && ticks < kMaxTicksPerFrame) {
             timer->due += timer->interval;
             ++ticks;
             try {
@@ -208,21 +245,30 @@ void Scheduler::RunTimers() {
             }
             if (timer->hasOwner && !timer->owner->alive) timer->cancelled = true;
         }
-        if (ticks == kMaxTicksPerFrame) timer->due = _now + timer->interval;
+        if (ticks == kMaxTicksPerFrame) timer->due = _clock.now + timer->interval;
         if (timer->cancelled) _timersDirty = true;
     }
 }
 
 void Scheduler::Compact() {
     if (_updating > 0) return;
-    if (_tasksDirty) {
-        bool anyRunning = false;
-        for (const auto& t : _tasks) anyRunning |= t.running > 0;
-        // Indices of running tasks must stay put until they suspend.
-        if (!anyRunning) {
-            std::erase_if(_tasks, [](const Task& t) { return !t.root; });
-            _tasksDirty = false;
+    // Indices of running routines must stay put until they suspend.
+    if (_tasksDirty && !_running) {
+        std::size_t out = 0, eligible = 0;
+        for (std::size_t i = 0; i < _tasks.size(); ++i) {
+            if (!_tasks[i].root) continue;
+            if (i < _eligibleEnd) ++eligible;
+            if (out != i) {
+                _tasks[out] = _tasks[i];
+                _taskInfo[out] = std::move(_taskInfo[i]);
+            }
+            ++out;
         }
+        _tasks.resize(out);
+        _taskInfo.resize(out);
+        _eligibleEnd = eligible;
+        _deadTasks = 0;
+        _tasksDirty = false;
     }
     if (_timersDirty) {
         // Callbacks are destroyed outside of any call.
@@ -235,9 +281,9 @@ TimerHandle Scheduler::AddTimer(double delay, double interval, std::function<voi
     if (!fn || (owner && !owner->IsAlive())) return {};
     auto timer = std::make_unique<Timer>();
     timer->id = _nextId++;
-    timer->due = _now + (delay > 0 ? delay : 0);
+    timer->due = _clock.now + (delay > 0 ? delay : 0);
     timer->interval = interval;
-    timer->earliestFrame = _frame + 1;
+    timer->earliestFrame = _clock.frame + 1;
     timer->fn = std::move(fn);
     if (owner) {
         timer->owner = owner->LifeToken();
@@ -282,13 +328,8 @@ std::size_t Scheduler::TimerCount() const {
 }
 
 void Scheduler::Clear() {
-    for (std::size_t i = 0; i < _tasks.size(); ++i) {
-        if (!_tasks[i].root) continue;
-        if (_tasks[i].running > 0)
-            _tasks[i].stopRequested = true;
-        else
-            EndTask(i);
-    }
+    for (std::size_t i = 0; i < _tasks.size(); ++i)
+        if (_tasks[i].root) RequestStop(i);
     for (auto& timer : _timers) timer->cancelled = true;
     _timersDirty = true;
     Compact();

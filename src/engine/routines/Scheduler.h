@@ -52,11 +52,12 @@ public:
 
     // Game clock of the frame being run (set by the engine at the start of every frame).
     void BeginFrame(double now, std::uint64_t frame) {
-        _now = now;
-        _frame = frame;
+        _clock.now = now;
+        _clock.frame = frame;
+        _eligibleEnd = _tasks.size();  // routines started from here on wait for the next frame
     }
-    double Now() const { return _now; }
-    std::uint64_t Frame() const { return _frame; }
+    double Now() const { return _clock.now; }
+    std::uint64_t Frame() const { return _clock.frame; }
 
     // Fires due timers, then resumes every routine whose wait is over.
     void Update();
@@ -83,13 +84,16 @@ public:
     std::size_t TimerCount() const;
 
 private:
+    // Hot: read for every routine every frame.
     struct Task {
         Routine::Handle root;
+        const detail::LifeToken* owner = nullptr;  // kept alive by the matching TaskInfo
+    };
+    // Cold, same index as the task.
+    struct TaskInfo {
         std::shared_ptr<detail::LifeToken> owner;
         ObjectId ownerId = 0;
         std::uint64_t id = 0;
-        int running = 0;  // resume depth; a running task is destroyed only once it suspends
-        bool stopRequested = false;
     };
     struct Timer {
         std::uint64_t id = 0;
@@ -103,20 +107,33 @@ private:
     };
 
     std::size_t FindTask(std::uint64_t id) const;
-    void Resume(std::size_t index);
-    void AfterResume(std::size_t index);
+    void Resume(std::size_t index, detail::RoutinePromise& promise);
+    void Settle(std::size_t index, detail::RoutinePromise& promise);
+    bool Due(std::size_t index, detail::RoutinePromise& promise, double now);
+    bool IsRunningNow(const detail::RoutinePromise& promise) const;
+    void RequestStop(std::size_t index);
     void EndTask(std::size_t index);
     void RunTimers();
     void Compact();
+    void CompactIfSparse();
     TimerHandle AddTimer(double delay, double interval, std::function<void()> fn, const Object* owner);
 
     std::vector<Task> _tasks;
+    std::vector<TaskInfo> _taskInfo;
+    // Routines resumed right now, innermost first (a routine may start another, which runs at once);
+    // the entries live on the stack of Resume.
+    struct RunningEntry {
+        const detail::RoutinePromise* promise;
+        const RunningEntry* outer;
+    };
+    const RunningEntry* _running = nullptr;
     std::vector<std::unique_ptr<Timer>> _timers;
     std::shared_ptr<Scheduler*> _self;
-    double _now = 0;
-    std::uint64_t _frame = 0;
+    detail::RoutineClock _clock;
     std::uint64_t _nextId = 1;
     std::size_t _liveTasks = 0;
+    std::size_t _eligibleEnd = 0;
+    std::size_t _deadTasks = 0;  // ended, not yet compacted away
     int _updating = 0;
     bool _tasksDirty = false;
     bool _timersDirty = false;

@@ -1,0 +1,159 @@
+// Routine resumption against plain std::function calls, and the heap cost of starting a routine.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <coroutine>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <vector>
+
+#include "engine/routines/Routine.h"
+#include "engine/routines/Scheduler.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using zob::engine::NextFrame;
+using zob::engine::Routine;
+using zob::engine::Scheduler;
+using zob::engine::Wait;
+
+int kCount = 10'000;
+
+Routine EveryFrame(long* counter) {
+    for (;;) {
+        ++*counter;
+        co_await NextFrame();
+    }
+}
+
+Routine EveryWait(long* counter) {
+    for (;;) {
+        ++*counter;
+        co_await Wait(0.01);  // shorter than a frame: due every frame
+    }
+}
+
+template <Routine (*Body)(long*)>
+void BM_Resume10kRoutines(benchmark::State& state) {
+    Scheduler scheduler;
+    long counter = 0;
+    std::uint64_t frame = 0;
+    double now = 0;
+    scheduler.BeginFrame(now, frame);
+    for (int i = 0; i < kCount; ++i) scheduler.Start(Body(&counter));
+    for (auto _ : state) {
+        now += 1.0 / 60;
+        scheduler.BeginFrame(now, ++frame);
+        scheduler.Update();
+    }
+    benchmark::DoNotOptimize(counter);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_Resume10kRoutines<EveryFrame>)->Name("Resume10kRoutines/NextFrame");
+BENCHMARK(BM_Resume10kRoutines<EveryWait>)->Name("Resume10kRoutines/Wait");
+
+void BM_Call10kStdFunctions(benchmark::State& state) {
+    long counter = 0;
+    std::vector<std::function<void()>> callbacks;
+    callbacks.reserve(kCount);
+    for (int i = 0; i < kCount; ++i) callbacks.emplace_back([&counter] { ++counter; });
+    for (auto _ : state) {
+        for (auto& f : callbacks) f();
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(counter);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_Call10kStdFunctions)->Name("Call10kStdFunctions");
+
+// The floor: resuming bare coroutine handles in a loop, with no scheduling at all.
+struct Bare {
+    struct promise_type {
+        Bare get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+Bare BareLoop(long* counter) {
+    for (;;) {
+        ++*counter;
+        co_await std::suspend_always{};
+    }
+}
+
+void BM_ResumeBareHandles(benchmark::State& state) {
+    long counter = 0;
+    std::vector<std::coroutine_handle<>> handles;
+    for (int i = 0; i < kCount; ++i) handles.push_back(BareLoop(&counter).handle);
+    for (auto _ : state) {
+        for (auto h : handles) h.resume();
+        benchmark::ClobberMemory();
+    }
+    for (auto h : handles) h.destroy();
+    benchmark::DoNotOptimize(counter);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_ResumeBareHandles)->Name("ResumeBareCoroutineHandles");
+
+Routine WaitOnce() { co_await NextFrame(); }
+
+// Start and end one routine; "allocs/start" counts global operator new calls per start.
+void BM_StartRoutine(benchmark::State& state) {
+    Scheduler scheduler;
+    std::uint64_t frame = 0;
+    long allocations = 0;
+    // Warm the frame pool and the task list as a running game would have.
+    for (int i = 0; i < 64; ++i) scheduler.Start(WaitOnce());
+    scheduler.BeginFrame(0, ++frame);
+    scheduler.Update();
+    for (auto _ : state) {
+        const long before = gAllocations.load(std::memory_order_relaxed);
+        auto handle = scheduler.Start(WaitOnce());
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        scheduler.Stop(handle);
+        benchmark::DoNotOptimize(handle);
+    }
+    state.counters["allocs/start"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StartRoutine)->Name("StartRoutine");
+
+// The first start of a routine of a new size, before the pool has a frame for it.
+void BM_StartRoutineColdPool(benchmark::State& state) {
+    long allocations = 0, starts = 0;
+    for (auto _ : state) {
+        Scheduler scheduler;
+        const long before = gAllocations.load(std::memory_order_relaxed);
+        auto handle = scheduler.Start(WaitOnce());
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        ++starts;
+        benchmark::DoNotOptimize(handle);
+    }
+    state.counters["allocs/start"] = static_cast<double>(allocations) / static_cast<double>(starts);
+}
+BENCHMARK(BM_StartRoutineColdPool)->Name("StartRoutine/FreshScheduler");
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const char* n = std::getenv("ZOB_BENCH_COUNT")) kCount = std::atoi(n);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
