@@ -14,6 +14,9 @@
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/RenderSurface.h"
+#include "engine/resources/Resources.h"
+#include "engine/templates/Templates.h"
+#include "ui/SharedViews.h"
 #include "ui/Utils.h"
 
 namespace zob {
@@ -113,6 +116,8 @@ bool App::Start() {
     if (_settings.headless) launcher = std::make_unique<RecordingUrlLauncher>();
     _application = std::make_shared<Application>(*_engine, std::move(launcher));
 
+    _engine->SetService(std::make_shared<Resources>(assets));
+    RegisterSharedViews(Templates::Of(*_engine));
     _engine->SetService(_preferences);
     _engine->SetService(_audio);
     _engine->SetService(_application);

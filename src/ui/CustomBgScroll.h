@@ -6,6 +6,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/templates/TemplateBinder.h"
 
 namespace zob::engine {
 class RectTransform;
@@ -14,12 +15,16 @@ class RectTransform;
 namespace zob {
 
 // A wide background behind paged content that slides so the chosen page's area is centred.
-class CustomBgScroll : public engine::Component {
+class CustomBgScroll : public engine::Component, public engine::ITemplateBound {
 public:
     std::vector<engine::Ref<engine::Node>> _pagesList;
     engine::Ref<engine::Node> _bgRectTransform;
     engine::Ease _scrollEase = engine::Ease::OutQuad;
     float _scrollSeconds = 0.3f;
+
+    // Authored as: "_pagesList": [nodes], "_bgRectTransform": node, "_scrollEase": "OutQuad",
+    // "_scrollSeconds": 0.3.
+    void BindTemplate(engine::TemplateBinder& binder) override;
 
     // An index outside the pages does nothing.
     void ScrollToPage(int pageIndex);

@@ -13,6 +13,14 @@ using namespace engine;
 
 void IconsLoaderView::StartAnim(float delay) { StartRoutine(Loader(delay)); }
 
+void IconsLoaderView::BindTemplate(TemplateBinder& binder) {
+    binder.Bind(_icons, "_icons");
+    TemplateRef prefab;
+    binder.Bind(prefab, "_iconPrefab");
+    _iconPrefab = [prefab](Node& parent) -> Node& { return prefab.Instantiate(parent); };
+    binder.Bind(_mask, "_mask");
+}
+
 namespace {
 
 Tween MoveAnchoredY(TweenManager& tweens, Node& node, float y, double seconds) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/templates/TemplateBinder.h"
 
 namespace zob::engine {
 class Node;
@@ -17,7 +18,7 @@ namespace zob {
 
 // A waiting animation: icons fall one after the other into a clipping area and leave
 // through its bottom, a new one every 0.3 s, until the view is deactivated or destroyed.
-class IconsLoaderView : public engine::Component {
+class IconsLoaderView : public engine::Component, public engine::ITemplateBound {
 public:
     // Makes one icon (a node with an Image) under the given parent.
     using Prefab = std::function<engine::Node&(engine::Node& parent)>;
@@ -27,6 +28,8 @@ public:
     engine::Ref<engine::Node> _mask;
 
     void Initialaize() {}
+    // Authored as: "_icons": [sprites], "_iconPrefab": template or node, "_mask": node.
+    void BindTemplate(engine::TemplateBinder& binder) override;
     void StartAnim(float delay);
 
     static constexpr float TopY = 300;
