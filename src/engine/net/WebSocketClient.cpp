@@ -26,8 +26,13 @@ namespace asio = boost::asio;
 namespace ssl = boost::asio::ssl;
 using tcp = boost::asio::ip::tcp;
 
-using PlainStream = websocket::stream<beast::tcp_stream>;
-using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+// A concrete executor and a bare socket: the polymorphic executor and the timed tcp_stream cost
+// measurable time per message, and the websocket layer keeps its own time-outs.
+using Executor = asio::io_context::executor_type;
+using TcpSocket = asio::basic_stream_socket<tcp, Executor>;
+using Resolver = asio::ip::basic_resolver<tcp, Executor>;
+using PlainStream = websocket::stream<TcpSocket>;
+using SecureStream = websocket::stream<beast::ssl_stream<TcpSocket>>;
 
 struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
     std::string url;
@@ -36,8 +41,10 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
     Handlers handlers;
     WebSocketSettings settings;
 
-    asio::io_context ioc;
-    tcp::resolver resolver{ioc};
+    asio::io_context ioc{1};  // one thread runs it: lets Asio skip most of its locking
+    Resolver resolver{ioc.get_executor()};
+    asio::basic_waitable_timer<std::chrono::steady_clock, asio::wait_traits<std::chrono::steady_clock>, Executor>
+        connectTimer{ioc.get_executor()};
     std::optional<ssl::context> sslContext;
     std::unique_ptr<PlainStream> plain;
     std::unique_ptr<SecureStream> secure;
@@ -86,12 +93,14 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
     void OnResolve(beast::error_code ec, tcp::resolver::results_type results) {
         if (ec) return Error("resolve", ec);
         if (closeRequested) return;
+        // Connecting and both handshakes share one deadline; the websocket layer times the rest.
+        connectTimer.expires_after(std::chrono::milliseconds(static_cast<long>(settings.handshakeTimeoutSeconds * 1000)));
+        connectTimer.async_wait([self = shared_from_this()](beast::error_code timerEc) {
+            if (!timerEc && !self->open) self->CloseSocket();
+        });
         WithStream([&](auto& ws) {
-            auto& tcpStream = beast::get_lowest_layer(ws);
-            tcpStream.expires_after(std::chrono::milliseconds(static_cast<long>(settings.handshakeTimeoutSeconds * 1000)));
-            tcpStream.async_connect(results, [self = shared_from_this()](beast::error_code ec2, const tcp::endpoint&) {
-                self->OnConnect(ec2);
-            });
+            asio::async_connect(beast::get_lowest_layer(ws), results,
+                                [self = shared_from_this()](beast::error_code ec2, const tcp::endpoint&) { self->OnConnect(ec2); });
         });
     }
 
@@ -100,7 +109,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
         if (closeRequested) return CloseSocket();
         WithStream([](auto& ws) {
             beast::error_code ignored;
-            beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
+            beast::get_lowest_layer(ws).set_option(tcp::no_delay(true), ignored);
         });
         if (secure) {
             auto& tls = secure->next_layer();
@@ -128,7 +137,6 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
     void WsHandshake() {
         if (closeRequested) return CloseSocket();
         WithStream([&](auto& ws) {
-            beast::get_lowest_layer(ws).expires_never();
             ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
             std::string host = address.host;
             if ((address.secure && address.port != "443") || (!address.secure && address.port != "80"))
@@ -140,6 +148,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
 
     void OnWsHandshake(beast::error_code ec) {
         if (ec) return Error("websocket handshake", ec);
+        connectTimer.cancel();
         WithStream([](auto& ws) { ws.text(true); });
         open = true;
         if (!muted && handlers.onOpen) handlers.onOpen();
@@ -222,8 +231,9 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
     // Before the connection is open there is nothing to hand-shake: drop the transport.
     void CloseSocket() {
         resolver.cancel();
+        connectTimer.cancel();
         beast::error_code ignored;
-        WithStream([&](auto& ws) { beast::get_lowest_layer(ws).socket().close(ignored); });
+        WithStream([&](auto& ws) { beast::get_lowest_layer(ws).close(ignored); });
     }
 
     void Run() {
@@ -253,9 +263,9 @@ WebSocketClient::WebSocketClient(std::string url, Handlers handlers, WebSocketSe
         ctx.set_default_verify_paths(ec);
         if (!_impl->settings.caFile.empty()) ctx.load_verify_file(_impl->settings.caFile, ec);
         ctx.set_verify_mode(ssl::verify_peer);
-        _impl->secure = std::make_unique<SecureStream>(_impl->ioc, ctx);
+        _impl->secure = std::make_unique<SecureStream>(_impl->ioc.get_executor(), ctx);
     } else {
-        _impl->plain = std::make_unique<PlainStream>(_impl->ioc);
+        _impl->plain = std::make_unique<PlainStream>(_impl->ioc.get_executor());
     }
 }
 

@@ -1,0 +1,219 @@
+// Our realtime client against a SocketCluster server on loopback (bench/run-socket-bench starts the
+// server and runs the JavaScript client against the same server, side by side):
+//   burst  N publishes of a PlayedCardBody frame, each read, decoded into its body and written to a slot;
+//          client CPU microseconds per message (whole process) and messages per second;
+//   rtt    publish -> echo round trips with one in flight, p50 and p99 in microseconds.
+// Then, without the network, the frame reader alone (frame parse, inner parse, struct fill):
+// nanoseconds and allocations per message for three real frames.
+//
+//   bench_socket --port N [--count 100000] [--rtt 5000] [--json]
+
+#include <time.h>
+
+#include <algorithm>
+#include <climits>
+#include <thread>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/reactive/EventSlot.h"
+#include "net/SocketBodyDecoder.h"
+#include "net/socket/Socket.h"
+#include "net/socket/WebsocketConverter.h"
+#include "net/socket/WebsocketMessage.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<std::size_t> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+std::string LoadFrame(const char* name) {
+    std::ifstream in(std::string(ZOB_SOURCE_DIR) + "/bench/frames/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+// The inner body of a publish frame, cut out as text.
+std::string InnerBody(const std::string& frame) {
+    zob::WebsocketConverter converter;
+    zob::WebsocketMessage m;
+    if (!converter.Read(frame, m) || m.type != zob::WebsocketMessageType::Publish) return {};
+    return std::get<zob::SocketPublish>(m.data).rawData;
+}
+
+struct Receiver {
+    zob::engine::EventSlot<zob::BaseSocketReceive> slot;
+    std::atomic<long> received{0};
+    std::mutex mutex;
+    std::condition_variable cv;
+
+    // What NetworkService does with a publish: decode by id, write the slot.
+    void OnEvent(int id, std::string_view raw) {
+        if (!zob::SocketBodyDecoder::Handles(id)) return;
+        auto body = zob::SocketBodyDecoder::Decode(id, raw);
+        if (!body) return;
+        slot.Write(std::move(body));
+        long now = received.fetch_add(1, std::memory_order_acq_rel) + 1;
+        // Wake the waiting thread only when its target is reached, so the bench adds no wake-ups.
+        if (now >= target.load(std::memory_order_acquire)) {
+            std::lock_guard lock(mutex);
+            cv.notify_all();
+        }
+    }
+    bool WaitFor(long n, double seconds) {
+        std::unique_lock lock(mutex);
+        target.store(n, std::memory_order_release);
+        return cv.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return received.load() >= n; });
+    }
+    std::atomic<long> target{LONG_MAX};
+};
+
+bool SubscribeAndWait(zob::Socket& socket, const std::string& channel) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    socket.Subscribe(channel, [&](const std::string&, const std::string&, const std::string&) {
+        std::lock_guard lock(m);
+        done = true;
+        cv.notify_all();
+    });
+    std::unique_lock lock(m);
+    return cv.wait_for(lock, std::chrono::seconds(30), [&] { return done; });
+}
+
+void ReaderMicro(bool json) {
+    const char* names[] = {"played_card.json", "valid_cards.json", "reconnect_game_state.json"};
+    for (const char* name : names) {
+        const std::string frame = LoadFrame(name);
+        zob::WebsocketConverter converter;
+        zob::WebsocketMessage message;
+        auto once = [&] {
+            if (!converter.Read(frame, message)) std::abort();
+            auto& p = std::get<zob::SocketPublish>(message.data);
+            auto body = zob::SocketBodyDecoder::Decode(p.eventId, p.rawData);
+            if (!body) std::abort();
+        };
+        for (int i = 0; i < 2000; ++i) once();
+        const int n = 200000;
+        const std::size_t a0 = gAllocations.load();
+        auto t0 = Clock::now();
+        for (int i = 0; i < n; ++i) once();
+        double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / n;
+        double allocs = static_cast<double>(gAllocations.load() - a0) / n;
+        if (json) std::printf("{\"reader\":\"%s\",\"nsPerMsg\":%.0f,\"allocsPerMsg\":%.1f}\n", name, ns, allocs);
+        else std::printf("  reader %-28s %8.0f ns/msg %6.1f allocs/msg\n", name, ns, allocs);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = 0;
+    long count = 100000;
+    int rtts = 5000;
+    bool json = false;
+    bool reader = true;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--port") && i + 1 < argc) port = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--count") && i + 1 < argc) count = std::atol(argv[++i]);
+        else if (!std::strcmp(argv[i], "--rtt") && i + 1 < argc) rtts = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--json")) json = true;
+        else if (!std::strcmp(argv[i], "--no-reader")) reader = false;
+    }
+    if (!json) std::printf("C++ client\n");
+    if (reader) ReaderMicro(json);
+    if (port == 0) {
+        if (!json) std::printf("  (no --port: the network part needs bench/run-socket-bench)\n");
+        return 0;
+    }
+
+    const std::string frame = LoadFrame("played_card.json");
+    const std::string body = InnerBody(frame);
+    Receiver receiver;
+    zob::Socket socket(fmt::format("ws://127.0.0.1:{}/socket/socketcluster/?token=", port));
+    socket.onEvent = [&](int id, std::string_view, std::string_view raw) { receiver.OnEvent(id, raw); };
+    socket.Connect();
+    for (int i = 0; i < 3000 && !socket.IsOpen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!socket.IsOpen() || !SubscribeAndWait(socket, "bench_client_cpp") || !SubscribeAndWait(socket, "bench_echo_cpp")) {
+        std::fprintf(stderr, "bench_socket: could not connect and subscribe\n");
+        return 1;
+    }
+
+    auto burst = [&](long n) {
+        long start = receiver.received.load();
+        receiver.target = start + n;
+        socket.Publish("bench_control", fmt::format(R"({{"channel":"bench_client_cpp","count":{},"data":{}}})", n, body));
+        return receiver.WaitFor(start + n, 300);
+    };
+    if (!burst(2000)) return 1;  // warm-up
+
+    double cpu0 = CpuSeconds();
+    auto wall0 = Clock::now();
+    if (!burst(count)) {
+        std::fprintf(stderr, "bench_socket: the burst did not arrive\n");
+        return 1;
+    }
+    double cpu = CpuSeconds() - cpu0;
+    double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+
+    std::vector<double> rtt;
+    rtt.reserve(static_cast<std::size_t>(rtts));
+    for (int i = 0; i < rtts + 200; ++i) {
+        long start = receiver.received.load();
+        receiver.target = start + 1;
+        auto t0 = Clock::now();
+        socket.Publish("bench_echo_cpp", body);
+        if (!receiver.WaitFor(start + 1, 30)) return 1;
+        if (i >= 200) rtt.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    std::sort(rtt.begin(), rtt.end());
+    double p50 = rtt[rtt.size() / 2];
+    double p99 = rtt[std::min(rtt.size() - 1, rtt.size() * 99 / 100)];
+
+    if (json) {
+        std::printf("{\"client\":\"cpp\",\"count\":%ld,\"cpuUsPerMsg\":%.3f,\"msgsPerSec\":%.0f,\"rttP50Us\":%.1f,\"rttP99Us\":%.1f}\n",
+                    count, cpu * 1e6 / count, count / wall, p50, p99);
+    } else {
+        std::printf("  burst %ld msgs: %.3f us CPU/msg, %.0f msgs/s\n", count, cpu * 1e6 / count, count / wall);
+        std::printf("  rtt %d: p50 %.1f us, p99 %.1f us\n", rtts, p50, p99);
+    }
+    socket.Disconnect();
+    return 0;
+}

@@ -1,0 +1,73 @@
+'use strict';
+// The JavaScript client's side of bench/run-socket-bench: the npm socketcluster-client (protocol
+// version 1) against the same server, with the same burst and round trips as bench_socket.
+//   node bench/js/socket-bench.js --port N [--count 100000] [--rtt 5000] [--json]
+const fs = require('node:fs');
+const path = require('node:path');
+const root = path.resolve(__dirname, '../..');
+const load = (name) => require(require.resolve(name, { paths: [path.join(root, 'server/node_modules')] }));
+const socketClusterClient = load('socketcluster-client');
+
+const args = process.argv.slice(2);
+const arg = (name, def) => { const i = args.indexOf(name); return i >= 0 ? args[i + 1] : def; };
+const port = Number(arg('--port', 0));
+const count = Number(arg('--count', 100000));
+const rtts = Number(arg('--rtt', 5000));
+const json = args.includes('--json');
+
+const frame = JSON.parse(fs.readFileSync(path.join(root, 'bench/frames/played_card.json'), 'utf8'));
+const body = frame.data.data;
+
+(async () => {
+  const socket = socketClusterClient.create({
+    hostname: '127.0.0.1', port, path: '/socket/socketcluster/', protocolVersion: 1, autoReconnect: false,
+  });
+  await socket.listener('connect').once();
+  const burstChannel = socket.subscribe('bench_client_js');
+  const echoChannel = socket.subscribe('bench_echo_js');
+  await Promise.all([burstChannel.listener('subscribe').once(), echoChannel.listener('subscribe').once()]);
+
+  let received = 0;
+  let waiter = null;
+  const arrived = () => { received++; if (waiter && received >= waiter.n) { const w = waiter; waiter = null; w.resolve(); } };
+  const waitFor = (n) => new Promise((resolve) => { if (received >= n) resolve(); else waiter = { n, resolve }; });
+  // A body is "decoded" once the client hands it over as an object; touch a field as a consumer would.
+  let sink = 0;
+  (async () => { for await (const data of burstChannel) { sink += data.nextUser; arrived(); } })();
+  (async () => { for await (const data of echoChannel) { sink += data.nextUser; arrived(); } })();
+
+  const burst = async (n) => {
+    const target = received + n;
+    socket.transmitPublish('bench_control', { channel: 'bench_client_js', count: n, data: body });
+    await waitFor(target);
+  };
+  await burst(2000);
+
+  const cpu0 = process.cpuUsage();
+  const t0 = process.hrtime.bigint();
+  await burst(count);
+  const cpu = process.cpuUsage(cpu0);
+  const wall = Number(process.hrtime.bigint() - t0) / 1e9;
+  const cpuUs = (cpu.user + cpu.system) / count;
+
+  const rtt = [];
+  for (let i = 0; i < rtts + 200; i++) {
+    const target = received + 1;
+    const s = process.hrtime.bigint();
+    socket.invokePublish('bench_echo_js', body).catch(() => {});
+    await waitFor(target);
+    if (i >= 200) rtt.push(Number(process.hrtime.bigint() - s) / 1e3);
+  }
+  rtt.sort((a, b) => a - b);
+  const p50 = rtt[Math.floor(rtt.length / 2)];
+  const p99 = rtt[Math.min(rtt.length - 1, Math.floor(rtt.length * 99 / 100))];
+  if (json) {
+    console.log(JSON.stringify({ client: 'js', count, cpuUsPerMsg: cpuUs, msgsPerSec: count / wall, rttP50Us: p50, rttP99Us: p99 }));
+  } else {
+    console.log(`JS client\n  burst ${count} msgs: ${cpuUs.toFixed(3)} us CPU/msg, ${(count / wall).toFixed(0)} msgs/s`);
+    console.log(`  rtt ${rtts}: p50 ${p50.toFixed(1)} us, p99 ${p99.toFixed(1)} us`);
+  }
+  void sink;
+  socket.disconnect();
+  process.exit(0);
+})().catch((e) => { console.error('socket-bench:', e); process.exit(1); });
