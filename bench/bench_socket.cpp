@@ -88,10 +88,20 @@ struct Receiver {
     void OnEvent(int id, std::string_view raw) {
         if (!zob::SocketBodyDecoder::Handles(id)) return;
         auto body = zob::SocketBodyDecoder::Decode(id, raw);
-        if (!body) return;
+        if (body) Count(std::move(body));
+    }
+    // NetworkService's one-pass path for publish frames.
+    bool OnFrame(std::string_view frame) {
+        auto publish = zob::SocketBodyDecoder::DecodePublishFrame(frame);
+        if (!publish || !publish->eventId) return false;
+        if (!zob::SocketBodyDecoder::Handles(*publish->eventId)) return true;
+        if (publish->body) Count(std::move(publish->body));
+        return true;
+    }
+    void Count(zob::SocketBodyDecoder::Body body) {
         slot.Write(std::move(body));
-        long now = received.fetch_add(1, std::memory_order_acq_rel) + 1;
         // Wake the waiting thread only when its target is reached, so the bench adds no wake-ups.
+        long now = received.fetch_add(1, std::memory_order_acq_rel) + 1;
         if (now >= target.load(std::memory_order_acquire)) {
             std::lock_guard lock(mutex);
             cv.notify_all();
@@ -118,27 +128,36 @@ bool SubscribeAndWait(zob::Socket& socket, const std::string& channel) {
     return cv.wait_for(lock, std::chrono::seconds(30), [&] { return done; });
 }
 
+template <class Once>
+void Measure(const char* path, const char* name, bool json, Once once) {
+    for (int i = 0; i < 2000; ++i) once();
+    const int n = 200000;
+    const std::size_t a0 = gAllocations.load();
+    auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) once();
+    double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / n;
+    double allocs = static_cast<double>(gAllocations.load() - a0) / n;
+    if (json) std::printf("{\"reader\":\"%s\",\"path\":\"%s\",\"nsPerMsg\":%.0f,\"allocsPerMsg\":%.1f}\n", name, path, ns, allocs);
+    else std::printf("  %-10s %-28s %8.0f ns/msg %6.1f allocs/msg\n", path, name, ns, allocs);
+}
+
+// "one-pass": the socket's publish path (frame, inner body and struct fill in one parse);
+// "two-step": the general frame reader (event id and inner text) followed by the body decoder.
 void ReaderMicro(bool json) {
     const char* names[] = {"played_card.json", "valid_cards.json", "reconnect_game_state.json"};
     for (const char* name : names) {
         const std::string frame = LoadFrame(name);
+        Measure("one-pass", name, json, [&] {
+            auto publish = zob::SocketBodyDecoder::DecodePublishFrame(frame);
+            if (!publish || !publish->body) std::abort();
+        });
         zob::WebsocketConverter converter;
         zob::WebsocketMessage message;
-        auto once = [&] {
+        Measure("two-step", name, json, [&] {
             if (!converter.Read(frame, message)) std::abort();
             auto& p = std::get<zob::SocketPublish>(message.data);
-            auto body = zob::SocketBodyDecoder::Decode(p.eventId, p.rawData);
-            if (!body) std::abort();
-        };
-        for (int i = 0; i < 2000; ++i) once();
-        const int n = 200000;
-        const std::size_t a0 = gAllocations.load();
-        auto t0 = Clock::now();
-        for (int i = 0; i < n; ++i) once();
-        double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / n;
-        double allocs = static_cast<double>(gAllocations.load() - a0) / n;
-        if (json) std::printf("{\"reader\":\"%s\",\"nsPerMsg\":%.0f,\"allocsPerMsg\":%.1f}\n", name, ns, allocs);
-        else std::printf("  reader %-28s %8.0f ns/msg %6.1f allocs/msg\n", name, ns, allocs);
+            if (!zob::SocketBodyDecoder::Decode(p.eventId, p.rawData)) std::abort();
+        });
     }
 }
 
@@ -169,6 +188,7 @@ int main(int argc, char** argv) {
     Receiver receiver;
     zob::Socket socket(fmt::format("ws://127.0.0.1:{}/socket/socketcluster/?token=", port));
     socket.onEvent = [&](int id, std::string_view, std::string_view raw) { receiver.OnEvent(id, raw); };
+    socket.publishReader = [&](std::string_view frame) { return receiver.OnFrame(frame); };
     socket.Connect();
     for (int i = 0; i < 3000 && !socket.IsOpen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!socket.IsOpen() || !SubscribeAndWait(socket, "bench_client_cpp") || !SubscribeAndWait(socket, "bench_echo_cpp")) {

@@ -173,6 +173,7 @@ void NetworkService::StartSocket(const std::string& jwt, int userId) {
     _socket->onEvent = [this](int eventId, std::string_view channel, std::string_view rawData) {
         OnEvent(eventId, channel, rawData);
     };
+    _socket->publishReader = [this](std::string_view frame) { return ReadPublishFrame(frame); };
     {
         std::lock_guard lock(_channelMutex);
         _userClientChannel = _socket->CreateChannel(fmt::format("user_{}_client", userId));
@@ -187,6 +188,23 @@ void NetworkService::OnEvent(int eventId, std::string_view, std::string_view raw
         Lumbermill::LogWebsocketInvalidMessage(rawData);
         return;
     }
+    Store(eventId, std::move(body));
+}
+
+// The same decision as OnEvent, from the whole frame in one parse.
+bool NetworkService::ReadPublishFrame(std::string_view frame) {
+    auto publish = SocketBodyDecoder::DecodePublishFrame(frame);
+    if (!publish || !publish->eventId) return false;  // the frame reader logs or handles it
+    if (!SocketBodyDecoder::Handles(*publish->eventId)) return true;
+    if (!publish->body) {
+        Lumbermill::LogWebsocketInvalidMessage(frame);
+        return true;
+    }
+    Store(*publish->eventId, std::move(publish->body));
+    return true;
+}
+
+void NetworkService::Store(int eventId, std::shared_ptr<const BaseSocketReceive> body) {
     auto id = static_cast<WebSocketEvents>(eventId);
     if (id == WebSocketEvents::JoinRoom) {
         if (auto* join = dynamic_cast<const JoinRoomBody*>(body.get())) Lumbermill::Log(join->roomId);

@@ -136,6 +136,8 @@ public:
 private:
     bool UrlFor(RequestType type, std::string& url) const;
     void OnEvent(int eventId, std::string_view channel, std::string_view rawData);
+    bool ReadPublishFrame(std::string_view frame);
+    void Store(int eventId, std::shared_ptr<const BaseSocketReceive> body);
     void OnSetAuthTokenSuccess(const std::string& token);
     void PublishUser(std::string bodyJson);
     void PublishRoom(std::string bodyJson);

@@ -6,6 +6,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/core/buffered_read_stream.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
@@ -17,6 +18,25 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+namespace boost::beast {
+
+// The websocket close hand-shake tears down the socket under the read buffer.
+template <class Executor, class Handler>
+void async_teardown(role_type role,
+                    buffered_read_stream<asio::basic_stream_socket<asio::ip::tcp, Executor>, flat_buffer>& stream,
+                    Handler&& handler) {
+    websocket::async_teardown(role, stream.next_layer(), std::forward<Handler>(handler));
+}
+
+template <class Executor>
+void teardown(role_type role,
+              buffered_read_stream<asio::basic_stream_socket<asio::ip::tcp, Executor>, flat_buffer>& stream,
+              error_code& ec) {
+    websocket::teardown(role, stream.next_layer(), ec);
+}
+
+}  // namespace boost::beast
 
 namespace zob::engine {
 
@@ -31,7 +51,9 @@ using tcp = boost::asio::ip::tcp;
 using Executor = asio::io_context::executor_type;
 using TcpSocket = asio::basic_stream_socket<tcp, Executor>;
 using Resolver = asio::ip::basic_resolver<tcp, Executor>;
-using PlainStream = websocket::stream<TcpSocket>;
+// Beast reads the socket in 1.5 KB steps; a buffer below it turns those into one large read per wake-up.
+using BufferedSocket = beast::buffered_read_stream<TcpSocket, beast::flat_buffer>;
+using PlainStream = websocket::stream<BufferedSocket>;
 using SecureStream = websocket::stream<beast::ssl_stream<TcpSocket>>;
 
 struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
@@ -266,6 +288,7 @@ WebSocketClient::WebSocketClient(std::string url, Handlers handlers, WebSocketSe
         _impl->secure = std::make_unique<SecureStream>(_impl->ioc.get_executor(), ctx);
     } else {
         _impl->plain = std::make_unique<PlainStream>(_impl->ioc.get_executor());
+        _impl->plain->next_layer().capacity(64 * 1024);
     }
 }
 

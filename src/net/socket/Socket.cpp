@@ -117,6 +117,7 @@ void Socket::HandleText(std::string_view text) {
         if (_transport) _transport->Send("#2");
         return;
     }
+    if (publishReader && publishReader(text)) return;
     WebsocketMessage message;
     if (!_converter->Read(text, message)) {
         Lumbermill::LogWebsocketInvalidMessage(text);

@@ -38,6 +38,10 @@ public:
     std::string AuthToken() const;
     void SetListener(IBasicListener* listener) { _listener = listener; }
     EventCallback onEvent;  // set before Connect
+    // Optional fast path for the hot frames: reads a whole publish frame in one pass and returns
+    // true when it took the frame; anything it leaves goes through the frame reader and onEvent.
+    using PublishReader = std::function<bool(std::string_view frame)>;
+    PublishReader publishReader;  // set before Connect
 
     // Creates a channel and adds it to the list; no frame is sent.
     std::shared_ptr<Channel> CreateChannel(std::string name);
