@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace zob::engine {
 
@@ -25,5 +27,10 @@ inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 inline constexpr Ease DefaultEase = Ease::OutQuad;
 
 float Evaluate(Ease ease, float t);
+
+// Names as written in authored data: "Linear", "OutBack", "InOutSine", ...
+std::string_view EaseName(Ease ease);
+// Case-insensitive; nothing for an unknown name.
+std::optional<Ease> EaseFromName(std::string_view name);
 
 }  // namespace zob::engine

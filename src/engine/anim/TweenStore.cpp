@@ -133,6 +133,8 @@ Tween TweenStore::Add(TweenSpec spec) {
     side.life = std::move(spec.life);
     side.keepAlive = std::move(spec.keepAlive);
     side.iterations = Iterations(spec.vibrato, spec.duration);
+    // A shake needs one offset between its two rests to move at all.
+    if (spec.shape == TweenShape::Shake) side.iterations = std::max(side.iterations, 2);
     side.elasticity = std::clamp(spec.elasticity, 0.0f, 1.0f);
     side.randomness = std::clamp(spec.randomness, 0.0f, 180.0f);
     side.fadeOut = spec.fadeOut;

@@ -7,6 +7,8 @@
 #include <vector>
 
 using zob::engine::Ease;
+using zob::engine::EaseFromName;
+using zob::engine::EaseName;
 using zob::engine::Evaluate;
 
 namespace {
@@ -98,4 +100,11 @@ TEST(Easing, OutCurvesMirrorInCurves) {
             EXPECT_NEAR(Evaluate(out, t), 1.0f - Evaluate(in, 1.0f - t), 1e-5f) << i << " at " << t;
         }
     }
+}
+
+TEST(Easing, NamesRoundTripAndUnknownNamesAreRejected) {
+    for (Ease e : kAll) EXPECT_EQ(EaseFromName(EaseName(e)), e) << EaseName(e);
+    EXPECT_EQ(EaseFromName("outback"), Ease::OutBack);
+    EXPECT_EQ(EaseFromName("OutBackX"), std::nullopt);
+    EXPECT_EQ(EaseFromName(""), std::nullopt);
 }
