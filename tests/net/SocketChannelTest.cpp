@@ -240,6 +240,18 @@ TEST_F(SocketChannelTest, RoomSubscriptionAcknowledgesAndCloseEmptiesOnlyTheRoom
     }));
 }
 
+TEST_F(SocketChannelTest, RefusedRoomSubscriptionIsLoggedAndNotReportedAsSuccess) {
+    auto& net = Start();
+    WaitSubscribed("user_7_client");
+    test::LogCapture log;
+    std::atomic<int> acknowledged{0};
+    net.SubscribeRoomChannel("denied1", [&] { ++acknowledged; });
+    ASSERT_TRUE(h.StepUntil([&] { return log.Contains("New room  name = room_denied1_client error {"); }));
+    EXPECT_TRUE(log.Contains("AccessDenied"));
+    h.StepFrames(3);
+    EXPECT_EQ(acknowledged, 0);
+}
+
 TEST_F(SocketChannelTest, TextPingIsAnsweredAndNeverReachesTheReader) {
     Start();
     WaitSubscribed("user_7_client");
