@@ -39,7 +39,8 @@ void SceneRenderer::Render(Engine& engine) {
     if (!painter) return;
     painter->BeginFrame(_canvasSize, _clear);
     DrawContext ctx{*painter, Resources::Of(engine), 1};
-    for (const CanvasRoot& root : CollectCanvasRoots(scene)) {
+    CollectCanvasRoots(scene, _roots);
+    for (const CanvasRoot& root : _roots) {
         // Alpha and clipping of the nodes above a canvas root still apply to it.
         float alpha = 1;
         std::optional<Rect> clip;

@@ -9,12 +9,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderSurface.h"
+#include "engine/ui/CanvasOrder.h"
 
 namespace zob::engine {
 
 class Node;
 class Painter;
-struct CanvasRoot;
 struct DrawContext;
 
 // Draws the scene every frame: canvases in layer and sort order, each subtree in sibling order,
@@ -47,6 +47,7 @@ private:
     Color _clear{0, 0, 0, 1};
     int _drawn = 0;
     Vec2 _canvasSize{1080, 1920};
+    std::vector<CanvasRoot> _roots;  // reused every frame
 };
 
 struct RenderBackendResult {

@@ -32,17 +32,23 @@ void Visit(Node& node, bool underCanvas, std::vector<Entry>& out, std::size_t& s
 
 std::vector<CanvasRoot> CollectCanvasRoots(Scene& scene) {
     std::vector<CanvasRoot> roots;
+    CollectCanvasRoots(scene, roots);
+    return roots;
+}
+
+void CollectCanvasRoots(Scene& scene, std::vector<CanvasRoot>& roots) {
+    roots.clear();
+    thread_local std::vector<Entry> entries;
     for (SceneLayer layer : {SceneLayer::Screens, SceneLayer::Panels, SceneLayer::Popups}) {
         Node& layerNode = scene.Layer(layer);
         if (!layerNode.ActiveInHierarchy()) continue;
-        std::vector<Entry> entries;
+        entries.clear();
         std::size_t seq = 0;
         Visit(layerNode, false, entries, seq);
         std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
         roots.push_back({&layerNode, true});
         for (const auto& e : entries) roots.push_back(e.root);
     }
-    return roots;
 }
 
 bool IsSeparateCanvas(const Node& child, const CanvasRoot& root) {
