@@ -151,6 +151,25 @@ TEST_F(OffscreenPixels, SlicedImageKeepsCornersUnstretched) {
     EXPECT_PIXEL(100, 120, kRed);
 }
 
+TEST_F(OffscreenPixels, PreserveAspectAndNativeSizeFollowThePicture) {
+    Node& screen = Root("Screen");
+    auto wide = ProceduralSprites::Solid(40, 10, {1, 1, 1, 1});
+    Image& fitted = SolidBox(screen, "Fitted", {100, 100}, {100, 100}, kRed);
+    fitted.SetSprite(wide);
+    fitted.SetPreserveAspect(true);  // 100x25, centred
+    Image& native = SolidBox(screen, "Native", {100, 220}, {7, 7}, kBlue);
+    native.SetSprite(wide);
+    native.SetNativeSize();
+    EXPECT_EQ(native.Transform().Size(), Vec2(40, 10));
+    Frames();
+    EXPECT_PIXEL(100, 100, kRed);
+    EXPECT_PIXEL(60, 110, kRed);
+    EXPECT_PIXEL(100, 115, kBlack);
+    EXPECT_PIXEL(100, 85, kBlack);
+    EXPECT_PIXEL(119, 220, kBlue);
+    EXPECT_PIXEL(122, 220, kBlack);
+}
+
 TEST_F(OffscreenPixels, SpritePixelsAreSampledAndTinted) {
     Node& screen = Root("Screen");
     // Left half white, right half transparent.
