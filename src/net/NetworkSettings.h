@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/net/HttpClient.h"
+
 namespace zob {
 
 // Deployment settings of the server connection.
@@ -11,6 +13,9 @@ struct NetworkSettings {
     std::string trustedCaFile;  // extra trust anchors (PEM) for https and wss; empty = system store only
     long httpConnectTimeoutMs = 0;  // 0 keeps the HTTP client's own defaults
     long httpTotalTimeoutMs = 0;
+
+    // What the shared HTTP client is built with.
+    engine::HttpClientSettings Http() const { return {httpConnectTimeoutMs, httpTotalTimeoutMs, trustedCaFile}; }
 };
 
 // What the requests tell the server about this device.

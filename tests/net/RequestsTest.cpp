@@ -246,3 +246,35 @@ TEST_F(RequestsTest, RoomsAnswerReadsAsAMapOfLobbyItems) {
 
 }  // namespace
 }  // namespace zob
+
+namespace zob {
+namespace {
+
+TEST(RequestsTls, CertificatesAreVerifiedAndATrustedOneIsAccepted) {
+    test::SelfSignedCert cert;
+    ASSERT_TRUE(cert.ok) << "openssl could not make a certificate";
+    test::NodeProcess server{"http-server.js", {"--tls", cert.cert, cert.key}};
+    ASSERT_TRUE(server.Running());
+    for (bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "trusted" : "untrusted");
+        test::TempPreferences prefs;
+        engine::Engine engine;
+        NetworkSettings s;
+        s.apiBaseUrl = fmt::format("https://127.0.0.1:{}/api", server.Port());
+        if (trusted) s.trustedCaFile = cert.cert;
+        engine::HttpClient http(s.Http());
+        auto hook = http.DriveFrom(engine);
+        NetworkService net(s, {}, *prefs.prefs, http, engine.Queue(), {});
+        int calls = 0;
+        net.CheckImmediatelyUpdate([&](const CheckImmediatelyUpdateData&) { ++calls; }, [&](int, const std::string&) { ++calls; });
+        for (int i = 0; i < 30000 && http.Pending() > 0; ++i) {
+            engine.Step(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(http.Pending(), 0u);
+        EXPECT_EQ(calls, trusted ? 1 : 0);  // an unverified peer gives no answer at all
+    }
+}
+
+}  // namespace
+}  // namespace zob
