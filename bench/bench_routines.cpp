@@ -1,6 +1,9 @@
 // Routine resumption against plain std::function calls, and the heap cost of starting a routine.
 #include <benchmark/benchmark.h>
 
+// The counting operator new below pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <atomic>
 #include <coroutine>
 #include <cstdlib>
