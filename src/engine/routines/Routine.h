@@ -202,14 +202,12 @@ WaitUntil(Predicate) -> WaitUntil<Predicate>;
 
 // The game time of the frame the routine runs in, without suspending: `double t = co_await GameTime();`
 struct GameTime {
-    double value = 0;
-    bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<detail::RoutinePromise> h) noexcept {
+    bool await_ready() const noexcept { return true; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    double await_resume() const noexcept {
         const detail::RoutineClock* clock = detail::CurrentRoutineClock();
-        value = clock ? clock->now : 0;
-        return false;  // carry on at once
+        return clock ? clock->now : 0;
     }
-    double await_resume() const noexcept { return value; }
 };
 
 }  // namespace zob::engine

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/anim/TweenManager.h"
+#include "engine/anim/Tweens.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -161,6 +163,37 @@ TEST_F(LifecycleFixture, ExceptionInUpdateOrQueuedWorkIsLoggedAndTheFrameGoesOn)
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("work broke"), std::string::npos);
     EXPECT_NE(errors[1].find("update broke"), std::string::npos);
+}
+
+TEST_F(LifecycleFixture, DestructionKillsTweensWithoutTheirCallbacks) {
+    Node& card = root.AddChild("card");
+    Node& child = card.AddChild("face");
+    bool completed = false;
+    Tweens::LocalMoveTo(card, {100, 0, 0}, 0.5).OnComplete([&] { completed = true; });
+    Tweens::ScaleTo(child, 2.0f, 0.5).OnComplete([&] { completed = true; });
+    engine.Step(kFrame);
+    EXPECT_TRUE(engine.Tweens().IsTweening(card.Id()));
+    const ObjectId cardId = card.Id(), childId = child.Id();
+    engine.Destroy(card);
+    engine.Step(kFrame);
+    EXPECT_FALSE(engine.Tweens().IsTweening(cardId));
+    EXPECT_FALSE(engine.Tweens().IsTweening(childId));
+    for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+    EXPECT_FALSE(completed);
+}
+
+TEST_F(LifecycleFixture, DestroyImmediateEmptiesHandlesAtOnce) {
+    Node& popup = root.AddChild("popup");
+    Probe& p = popup.AddComponent<Probe>(&journal, "p");
+    Ref<Node> node(popup);
+    Ref<Probe> probe(p);
+    journal.Take();
+    engine.DestroyImmediate(popup);
+    EXPECT_FALSE(node);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(journal.Take(), "p.OnDisable p.OnDestroy");
+    engine.Step(kFrame);
+    EXPECT_EQ(journal.Take(), "");
 }
 
 TEST(MainThreadQueue, RunsInPostingOrderAtTheNextDrainNeverInsidePost) {

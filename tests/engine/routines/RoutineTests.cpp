@@ -94,6 +94,21 @@ TEST_F(RoutineFixture, NextFrameWaitUntilAndNestedRoutines) {
     EXPECT_EQ(engine.Routines().RoutineCount(), 0u);
 }
 
+TEST_F(RoutineFixture, GameTimeReadsTheClockOfTheFrameTheRoutineRunsIn) {
+    std::vector<double> times;
+    auto r = [](std::vector<double>* out) -> Routine {
+        out->push_back(co_await GameTime());
+        co_await Wait(0.1);
+        out->push_back(co_await GameTime());
+    };
+    Frames(2);
+    view.StartRoutine(r(&times));
+    Frames(10);
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[0], 2 * kFrame, 1e-9);
+    EXPECT_NEAR(times[1], 8 * kFrame, 1e-9);
+}
+
 TEST_F(RoutineFixture, DestroyingTheNodeEndsItsRoutinesAndTimersWithoutResuming) {
     bool destroyed = false, resumed = false, timerRan = false;
     auto r = [](bool* d, bool* res) -> Routine {
