@@ -2,7 +2,9 @@
 // server and runs the JavaScript client against the same server, side by side):
 //   burst  N publishes of a PlayedCardBody frame, each read, decoded into its body and written to a slot;
 //          client CPU microseconds per message (whole process) and messages per second;
-//   rtt    publish -> echo round trips with one in flight, p50 and p99 in microseconds.
+//   rtt    publish -> echo round trips with one in flight, p50 and p99 in microseconds, sent from the
+//          main thread and awaited there (the game's path: two hand-overs between threads per trip);
+//   rttNet the same trips driven from the network thread itself (no hand-over), like a one-thread client.
 // Then, without the network, the frame reader alone (frame parse, inner parse, struct fill):
 // nanoseconds and allocations per message for three real frames.
 //
@@ -25,6 +27,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -98,8 +102,12 @@ struct Receiver {
         if (publish->body) Count(std::move(publish->body));
         return true;
     }
+    // Round trips driven from the network thread: each arrival sends the next publish.
+    std::function<void()> onArrival;
+
     void Count(zob::SocketBodyDecoder::Body body) {
         slot.Write(std::move(body));
+        if (onArrival) onArrival();
         // Wake the waiting thread only when its target is reached, so the bench adds no wake-ups.
         long now = received.fetch_add(1, std::memory_order_acq_rel) + 1;
         if (now >= target.load(std::memory_order_acquire)) {
@@ -227,12 +235,40 @@ int main(int argc, char** argv) {
     double p50 = rtt[rtt.size() / 2];
     double p99 = rtt[std::min(rtt.size() - 1, rtt.size() * 99 / 100)];
 
+    std::vector<double> netRtt;
+    netRtt.reserve(static_cast<std::size_t>(rtts));
+    {
+        int sent = 0;
+        auto t0 = Clock::now();
+        long start = receiver.received.load();
+        receiver.target = start + rtts + 200;
+        receiver.onArrival = [&] {
+            auto now = Clock::now();
+            if (sent > 200) netRtt.push_back(std::chrono::duration<double, std::micro>(now - t0).count());
+            if (sent < rtts + 200) {
+                ++sent;
+                t0 = Clock::now();
+                socket.Publish("bench_echo_cpp", body);
+            }
+        };
+        ++sent;
+        t0 = Clock::now();
+        socket.Publish("bench_echo_cpp", body);
+        if (!receiver.WaitFor(start + rtts + 200, 120)) return 1;
+        receiver.onArrival = nullptr;
+    }
+    std::sort(netRtt.begin(), netRtt.end());
+    double np50 = netRtt[netRtt.size() / 2];
+    double np99 = netRtt[std::min(netRtt.size() - 1, netRtt.size() * 99 / 100)];
+
     if (json) {
-        std::printf("{\"client\":\"cpp\",\"count\":%ld,\"cpuUsPerMsg\":%.3f,\"msgsPerSec\":%.0f,\"rttP50Us\":%.1f,\"rttP99Us\":%.1f}\n",
-                    count, cpu * 1e6 / count, count / wall, p50, p99);
+        std::printf("{\"client\":\"cpp\",\"count\":%ld,\"cpuUsPerMsg\":%.3f,\"msgsPerSec\":%.0f,\"rttP50Us\":%.1f,\"rttP99Us\":%.1f,"
+                    "\"netRttP50Us\":%.1f,\"netRttP99Us\":%.1f}\n",
+                    count, cpu * 1e6 / count, count / wall, p50, p99, np50, np99);
     } else {
         std::printf("  burst %ld msgs: %.3f us CPU/msg, %.0f msgs/s\n", count, cpu * 1e6 / count, count / wall);
         std::printf("  rtt %d: p50 %.1f us, p99 %.1f us\n", rtts, p50, p99);
+        std::printf("  rtt from the network thread: p50 %.1f us, p99 %.1f us\n", np50, np99);
     }
     socket.Disconnect();
     return 0;
