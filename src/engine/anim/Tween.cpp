@@ -88,3 +88,22 @@ ObjectId Tween::Target() const {
 }
 
 }  // namespace zob::engine
+
+namespace zob::engine {
+
+double Tween::Duration() const {
+    auto s = _store.lock();
+    return s ? s->Timing(_slot, _generation).duration : 0.0;
+}
+
+int Tween::Loops() const {
+    auto s = _store.lock();
+    return s ? s->Timing(_slot, _generation).loops : 0;
+}
+
+double Tween::RemainingDelay() const {
+    auto s = _store.lock();
+    return s ? s->Timing(_slot, _generation).delay : 0.0;
+}
+
+}  // namespace zob::engine

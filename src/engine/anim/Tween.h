@@ -59,6 +59,10 @@ public:
     bool IsStarted() const;
     int CompletedLoops() const;
     ObjectId Target() const;
+    // Seconds of one loop, loops in all (kInfiniteLoops forever) and the delay still to run.
+    double Duration() const;
+    int Loops() const;
+    double RemainingDelay() const;
 
     explicit operator bool() const { return IsActive(); }
 

@@ -25,6 +25,14 @@ void TweenManager::SetRandomSeed(std::uint32_t seed) { _store->SetRandomSeed(see
 
 Tween TweenManager::Add(TweenSpec spec) { return _store->Add(std::move(spec)); }
 
+Tween TweenManager::Interval(const Object* owner, double seconds) {
+    TweenSpec spec = SpecFor(owner);
+    spec.property.read = [](const void*, float* value) { value[0] = 0; };
+    spec.property.write = [](void*, const float*) {};
+    spec.duration = seconds;
+    return Add(std::move(spec));
+}
+
 TweenSpec TweenManager::SpecFor(const Object* owner) {
     TweenSpec spec;
     if (owner) {

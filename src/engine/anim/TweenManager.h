@@ -77,6 +77,9 @@ public:
         return Add(std::move(spec));
     }
 
+    // A tween that animates nothing: a wait of `seconds` on the tween clock, for its callbacks.
+    Tween Interval(const Object* owner, double seconds);
+
     // The owner fields of a spec: its id and liveness token (none for a null owner).
     static TweenSpec SpecFor(const Object* owner);
 

@@ -692,6 +692,16 @@ int TweenStore::CompletedLoops(std::uint32_t slot, std::uint32_t generation) con
     return Visit(slot, [](const auto& r) { return static_cast<int>(r.loop); });
 }
 
+TweenStore::TimingInfo TweenStore::Timing(std::uint32_t slot, std::uint32_t generation) {
+    TimingInfo info;
+    WithRecord(slot, generation, [&](auto& r) {
+        info.duration = r.duration;
+        info.loops = r.loops;
+        if (!(r.flags & kStarted)) info.delay = std::max(0.0, -ElapsedOf(slot));
+    });
+    return info;
+}
+
 ObjectId TweenStore::Owner(std::uint32_t slot, std::uint32_t generation) const {
     if (!Valid(slot, generation)) return 0;
     return _side[slot].owner;

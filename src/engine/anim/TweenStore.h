@@ -52,6 +52,11 @@ public:
     bool IsStarted(std::uint32_t slot, std::uint32_t generation) const;
     int CompletedLoops(std::uint32_t slot, std::uint32_t generation) const;
     ObjectId Owner(std::uint32_t slot, std::uint32_t generation) const;
+    struct TimingInfo {
+        double duration = 0, delay = 0;
+        int loops = 0;
+    };
+    TimingInfo Timing(std::uint32_t slot, std::uint32_t generation);
 
 private:
     enum Flag : std::uint16_t {
