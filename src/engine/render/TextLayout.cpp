@@ -10,6 +10,9 @@
 namespace zob::engine {
 
 namespace {
+constexpr int kMaxPictureSide = 4096;
+constexpr int kMaxPixelSize = 512;
+
 struct Glyph {
     char32_t cp;
     std::uint32_t byteStart, byteLen;  // in the run's text
@@ -91,7 +94,7 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
     glyphs.reserve(s.text.size());
     for (std::uint32_t r = 0; r < runs.size(); ++r) {
         const auto& run = runs[r];
-        const int px = std::max(1, int(std::lround(run.style.size * ppu)));
+        const int px = std::clamp(int(std::lround(run.style.size * ppu)), 1, kMaxPixelSize);
         std::size_t i = 0;
         while (i < run.text.size()) {
             const std::size_t start = i;
@@ -214,8 +217,10 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
     const float pad = 2;
     const int originX = int(std::floor(minX - pad));
     const int originY = int(std::floor(blockTop));
-    const int pw = int(std::ceil(maxX + pad)) - originX;
-    const int ph = std::max(1, int(std::ceil(blockTop + total)) - originY);
+    // A runaway text (a huge string with no wrapping, an absurd size) is cut rather than allowed
+    // to ask for a picture of gigabytes.
+    const int pw = std::min(kMaxPictureSide, int(std::ceil(maxX + pad)) - originX);
+    const int ph = std::clamp(int(std::ceil(blockTop + total)) - originY, 1, kMaxPictureSide);
     out.left = float(originX) / ppu;
     out.top = float(originY) / ppu;
     out.width = float(pw) / ppu;

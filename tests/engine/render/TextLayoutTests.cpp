@@ -95,6 +95,13 @@ TEST_F(TextLayoutTest, UnchangedTextIsNotLaidOutAgain) {
     EXPECT_EQ(text.RebuildCount(), 3);
 }
 
+TEST_F(TextLayoutTest, RunawayTextIsCutNotAllocatedWhole) {
+    const auto huge = Lay(std::string(20000, 'W'), 100, 100, HorizontalWrapMode::Overflow);
+    ASSERT_TRUE(huge.sprite);
+    EXPECT_LE(huge.sprite->Width(), 4096);
+    EXPECT_GT(huge.preferredWidth, 100000);
+}
+
 TEST_F(TextLayoutTest, EmptyOrInvisibleTextMakesNoPicture) {
     EXPECT_FALSE(Lay("", 100, 100).sprite);
     EXPECT_FALSE(Lay("   ", 100, 100).sprite);
