@@ -80,7 +80,8 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
 
     std::atomic<bool> open{false};
     std::atomic<bool> closeRequested{false};
-    std::atomic<bool> muted{false};  // set by the owner's destructor: no handler may run any more
+    std::atomic<bool> muted{false};
+    bool timedOut = false;  // the connect deadline passed (network thread)  // set by the owner's destructor: no handler may run any more
 
     std::thread thread;
     std::mutex doneMutex;
@@ -94,7 +95,10 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void Error(const std::string& what, const beast::error_code& ec) {
-        if (!muted && handlers.onError) handlers.onError(what + ": " + ec.message());
+        if (muted || !handlers.onError) return;
+        if (timedOut) return handlers.onError(what + ": timed out");
+        if (closeRequested && ec == asio::error::operation_aborted) return;  // our own close, not a failure
+        handlers.onError(what + ": " + ec.message());
     }
 
     void ReportClose(int code, std::string reason) {
@@ -118,7 +122,9 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
         // Connecting and both handshakes share one deadline; the websocket layer times the rest.
         connectTimer.expires_after(std::chrono::milliseconds(static_cast<long>(settings.handshakeTimeoutSeconds * 1000)));
         connectTimer.async_wait([self = shared_from_this()](beast::error_code timerEc) {
-            if (!timerEc && !self->open) self->CloseSocket();
+            if (timerEc || self->open) return;
+            self->timedOut = true;
+            self->CloseSocket();
         });
         WithStream([&](auto& ws) {
             asio::async_connect(beast::get_lowest_layer(ws), results,
