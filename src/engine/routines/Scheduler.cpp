@@ -88,10 +88,11 @@ RoutineHandle Scheduler::Start(Routine routine, const Object* owner) {
 }
 
 inline void Scheduler::Resume(std::size_t index, detail::RoutinePromise& p) {
-    const RunningEntry entry{&p, _running};
+    const RunningEntry* const outer = _running;  // restored from a register, not reloaded from the entry
+    const RunningEntry entry{&p, outer};
     _running = &entry;
     p.leaf.resume();  // the promise catches and reports what the routine throws
-    _running = entry.outer;
+    _running = outer;
     if (p.flags != 0) [[unlikely]]
         Settle(index, p);
 }
@@ -190,6 +191,8 @@ void Scheduler::SweepDead() {
 
 void Scheduler::Update() {
     ++_updating;
+    if (!_frameBegun) _eligibleEnd = _tasks.size();
+    _frameBegun = false;
     RunTimers();
     ClockScope scope(&_clock);
     const std::size_t count = std::min(_tasks.size(), _eligibleEnd);

@@ -55,6 +55,7 @@ public:
         _clock.now = now;
         _clock.frame = frame;
         _eligibleEnd = _tasks.size();  // routines started from here on wait for the next frame
+        _frameBegun = true;
     }
     double Now() const { return _clock.now; }
     std::uint64_t Frame() const { return _clock.frame; }
@@ -134,6 +135,7 @@ private:
     std::size_t _liveTasks = 0;
     std::size_t _eligibleEnd = 0;
     std::size_t _deadTasks = 0;  // ended, not yet compacted away
+    bool _frameBegun = false;    // without BeginFrame, everything started before Update is due
     int _updating = 0;
     bool _tasksDirty = false;
     bool _timersDirty = false;

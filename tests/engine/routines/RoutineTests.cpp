@@ -253,3 +253,29 @@ TEST_F(RoutineFixture, TimerOwnedByAPlainObjectDiesWithIt) {
 
 }  // namespace
 }  // namespace zob::engine
+
+namespace zob::engine {
+namespace {
+
+Routine CountFrames(int* n) {
+    for (;;) {
+        ++*n;
+        co_await NextFrame();
+    }
+}
+
+TEST(Scheduler, StandaloneUpdateWithoutFrameClockResumesOncePerCall) {
+    Scheduler scheduler;
+    int n = 0;
+    auto handle = scheduler.Start(CountFrames(&n));
+    scheduler.Update();
+    scheduler.Update();
+    EXPECT_EQ(n, 3);
+    scheduler.Stop(handle);
+    scheduler.Update();
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(scheduler.RoutineCount(), 0u);
+}
+
+}  // namespace
+}  // namespace zob::engine
