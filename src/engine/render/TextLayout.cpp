@@ -79,6 +79,29 @@ void Composite(std::vector<std::uint8_t>& dst, int dw, int dh, SDL_Surface* src,
     }
     SDL_UnlockSurface(src);
 }
+// Width of glyphs [b, e) as the font draws them: shaping and rounding make the sum of single
+// advances drift from what a run renders to.
+float MeasureRange(const std::vector<TextRun>& runs, const std::vector<Glyph>& glyphs, std::size_t b, std::size_t e) {
+    float width = 0;
+    std::string text;
+    std::size_t k = b;
+    while (k < e) {
+        const Glyph& first = glyphs[k];
+        text.clear();
+        std::size_t j = k;
+        while (j < e && glyphs[j].font == first.font && glyphs[j].run == first.run) {
+            if (glyphs[j].cp == '\t') text.push_back(' ');
+            else text.append(runs[glyphs[j].run].text, glyphs[j].byteStart, glyphs[j].byteLen);
+            ++j;
+        }
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(first.font, text.c_str(), &w, &h) == 0) width += float(w);
+        else
+            for (std::size_t g = k; g < j; ++g) width += glyphs[g].advance;
+        k = j;
+    }
+    return width;
+}
 }  // namespace
 
 TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool rasterize) {
@@ -129,7 +152,7 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
         std::size_t visibleEnd = e;
         while (visibleEnd > b && IsBlank(glyphs[visibleEnd - 1].cp)) --visibleEnd;
         line.end = visibleEnd;
-        for (std::size_t k = b; k < visibleEnd; ++k) line.width += glyphs[k].advance;
+        line.width = MeasureRange(runs, glyphs, b, visibleEnd);
         // An empty line still takes the height of the font at that point.
         const std::size_t probeEnd = std::max(e, std::min(b + 1, glyphs.size()));
         for (std::size_t k = b; k < probeEnd; ++k) {
@@ -241,12 +264,10 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
             const Glyph& first = glyphs[k];
             const TextRun& run = runs[first.run];
             std::size_t e = k;
-            float segWidth = 0;
             segment.clear();
             while (e < line.end && glyphs[e].font == first.font && glyphs[e].run == first.run) {
                 if (glyphs[e].cp == '\t') segment.push_back(' ');
                 else segment.append(runs[glyphs[e].run].text, glyphs[e].byteStart, glyphs[e].byteLen);
-                segWidth += glyphs[e].advance;
                 ++e;
             }
             const Color c = run.style.color;
@@ -259,7 +280,8 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
                     anyInk = true;
                 }
             }
-            x += segWidth;
+            // The font's own measure of the segment, so that the next one starts where this one ended.
+            x += MeasureRange(runs, glyphs, k, e);
             k = e;
         }
         y += line.height;

@@ -71,6 +71,30 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheRect) {
     EXPECT_NEAR(mc.top + mc.height / 2, 100, 3);
 }
 
+TEST_F(TextLayoutTest, ColouredRunsSitWhereUncolouredTextWould) {
+    // Where the ink ends: a coloured last word must not drift away from the words before it.
+    auto inkEnd = [](const TextImage& image) {
+        int last = -1;
+        for (int y = 0; y < image.sprite->Height(); ++y)
+            for (int x = 0; x < image.sprite->Width(); ++x)
+                if (image.sprite->PixelAt(x, y).a > 0.5f) last = std::max(last, x);
+        return last;
+    };
+    for (float size : {24.f, 30.f, 48.f}) {
+        TextSettings s;
+        s.font = Res().DefaultFont();
+        s.style.size = size;
+        s.width = 2000;
+        s.height = 200;
+        s.text = "Cards, coins & friends";
+        const auto plain = TextLayout::Render(Res().Fonts(), s);
+        s.text = "Cards, coins & <color=#FFD65A>friends</color>";
+        const auto marked = TextLayout::Render(Res().Fonts(), s);
+        ASSERT_TRUE(plain.sprite && marked.sprite);
+        EXPECT_NEAR(inkEnd(marked), inkEnd(plain), 1) << "size " << size;
+    }
+}
+
 TEST_F(TextLayoutTest, MarkupSizeMakesTheLineTaller) {
     EXPECT_GT(Lay("x <size=60>y</size>", 500, 500).preferredHeight, Lay("x y", 500, 500).preferredHeight * 1.5f);
 }
