@@ -28,15 +28,28 @@ Vec2 SceneRenderer::OutputToCanvas(Vec2 pixel) const {
 }
 
 bool SceneRenderer::SaveScreenshot(const std::filesystem::path& path, std::string* error) {
+    if (_surface->Kind() == RenderKind::Window && _lastEngine && _surface->GetPainter())
+        DrawScene(*_lastEngine, *_surface->GetPainter());
     return _surface->SaveScreenshot(path, error);
 }
 
 void SceneRenderer::Render(Engine& engine) {
-    Scene& scene = engine.GetScene();
-    _canvasSize = scene.CanvasSize();
+    _lastEngine = &engine;
     Painter* painter = _surface->GetPainter();
     _drawn = 0;
-    if (!painter) return;
+    if (!painter) {
+        _canvasSize = engine.GetScene().CanvasSize();
+        return;
+    }
+    DrawScene(engine, *painter);
+    _surface->Present();
+}
+
+void SceneRenderer::DrawScene(Engine& engine, Painter& painterRef) {
+    Painter* painter = &painterRef;
+    Scene& scene = engine.GetScene();
+    _canvasSize = scene.CanvasSize();
+    _drawn = 0;
     painter->BeginFrame(_canvasSize, _clear);
     DrawContext ctx{*painter, Resources::Of(engine), 1};
     CollectCanvasRoots(scene, _roots);
@@ -58,7 +71,6 @@ void SceneRenderer::Render(Engine& engine) {
         if (clip) painter->SetClip(std::nullopt);
     }
     painter->EndFrame();
-    _surface->Present();
 }
 
 void SceneRenderer::DrawNode(Node& node, const CanvasRoot& root, DrawContext& ctx, std::optional<Rect> clip) {

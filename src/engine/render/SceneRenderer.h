@@ -31,7 +31,8 @@ public:
     RenderKind Kind() const { return _surface->Kind(); }
     // Output pixels (origin top-left) to canvas pixels through the letterbox of the last frame.
     Vec2 OutputToCanvas(Vec2 pixel) const;
-    // The last frame as PNG.
+    // The last frame as PNG. A window's frame is gone once presented, so it is drawn once more
+    // (without presenting) and read back.
     bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);
 
     Color ClearColor() const { return _clear; }
@@ -41,6 +42,7 @@ public:
     int DrawnGraphics() const { return _drawn; }
 
 private:
+    void DrawScene(Engine& engine, Painter& painter);
     void DrawNode(Node& node, const CanvasRoot& root, DrawContext& ctx, std::optional<Rect> clip);
 
     std::unique_ptr<RenderSurface> _surface;
@@ -48,6 +50,7 @@ private:
     int _drawn = 0;
     Vec2 _canvasSize{1080, 1920};
     std::vector<CanvasRoot> _roots;  // reused every frame
+    Engine* _lastEngine = nullptr;
 };
 
 struct RenderBackendResult {

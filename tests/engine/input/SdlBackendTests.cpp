@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -34,6 +35,14 @@ TEST_F(SdlBackends, WindowDrawsLetterboxedAndMapsTheMouseToTheCanvas) {
     // Canvas 1080x1920 at scale 0.5 is 540x960, centred: 120-pixel bars.
     EXPECT_EQ(renderer->Surface().ReadPixel(270, 600).value_or(Color{}), Color(1, 0, 0, 1));
     EXPECT_EQ(renderer->Surface().ReadPixel(270, 50).value_or(Color{}).r, 0);
+    const auto shot = std::filesystem::temp_directory_path() / ("zob-window-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(renderer->SaveScreenshot(shot, &error)) << error;
+    std::string why;
+    auto back = Sprite::FromFile(shot.string(), {0.5f, 0.5f}, &why);
+    std::filesystem::remove(shot);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->PixelAt(270, 600), Color(1, 0, 0, 1));
 
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
