@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -78,71 +79,122 @@ void Finish(benchmark::State& state, std::size_t allocationsBefore) {
 }
 
 // The floor: what any tween system has to do at least, written out by hand.
-void PlainLoop(benchmark::State& state) {
-    struct Item {
-        double elapsed, duration;
-        float from, to;
-        float* target;
-    };
-    auto& owners = Owners();
-    std::vector<Item> items(kCount);
-    for (int i = 0; i < kCount; ++i) items[i] = {0.0, DurationOf(i), StartOf(i), EndOf(i), &owners[i]->value};
-    const std::size_t before = gAllocations.load();
-    for (auto _ : state) {
-        for (Item& it : items) {
+class PlainVariant {
+public:
+    PlainVariant() {
+        auto& owners = Owners();
+        _items.resize(kCount);
+        for (int i = 0; i < kCount; ++i) _items[i] = {0.0, DurationOf(i), StartOf(i), EndOf(i), &owners[i]->value};
+    }
+    void Frame() {
+        for (Item& it : _items) {
             it.elapsed += kFrame;
             if (it.elapsed >= it.duration) it.elapsed -= it.duration;
             const float t = static_cast<float>(it.elapsed / it.duration);
             *it.target = it.from + (it.to - it.from) * (t * (2.0f - t));
         }
-        benchmark::DoNotOptimize(items.data());
+        benchmark::DoNotOptimize(_items.data());
         benchmark::ClobberMemory();
     }
-    Finish(state, before);
-}
+
+private:
+    struct Item {
+        double elapsed, duration;
+        float from, to;
+        float* target;
+    };
+    std::vector<Item> _items;
+};
 
 // Ours: each tween has its own target object whose liveness it checks every step.
-void OurTweens(benchmark::State& state) {
-    auto& owners = Owners();
-    TweenManager tweens;
-    for (int i = 0; i < kCount; ++i) {
-        owners[i]->value = StartOf(i);
-        tweens.To(*owners[i], &owners[i]->value, EndOf(i), DurationOf(i))
-            .SetEase(Ease::OutQuad)
-            .SetLoops(kInfiniteLoops);
+class OurVariant {
+public:
+    OurVariant() {
+        auto& owners = Owners();
+        for (int i = 0; i < kCount; ++i) {
+            owners[i]->value = StartOf(i);
+            _tweens.To(*owners[i], &owners[i]->value, EndOf(i), DurationOf(i))
+                .SetEase(Ease::OutQuad)
+                .SetLoops(kInfiniteLoops);
+        }
+        _tweens.Update(kFrame);  // past the start: from here on it is steady state
     }
-    tweens.Update(kFrame);  // past the start: from here on it is steady state
-    const std::size_t before = gAllocations.load();
-    for (auto _ : state) {
-        tweens.Update(kFrame);
-        benchmark::DoNotOptimize(owners.data());
+    void Frame() {
+        _tweens.Update(kFrame);
         benchmark::ClobberMemory();
     }
-    Finish(state, before);
-}
+
+private:
+    TweenManager _tweens;
+};
 
 // tweeny works in whole milliseconds; 17 ms steps stand in for a 60 fps frame.
-void Tweeny(benchmark::State& state) {
-    auto& owners = Owners();
-    std::vector<tweeny::tween<float>> items;
-    items.reserve(kCount);
-    for (int i = 0; i < kCount; ++i) {
-        items.push_back(tweeny::from(StartOf(i))
-                            .to(EndOf(i))
-                            .during(static_cast<std::uint32_t>(DurationOf(i) * 1000))
-                            .via(tweeny::easing::quadraticOut));
-    }
-    const std::size_t before = gAllocations.load();
-    for (auto _ : state) {
+class TweenyVariant {
+public:
+    TweenyVariant() {
+        _items.reserve(kCount);
         for (int i = 0; i < kCount; ++i) {
-            auto& tw = items[i];
+            _items.push_back(tweeny::from(StartOf(i))
+                                 .to(EndOf(i))
+                                 .during(static_cast<std::uint32_t>(DurationOf(i) * 1000))
+                                 .via(tweeny::easing::quadraticOut));
+        }
+    }
+    void Frame() {
+        auto& owners = Owners();
+        for (int i = 0; i < kCount; ++i) {
+            auto& tw = _items[i];
             if (tw.progress() >= 1.0f) tw.seek(0);
             owners[i]->value = tw.step(17);
         }
-        benchmark::DoNotOptimize(owners.data());
         benchmark::ClobberMemory();
     }
+
+private:
+    std::vector<tweeny::tween<float>> _items;
+};
+
+template <class Variant>
+void Run(benchmark::State& state) {
+    Variant variant;
+    const std::size_t before = gAllocations.load();
+    for (auto _ : state) variant.Frame();
     Finish(state, before);
+}
+
+void PlainLoop(benchmark::State& state) { Run<PlainVariant>(state); }
+void OurTweens(benchmark::State& state) { Run<OurVariant>(state); }
+void Tweeny(benchmark::State& state) { Run<TweenyVariant>(state); }
+
+// On a shared machine the load changes between benchmarks; timing two variants frame by frame,
+// interleaved, and taking the median of the per-frame ratios cancels most of that out. Each pair
+// runs on its own so that a third variant's data does not evict theirs.
+template <class A, class B>
+double PairedRatio(int frames) {
+    A a;
+    B b;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    ratios.reserve(static_cast<std::size_t>(frames));
+    for (int f = 0; f < frames; ++f) {
+        const auto t0 = Clock::now();
+        a.Frame();
+        const auto t1 = Clock::now();
+        b.Frame();
+        const auto t2 = Clock::now();
+        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
+                         std::chrono::duration<double>(t1 - t0).count());
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + frames / 2, ratios.end());
+    return ratios[static_cast<std::size_t>(frames / 2)];
+}
+
+void PairedRatios() {
+    constexpr int kFrames = 1000;
+    const double oursToPlain = PairedRatio<PlainVariant, OurVariant>(kFrames);
+    const double tweenyToOurs = PairedRatio<OurVariant, TweenyVariant>(kFrames);
+    std::printf("paired, %d interleaved frames, median of per-frame ratios: ours / plain %.2fx, tweeny / ours %.2fx\n",
+                kFrames, oursToPlain, tweenyToOurs);
 }
 
 // Prints the usual table, then the medians side by side with ratios to the plain loop.
@@ -202,5 +254,6 @@ int main(int argc, char** argv) {
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    PairedRatios();
     return 0;
 }

@@ -297,6 +297,15 @@ void TweenStore::Begin(Record<N>& r) {
 }
 
 template <int N>
+void TweenStore::SyncDirection(Record<N>& r) {
+    if ((r.flags & kYoyo) && (r.loop & 1)) {
+        r.flags |= kBackwards;
+    } else {
+        r.flags &= ~kBackwards;
+    }
+}
+
+template <int N>
 void TweenStore::WriteAt(Record<N>& r, float t, bool forward) {
     float value[N];
     const float u = EvaluateInline(r.ease, forward ? t : 1.0f - t);
@@ -357,7 +366,8 @@ void TweenStore::Advance(Record<N>& r, double& elapsed) {
             if (loops < 0) {
                 ++r.loop;
                 elapsed = 0;
-                WriteAt(r, 1.0f, !((r.flags & kYoyo) && (r.loop % 2 == 1)));
+                SyncDirection(r);
+                WriteAt(r, 1.0f, !(r.flags & kBackwards));
                 if (r.flags & kHasUpdate) RunUpdate(r.slot);
                 return;
             }
@@ -381,7 +391,8 @@ void TweenStore::Advance(Record<N>& r, double& elapsed) {
         return;
     }
     const float t = std::clamp(static_cast<float>(elapsed) * r.inverseDuration, 0.0f, 1.0f);
-    WriteAt(r, t, !((r.flags & kYoyo) && (r.loop % 2 == 1)));
+    SyncDirection(r);
+    WriteAt(r, t, !(r.flags & kBackwards));
     if (r.flags & kHasUpdate) RunUpdate(r.slot);
 }
 
@@ -421,7 +432,7 @@ std::size_t TweenStore::StepRun(Record<N>* records, double* elapsedOf, std::size
         const float progress = static_cast<float>(elapsed) * r.inverseDuration;
         if (!(progress < kPlainProgressLimit)) return i;
         elapsedOf[i] = elapsed;
-        const float u = EvaluateInline(E, progress);
+        const float u = EvaluateInline(E, (key & kBackwards) ? 1.0f - progress : progress);
         float value[N];
         for (int k = 0; k < N; ++k) value[k] = r.from[k] + (r.to[k] - r.from[k]) * u;
         if (r.write) {
@@ -603,6 +614,7 @@ void TweenStore::SetLoops(std::uint32_t slot, std::uint32_t generation, int coun
         } else {
             r.flags &= ~kYoyo;
         }
+        SyncDirection(r);
     });
 }
 

@@ -72,10 +72,11 @@ private:
         kHasComplete = 1 << 9,
         kShaped = 1 << 10,  // punch or shake
         kShort = 1 << 11,   // too short for the plain path's end test (see StepRun)
+        kBackwards = 1 << 12,  // an odd loop of a yoyo: the curve runs backwards in time
     };
     // A tween whose flags are kStarted plus any of these takes the plain path of a step.
     static constexpr std::uint16_t kPlainFlags =
-        kStarted | kRelative | kHasFrom | kShortestAngle | kHasStart | kHasComplete;
+        kStarted | kRelative | kHasFrom | kShortestAngle | kHasStart | kHasComplete | kYoyo | kBackwards;
 
     // Hot data: exactly what a step touches.
     // Read-only during a plain step; the time, the one thing a step changes, lives in a parallel
@@ -155,6 +156,8 @@ private:
     void Begin(Record<N>& r);
     template <int N>
     void Advance(Record<N>& r, double& elapsed);
+    template <int N>
+    static void SyncDirection(Record<N>& r);
     template <int N>
     void WriteAt(Record<N>& r, float t, bool forward);
     template <int N>
