@@ -42,7 +42,9 @@ private:
         if (IsSuccess(r.status)) {
             Lumbermill::LogRequestSuccess(url, r.body);
             T answer{};
-            if (!FromJsonText(r.body, answer)) {
+            // A 304 carries no body by definition; it stands for the empty answer rather than none.
+            bool emptyNotModified = r.status == 304 && r.body.find_first_not_of(" \t\r\n") == std::string::npos;
+            if (!emptyNotModified && !FromJsonText(r.body, answer)) {
                 Lumbermill::LogError("Request answer does not read: " + url);
                 return;
             }

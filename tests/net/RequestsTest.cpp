@@ -148,7 +148,7 @@ TEST_F(RequestsTest, SuccessRangeAndFailureReasonPhrase) {
         Expect expect;
         const char* reason;
     };
-    // HTTP gives a 304 no body, so it counts as a success whose empty text reads as nothing.
+    // HTTP gives a 304 no body: it still reaches the success callback, with an empty answer.
     for (Case c : {Case{200, false, Expect::Success, ""}, Case{299, false, Expect::Success, ""},
                    Case{304, true, Expect::SuccessWithoutBody, ""}, Case{503, false, Expect::Failure, "Service Unavailable"},
                    Case{401, false, Expect::Failure, "Unauthorized"}, Case{302, true, Expect::Failure, "Found"}}) {
@@ -181,7 +181,9 @@ TEST_F(RequestsTest, SuccessRangeAndFailureReasonPhrase) {
                 EXPECT_EQ(answer.url, "https://x");
                 break;
             case Expect::SuccessWithoutBody:
-                EXPECT_EQ(successes + failures, 0);
+                EXPECT_EQ(successes, 1);
+                EXPECT_EQ(failures, 0);
+                EXPECT_FALSE(answer.updateAvailable);
                 EXPECT_TRUE(log.Contains("Request success"));
                 EXPECT_FALSE(log.Contains("Request failed"));
                 break;
