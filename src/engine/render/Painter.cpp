@@ -41,6 +41,7 @@ Painter::~Painter() {
 
 void Painter::BeginFrame(Vec2 canvasSize, Color clear, Color letterbox) {
     ++_frame;
+    _clipPolygons.clear();
     _canvas = canvasSize;
     int ow = 0, oh = 0;
     if (_raster) {
@@ -147,7 +148,66 @@ void Painter::Flush() {
     _indices.clear();
 }
 
+void Painter::PushClipPolygon(const std::array<Vec2, 4>& corners) { _clipPolygons.push_back(corners); }
+
+void Painter::PopClipPolygon() {
+    if (!_clipPolygons.empty()) _clipPolygons.pop_back();
+}
+
+namespace {
+constexpr int kMaxClipped = 32;
+
+// Sutherland-Hodgman against one convex polygon; uv and colour follow the cut linearly.
+int ClipAgainst(const Painter::Vertex* in, int n, const std::array<Vec2, 4>& poly, Painter::Vertex* out) {
+    float area = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 a = poly[i], b = poly[(i + 1) % 4];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const float sign = area >= 0 ? 1.f : -1.f;
+    Painter::Vertex buffer[2][kMaxClipped];
+    const Painter::Vertex* src = in;
+    int count = n;
+    for (int e = 0; e < 4 && count > 0; ++e) {
+        const Vec2 a = poly[e], b = poly[(e + 1) % 4];
+        auto side = [&](Vec2 p) { return sign * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)); };
+        Painter::Vertex* dst = (e == 3) ? out : buffer[e % 2];
+        int m = 0;
+        for (int i = 0; i < count && m < kMaxClipped - 1; ++i) {
+            const Painter::Vertex& p = src[i];
+            const Painter::Vertex& q = src[(i + 1) % count];
+            const float sp = side(p.position), sq = side(q.position);
+            if (sp >= 0) dst[m++] = p;
+            if ((sp >= 0) != (sq >= 0)) {
+                const float t = sp / (sp - sq);
+                dst[m++] = {Vec2::Lerp(p.position, q.position, t), Vec2::Lerp(p.uv, q.uv, t), p.color};
+            }
+        }
+        src = dst;
+        count = m;
+    }
+    return count;
+}
+}  // namespace
+
 void Painter::DrawConvex(const Sprite* sprite, const Vertex* vertices, int count) {
+    if (count < 3 || count > 16) return;
+    if (!_clipPolygons.empty()) {
+        Vertex a[kMaxClipped], b[kMaxClipped];
+        int n = count;
+        std::copy(vertices, vertices + count, a);
+        for (const auto& poly : _clipPolygons) {
+            n = ClipAgainst(a, n, poly, b);
+            if (n < 3) return;
+            std::copy(b, b + n, a);
+        }
+        DrawClipped(sprite, a, std::min(n, 16));
+        return;
+    }
+    DrawClipped(sprite, vertices, count);
+}
+
+void Painter::DrawClipped(const Sprite* sprite, const Vertex* vertices, int count) {
     if (count < 3 || count > 16) return;
     if (_raster) {
         SoftwareRasterizer::Vertex out[16];

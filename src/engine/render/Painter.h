@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,6 +52,10 @@ public:
 
     // Axis-aligned clip in canvas units; nullopt clears it.
     void SetClip(std::optional<Rect> clip);
+    // A convex clip (a rotated mask's corners, canvas units) applied on top of the rectangle clip;
+    // polygons are cut to it before drawing. Pushes nest.
+    void PushClipPolygon(const std::array<Vec2, 4>& corners);
+    void PopClipPolygon();
 
     // A convex polygon (up to 16 vertices); the colour of the first vertex tints all of it.
     void DrawConvex(const Sprite* sprite, const Vertex* vertices, int count);
@@ -81,6 +86,9 @@ private:
     Vec2 _offset{0, 0};
     float _scale = 1;
     std::uint64_t _frame = 0;
+
+    void DrawClipped(const Sprite* sprite, const Vertex* vertices, int count);
+    std::vector<std::array<Vec2, 4>> _clipPolygons;
 
     // The batch being gathered.
     SDL_Texture* _batchTexture = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
@@ -77,6 +78,7 @@ void SceneRenderer::DrawNode(Node& node, const CanvasRoot& root, DrawContext& ct
     if (!node.ActiveInHierarchy()) return;
     const float alphaBefore = ctx.alpha;
     std::optional<Rect> ownClip = clip;
+    bool pushedPolygon = false;
     Graphic* graphics[4];
     int graphicCount = 0;
     for (const auto& c : node.Components()) {
@@ -88,17 +90,26 @@ void SceneRenderer::DrawNode(Node& node, const CanvasRoot& root, DrawContext& ct
         } else if (auto* canvas = dynamic_cast<Canvas*>(comp)) {
             if (!canvas->Enabled()) {
                 ctx.alpha = alphaBefore;
+                if (pushedPolygon) ctx.painter.PopClipPolygon();
                 return;
             }
         } else if (auto* mask = dynamic_cast<RectMask*>(comp)) {
             if (mask->Enabled()) {
+                // Axis-aligned masks use the renderer's clip rectangle; turned ones cut the polygons.
+                const Mat3 m = node.Transform().LocalToWorldMatrix();
                 const Rect b = node.Transform().WorldBounds();
                 ownClip = ownClip ? ownClip->Intersect(b) : b;
+                if (std::fabs(m.b) > 1e-4f || std::fabs(m.c) > 1e-4f) {
+                    const auto wc = node.Transform().WorldCorners();
+                    ctx.painter.PushClipPolygon({wc[0].XY(), wc[1].XY(), wc[2].XY(), wc[3].XY()});
+                    pushedPolygon = true;
+                }
             }
         }
     }
     if (ctx.alpha <= 0) {
         ctx.alpha = alphaBefore;
+        if (pushedPolygon) ctx.painter.PopClipPolygon();
         return;
     }
     const bool clipChanged = !(ownClip == clip);
@@ -113,6 +124,7 @@ void SceneRenderer::DrawNode(Node& node, const CanvasRoot& root, DrawContext& ct
         DrawNode(*child, root, ctx, ownClip);
     }
     if (clipChanged) ctx.painter.SetClip(clip);
+    if (pushedPolygon) ctx.painter.PopClipPolygon();
     ctx.alpha = alphaBefore;
 }
 

@@ -117,6 +117,23 @@ TEST_F(OffscreenPixels, RectMaskClipsDrawing) {
     EXPECT_PIXEL(65, 150, kBlack);
 }
 
+TEST_F(OffscreenPixels, TurnedRectMaskClipsToItsOwnShape) {
+    Node& screen = Root("Screen");
+    Node& window = Box(screen, "Window", {100, 150}, {60, 60});
+    window.Transform().SetLocalRotation(45);  // a diamond reaching 42 pixels from its centre
+    window.AddComponent<RectMask>();
+    Node& content = window.AddChild("Content");
+    content.Transform().SetLocalRotation(-45);  // back upright, larger than the diamond
+    content.Transform().SetSizeDelta({200, 200});
+    content.AddComponent<Image>().SetColor(kRed);
+    Frames();
+    EXPECT_PIXEL(100, 150, kRed);
+    EXPECT_PIXEL(100 + 38, 150, kRed);
+    EXPECT_PIXEL(100 + 28, 150 + 28, kBlack);  // inside the bounds, outside the diamond
+    EXPECT_PIXEL(100 - 28, 150 - 28, kBlack);
+    EXPECT_PIXEL(100 + 50, 150, kBlack);
+}
+
 TEST_F(OffscreenPixels, LayersAndSortOrderDecideWhatIsOnTop) {
     Node& popup = Root("Popup", SceneLayer::Popups);
     SolidBox(popup, "P", {100, 100}, {20, 20}, kBlue);
