@@ -113,7 +113,19 @@ std::shared_ptr<const Font> Resources::GetFont(std::string_view name) {
             }
         }
     }
-    for (const auto& f : _fonts.DefaultFaces()) faces.push_back(f);
+    // A system family asked for by name (e.g. "WenQuanYi Micro Hei") leads the chain.
+    if (faces.empty() && !name.empty() && name != "Default" && name.find_first_of(":=\\") == std::string_view::npos) {
+        if (auto file = FontLibrary::FindSystemFont(std::string(name))) {
+            FontFace face{*file, *file, true};
+            if (auto bold = FontLibrary::FindSystemFont(std::string(name) + ":bold"); bold && !(*bold == *file)) {
+                face.bold = *bold;
+                face.syntheticBold = false;
+            }
+            faces.push_back(face);
+        }
+    }
+    for (const auto& f : _fonts.DefaultFaces())
+        if (faces.empty() || !(faces.front().regular == f.regular)) faces.push_back(f);
     auto font = std::make_shared<const Font>(std::string(name), std::move(faces));
     _fontsByName.emplace(std::string(name), font);
     return font;

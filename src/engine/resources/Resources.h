@@ -18,7 +18,8 @@ namespace zob::engine {
 // Loads assets by name from one root folder (assets/ by default) and caches them.
 //   sprites:    <root>/sprites/<name>.png (or .jpg); generated shapes by name:
 //               "@solid", "@circle", "@rounded" or "@rounded:<radius>" (white, tinted by the image)
-//   fonts:      <root>/fonts/<name>.ttf|.otf, else the system chain; "" or "Default" is the system chain
+//   fonts:      <root>/fonts/<name>.ttf|.otf, else a system family of that name, each followed by the
+//               system chain (DejaVu Sans, WenQuanYi Micro Hei); "" or "Default" is the system chain
 //   text:       <root>/<relative path>
 //   catalogues: <root>/catalogues/<name>.json
 // Names are relative paths inside the root; anything that would leave it is refused.

@@ -235,7 +235,8 @@ void EventSystem::ProcessEvent(const InputEvent& e) {
             d.pointerPress.Reset();
             d.pointerDrag.Reset();
             d.rawPointerPress.Reset();
-            UpdateHover(p, hit);
+            // A lifted finger no longer hovers anything; the mouse (pointer 0) stays where it is.
+            UpdateHover(p, e.pointerId == 0 ? hit : nullptr);
             break;
         }
         default: break;

@@ -4,9 +4,8 @@
 
 namespace zob::engine {
 
-// Clips everything under its node to its rectangle, for drawing and for the pointer.
-// Drawing clips to the mask's axis-aligned bounds (exact unless the mask itself is rotated);
-// hit-testing is exact.
+// Clips everything under its node to its rectangle, for drawing and for the pointer, following the
+// mask's rotation and scale.
 class RectMask : public Component {};
 
 }  // namespace zob::engine

@@ -32,6 +32,16 @@ TEST_F(TextLayoutTest, SystemFontsCoverLatinAndChinese) {
     EXPECT_EQ(Res().Fonts().FaceFor(faces, U'\u4f60', 30), 1u);
 }
 
+TEST_F(TextLayoutTest, ASystemFamilyByNameLeadsTheChain) {
+    auto chinese = Res().GetFont("WenQuanYi Micro Hei");
+    ASSERT_FALSE(chinese->Faces().empty());
+    EXPECT_NE(chinese->Faces().front().regular.path.find("wqy"), std::string::npos);
+    EXPECT_EQ(chinese->Name(), "WenQuanYi Micro Hei");
+    auto unknown = Res().GetFont("Dock11 Title");  // no such file or family: the system chain, name kept
+    EXPECT_EQ(unknown->Name(), "Dock11 Title");
+    EXPECT_EQ(unknown->Faces().front().regular, Res().DefaultFont()->Faces().front().regular);
+}
+
 TEST_F(TextLayoutTest, WrapsAtWordsAndBetweenChineseGlyphs) {
     EXPECT_EQ(Lay("one two three four", 2000, 100).lineCount, 1);
     const auto wrapped = Lay("one two three four", 120, 400);
