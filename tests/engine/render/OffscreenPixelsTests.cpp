@@ -103,6 +103,17 @@ TEST_F(OffscreenPixels, RadialFillSweepsClockwiseFromTheTop) {
     timer.SetFillAmount(0);
     Frames();
     EXPECT_PIXEL(100 + 30, 150 + 30, kBlack);
+
+    timer.SetFillClockwise(false);  // from the top towards 9 o'clock
+    timer.SetFillAmount(0.25f);
+    Frames();
+    EXPECT_PIXEL(100 - 30, 150 + 30, kRed);
+    EXPECT_PIXEL(100 + 30, 150 + 30, kBlack);
+
+    timer.SetFillOrigin(int(RadialOrigin::Bottom));  // from 6 o'clock towards 3 o'clock
+    Frames();
+    EXPECT_PIXEL(100 + 30, 150 - 30, kRed);
+    EXPECT_PIXEL(100 - 30, 150 - 30, kBlack);
 }
 
 TEST_F(OffscreenPixels, RectMaskClipsDrawing) {
