@@ -28,6 +28,7 @@ public:
 
     // Advances every tween by dt seconds. Time left over when a delay or a loop ends in the middle
     // of a step carries into the rest of the tween. Tweens created during the call start next frame.
+    // Tweens of one value width (1 to 4 floats) step in the order they were made, widths in turn.
     void Update(double dt);
 
     // Drops every tween of the target without running any callback (the target died).

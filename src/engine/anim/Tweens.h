@@ -13,8 +13,9 @@
 #include "engine/core/Node.h"
 
 // Tweens of the usual properties, each owned by the object it animates: a node for its transform,
-// a component for its colour, alpha or fill. They start with the next tween step of the frame
-// (the default easing unless SetEase is called) and die quietly with their owner.
+// a component for its colour, alpha or fill. They start with the next tween step of the frame and
+// die quietly with their owner. Moves use DefaultEase unless SetEase is called; punches and shakes
+// run linearly in time (their shape is their own).
 //   Tweens::AnchorPosY(panel, 0.0f, 0.2).SetEase(Ease::OutExpo).OnComplete(afterShow);
 namespace zob::engine::Tweens {
 
