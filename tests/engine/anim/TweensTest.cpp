@@ -6,6 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace zob::engine {
 namespace {
@@ -158,6 +161,24 @@ TEST_F(TweensTest, ComponentFadeFillAndColour) {
     Step(6);
     EXPECT_NEAR(swatch.color.r, 0.75f, 1e-4f);
     EXPECT_NEAR(swatch.color.a, 0.5f, 1e-4f);
+}
+
+TEST_F(TweensTest, UiGraphicsFadeFillAndTint) {
+    auto& image = node.AddComponent<Image>();
+    auto& text = node.AddChild("label").AddComponent<Text>("42");
+    auto& group = node.AddComponent<CanvasGroup>();
+    image.SetFillAmount(1);
+    Tweens::FillTo(image, 0.0f, 0.5).SetEase(Ease::Linear);
+    Tweens::FadeTo(text, 0.0f, 0.5);
+    Tweens::FadeTo(group, 0.0f, 0.5);
+    Tweens::ColorTo(image, Color(0.5f, 0.5f, 0.5f, 1), 0.5);
+    Step(15);
+    EXPECT_NEAR(image.FillAmount(), 0.5f, 1e-4f);
+    Step(15);
+    EXPECT_EQ(image.FillAmount(), 0.0f);
+    EXPECT_EQ(text.GetColor().a, 0.0f);
+    EXPECT_EQ(group.Alpha(), 0.0f);
+    EXPECT_EQ(image.GetColor(), Color(0.5f, 0.5f, 0.5f, 1));
 }
 
 TEST_F(TweensTest, DestroyedComponentEndsItsTweensButNotTheNodes) {
