@@ -6,7 +6,12 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
+#if __has_include(<tweeny/tweeny.h>)
 #include <tweeny/tweeny.h>
+#define ZOB_HAVE_TWEENY 1
+#else
+#define ZOB_HAVE_TWEENY 0  // without the package the comparison is left out, the rest still runs
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -128,6 +133,7 @@ private:
     TweenManager _tweens;
 };
 
+#if ZOB_HAVE_TWEENY
 // tweeny works in whole milliseconds; 17 ms steps stand in for a 60 fps frame.
 class TweenyVariant {
 public:
@@ -154,6 +160,8 @@ private:
     std::vector<tweeny::tween<float>> _items;
 };
 
+#endif
+
 template <class Variant>
 void Run(benchmark::State& state) {
     Variant variant;
@@ -164,7 +172,9 @@ void Run(benchmark::State& state) {
 
 void PlainLoop(benchmark::State& state) { Run<PlainVariant>(state); }
 void OurTweens(benchmark::State& state) { Run<OurVariant>(state); }
+#if ZOB_HAVE_TWEENY
 void Tweeny(benchmark::State& state) { Run<TweenyVariant>(state); }
+#endif
 
 // On a shared machine the load changes between benchmarks; timing two variants frame by frame,
 // interleaved, and taking the median of the per-frame ratios cancels most of that out. Each pair
@@ -192,9 +202,11 @@ double PairedRatio(int frames) {
 void PairedRatios() {
     constexpr int kFrames = 1000;
     const double oursToPlain = PairedRatio<PlainVariant, OurVariant>(kFrames);
-    const double tweenyToOurs = PairedRatio<OurVariant, TweenyVariant>(kFrames);
-    std::printf("paired, %d interleaved frames, median of per-frame ratios: ours / plain %.2fx, tweeny / ours %.2fx\n",
-                kFrames, oursToPlain, tweenyToOurs);
+    std::printf("paired, %d interleaved frames, median of per-frame ratios: ours / plain %.2fx", kFrames, oursToPlain);
+#if ZOB_HAVE_TWEENY
+    std::printf(", tweeny / ours %.2fx", PairedRatio<OurVariant, TweenyVariant>(kFrames));
+#endif
+    std::printf("\n");
 }
 
 // Prints the usual table, then the medians side by side with ratios to the plain loop.
@@ -241,7 +253,9 @@ private:
 
 BENCHMARK(PlainLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OurTweens)->Unit(benchmark::kMicrosecond);
+#if ZOB_HAVE_TWEENY
 BENCHMARK(Tweeny)->Unit(benchmark::kMicrosecond);
+#endif
 
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
