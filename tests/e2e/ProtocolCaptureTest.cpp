@@ -38,6 +38,7 @@ struct Capture {
     int userId = 0;
     std::string roomId;
     int moves = 0;
+    int games = 0;  // games played; the last one is the dropped and resumed one
     std::map<std::string, std::string> rest;  // request name -> answer text
     struct Frame {
         int socket = 0;
@@ -51,7 +52,7 @@ protected:
     static void SetUpTestSuite() {
         capture = std::make_unique<Capture>();
         // A long turn time: the game waits for the script while its socket is being replaced.
-        SandboxServer server({.botDelayMs = 5, .turnTimeoutMs = 20000, .waitForPlayersMs = 50, .pollMs = 50, .extraArgs = {}});
+        SandboxServer server({.botDelayMs = 5, .turnTimeoutMs = 20000, .waitForPlayersMs = 50, .pollMs = 50, .extraArgs = {}, .configJson = {}});
         if (!server.Running()) {
             capture->problem = "the sandbox server did not start:\n" + server.Log();
             return;
@@ -74,6 +75,7 @@ protected:
         capture->userId = doc.value("userId", 0);
         capture->roomId = doc.value("roomId", "");
         capture->moves = doc.value("moves", 0);
+        capture->games = doc.value("games", 0);
         for (const auto& r : doc["rest"]) capture->rest[r["name"].get<std::string>()] = r["text"].get<std::string>();
         for (const auto& f : doc["frames"]) capture->frames.push_back({f["socket"].get<int>(), f["text"].get<std::string>()});
         capture->ok = true;
@@ -185,6 +187,7 @@ TEST_F(ProtocolCapture, TheDecodedGameHangsTogether) {
     int welcomes = 0, openings = 0, roundEnds = 0, gameEnds = 0, resumes = 0, stakes = 0;
     bool started = false, ended = false;
     std::set<std::string> joined;
+    std::string room;  // the last room assigned
     auto isUser = [&](int id) { return std::find(users.begin(), users.end(), id) != users.end(); };
     auto inHand = [&](const std::string& c) { return std::find(hand.begin(), hand.end(), c) != hand.end(); };
 
@@ -216,13 +219,15 @@ TEST_F(ProtocolCapture, TheDecodedGameHangsTogether) {
                 EXPECT_FALSE(b->roomId.empty());
                 EXPECT_EQ(b->roomType, "duel");
                 EXPECT_TRUE(joined.insert(b->roomId).second) << "a room is handed out once";
+                room = b->roomId;
                 break;
             }
             case E::PlayersInfo: {
                 auto b = BodyAs<PlayersInfoBody>(p.body);
-                EXPECT_FALSE(started) << "players info opens the game, once";
+                EXPECT_FALSE(started) << "players info opens a game, once";
                 started = true;
-                EXPECT_EQ(b->roomId, capture->roomId);
+                stakes = 0;
+                EXPECT_EQ(b->roomId, room);
                 EXPECT_EQ(b->roomType, "duel");
                 ASSERT_EQ(static_cast<int>(b->data.usersInfo.size()), duel.playersCount);
                 users.clear();
@@ -367,6 +372,7 @@ TEST_F(ProtocolCapture, TheDecodedGameHangsTogether) {
                 auto b = BodyAs<GameEndBody>(p.body);
                 ++gameEnds;
                 ended = true;
+                started = false;
                 EXPECT_GT(roundEnds, 0) << "rounds end before the game";
                 EXPECT_FALSE(b->forceEnd);
                 ASSERT_EQ(b->data.size(), users.size());
@@ -390,7 +396,7 @@ TEST_F(ProtocolCapture, TheDecodedGameHangsTogether) {
     }
     EXPECT_EQ(welcomes, 2);
     EXPECT_EQ(openings, roundEnds) << "one opening card per round";
-    EXPECT_EQ(gameEnds, 1);
+    EXPECT_EQ(gameEnds, capture->games);
     EXPECT_EQ(resumes, 1);
     EXPECT_GT(capture->moves, 0);
 }
@@ -418,38 +424,38 @@ TEST_F(ProtocolCapture, AGameOpensInTheOrderTheTableRendersIt) {
 
 struct AnswerCase {
     std::string name;
-    std::function<void(const std::string& text, int me)> check;
+    std::function<void(const std::string& text, const Capture& run)> check;
     const zob::json::TypeInfo& (*type)();
 };
 
 template <class T>
-AnswerCase Answer(std::string name, std::function<void(const T&, int me)> check) {
+AnswerCase Answer(std::string name, std::function<void(const T&, const Capture& run)> check) {
     return {name,
-            [name, check](const std::string& text, int me) {
+            [name, check](const std::string& text, const Capture& run) {
                 T fast{}, tree{};
                 ASSERT_TRUE(FromJsonText(text, fast, zob::json::Reader::Fast)) << name << " (fast): " << text;
                 ASSERT_TRUE(FromJsonText(text, tree, zob::json::Reader::Tree)) << name << " (tree): " << text;
                 EXPECT_EQ(ToJsonText(fast), ToJsonText(tree)) << name;
-                check(fast, me);
+                check(fast, run);
             },
             &zob::json::TypeOf<T>};
 }
 
 std::vector<AnswerCase> AnswerCases() {
     auto leaderboard = [](int type) {
-        return [type](const LeaderboardData& a, int) {
+        return [type](const LeaderboardData& a, const Capture&) {
             EXPECT_TRUE(a.success);
             EXPECT_EQ(a.type, type);
         };
     };
     return {
-        Answer<CheckImmediatelyUpdateData>("checkImmediatelyUpdate", [](const auto& a, int) {
+        Answer<CheckImmediatelyUpdateData>("checkImmediatelyUpdate", [](const auto& a, const Capture&) {
             EXPECT_FALSE(a.updateAvailable);
             EXPECT_FALSE(a.force);
         }),
-        Answer<AuthResponseBody>("auth", [](const auto& a, int me) {
+        Answer<AuthResponseBody>("auth", [](const auto& a, const Capture& run) {
             EXPECT_FALSE(a.jwt.empty());
-            EXPECT_EQ(a.userId, me);
+            EXPECT_EQ(a.userId, run.userId);
             EXPECT_EQ(a.name, "Capture Player");
             EXPECT_FALSE(a.lastLogin.empty());
             EXPECT_GE(a.playerLevel.level, 1);
@@ -458,7 +464,7 @@ std::vector<AnswerCase> AnswerCases() {
             EXPECT_EQ(a.bonuses[0].giftType, "registration");
             EXPECT_GT(a.bonuses[0].amount, 0);
         }),
-        Answer<RoomsResponse>("getRooms", [](const auto& rooms, int) {
+        Answer<RoomsResponse>("getRooms", [](const auto& rooms, const Capture&) {
             for (const char* key : {"duel", "party", "classic"}) {
                 ASSERT_TRUE(rooms.count(key)) << key;
                 EXPECT_EQ(rooms.at(key).type, key);
@@ -471,7 +477,7 @@ std::vector<AnswerCase> AnswerCases() {
             for (const auto& [key, room] : rooms)
                 EXPECT_TRUE(key == "duel" || key == "party" || key == "classic" || key == "store") << key;
         }),
-        Answer<StoreItemsResponse>("getStoreItems", [](const auto& a, int) {
+        Answer<StoreItemsResponse>("getStoreItems", [](const auto& a, const Capture&) {
             ASSERT_FALSE(a.gold.empty());
             for (const auto& g : a.gold) {
                 EXPECT_FALSE(g.productId.empty());
@@ -480,49 +486,49 @@ std::vector<AnswerCase> AnswerCases() {
             }
             EXPECT_FALSE(a.free.empty());
         }),
-        Answer<LevelUpResponse>("checkLevelUp", [](const auto& a, int) { EXPECT_TRUE(a.empty()); }),
-        Answer<CheckNotificationsData>("checkNotifications", [](const auto& a, int) {
+        Answer<LevelUpResponse>("checkLevelUp", [](const auto& a, const Capture&) { EXPECT_TRUE(a.empty()); }),
+        Answer<CheckNotificationsData>("checkNotifications", [](const auto& a, const Capture&) {
             EXPECT_TRUE(a.success);
             EXPECT_TRUE(a.notifications.empty());
         }),
-        Answer<CheckNotificationsData>("checkNotificationsAfterGift", [](const auto& a, int) {
+        Answer<CheckNotificationsData>("checkNotificationsAfterGift", [](const auto& a, const Capture&) {
             EXPECT_TRUE(a.success);
             ASSERT_EQ(a.notifications.size(), 1u);
             EXPECT_EQ(a.notifications[0].giftType, "adminGift");
             EXPECT_EQ(a.notifications[0].amount, 500);
         }),
-        Answer<AvailableOffersResponse>("getAvailableOffers", [](const auto& a, int) {
+        Answer<AvailableOffersResponse>("getAvailableOffers", [](const auto& a, const Capture&) {
             ASSERT_FALSE(a.empty());
             for (const auto& o : a) EXPECT_FALSE(o.type.empty());
         }),
         Answer<LeaderboardData>("getLeaderboardDaily", leaderboard(1)),
         Answer<LeaderboardData>("getLeaderboardWeekly", leaderboard(2)),
-        Answer<LeaderboardData>("getLeaderboardAfterGame", [](const auto& a, int me) {
+        Answer<LeaderboardData>("getLeaderboardAfterGame", [](const auto& a, const Capture& run) {
             EXPECT_TRUE(a.success);
-            EXPECT_TRUE(std::any_of(a.users.begin(), a.users.end(), [&](const auto& u) { return u.userId == me; }))
+            EXPECT_TRUE(std::any_of(a.users.begin(), a.users.end(), [&](const auto& u) { return u.userId == run.userId; }))
                 << "a finished game puts the player on the board";
         }),
-        Answer<UserUpdateResponseBody>("userUpdates", [](const auto& a, int) {
+        Answer<UserUpdateResponseBody>("userUpdates", [](const auto& a, const Capture&) {
             EXPECT_GT(a.gold, 0);
             EXPECT_GE(a.level, 1);
             EXPECT_EQ(a.fullName, "Capture Player");
         }),
-        Answer<UserUpdateResponseBody>("userUpdatesAfterGame", [](const auto& a, int) {
-            EXPECT_EQ(a.wins + a.loses, 1);
+        Answer<UserUpdateResponseBody>("userUpdatesAfterGame", [](const auto& a, const Capture& run) {
+            EXPECT_EQ(a.wins + a.loses, run.games);
             EXPECT_GT(a.xp, 0);
         }),
-        Answer<LevelUpResponse>("checkLevelUpAfterGame", [](const auto& a, int) {
+        Answer<LevelUpResponse>("checkLevelUpAfterGame", [](const auto& a, const Capture&) {
             for (const auto& l : a) EXPECT_GT(l.level, 1);
         }),
-        Answer<MagicCardsResponse>("magicCardsData", [](const auto& a, int) {
+        Answer<MagicCardsResponse>("magicCardsData", [](const auto& a, const Capture&) {
             ASSERT_FALSE(a.empty());
             ASSERT_FALSE(a[0].empty());
             for (const auto& c : a[0]) EXPECT_GT(c.value, 0);
         }),
-        Answer<MagicCardOpenedData>("magicCardsOpened", [](const auto& a, int) { EXPECT_TRUE(a.success); }),
-        Answer<TryViewVideoData>("tryViewVideo", [](const auto&, int) {}),
-        Answer<VideoViewedData>("videoViewed", [](const auto& a, int) { EXPECT_GT(a.gold, 0); }),
-        Answer<PurchaseSuccessData>("buyProduct", [](const auto& a, int) {
+        Answer<MagicCardOpenedData>("magicCardsOpened", [](const auto& a, const Capture&) { EXPECT_TRUE(a.success); }),
+        Answer<TryViewVideoData>("tryViewVideo", [](const auto&, const Capture&) {}),
+        Answer<VideoViewedData>("videoViewed", [](const auto& a, const Capture&) { EXPECT_GT(a.gold, 0); }),
+        Answer<PurchaseSuccessData>("buyProduct", [](const auto& a, const Capture&) {
             EXPECT_TRUE(a.success);
             EXPECT_GT(a.amount, 0);
             EXPECT_GT(a.total, a.amount);
@@ -535,7 +541,7 @@ TEST_F(ProtocolCapture, EveryAnswerReadsWithTheClientsRecords) {
         SCOPED_TRACE(c.name);
         const std::string& text = Rest(c.name);
         ASSERT_FALSE(text.empty()) << "no answer recorded for " << c.name;
-        c.check(text, capture->userId);
+        c.check(text, *capture);
     }
     // The one untyped answer is at least JSON.
     Json offers;

@@ -109,7 +109,14 @@ SandboxServer::SandboxServer(SandboxOptions options, std::chrono::seconds startu
     : _root("zob-e2e-server-"), _data(_root.Path() / "data"), _logFile(_root.Path() / "server.log") {
     signal(SIGPIPE, SIG_IGN);
     int out[2];
-    if (_root.Path().empty() || pipe2(out, O_CLOEXEC) != 0) return;
+    if (_root.Path().empty()) return;
+    if (!options.configJson.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(_data, ec);
+        std::filesystem::permissions(_data, std::filesystem::perms::owner_all, ec);
+        std::ofstream(_data / "config.json") << options.configJson;
+    }
+    if (pipe2(out, O_CLOEXEC) != 0) return;
     std::vector<std::string> args = {
         (SourceDir() / "server" / "index.js").string(),
         "--port", "0",
@@ -169,10 +176,21 @@ std::string SandboxServer::SocketUrl() const {
 
 std::string SandboxServer::Log() const { return ReadFile(_logFile); }
 
+bool SandboxServer::Admin(const std::vector<std::string>& args) const {
+    std::vector<std::string> all = {"--data", _data.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    NodeRun run = RunNode(SourceDir() / "server" / "admin.js", all, std::chrono::seconds(60));
+    return run.finished && run.exitCode == 0;
+}
+
 NodeRun RunNodeFixture(const std::string& script, const std::vector<std::string>& args, std::chrono::seconds limit) {
+    return RunNode(SourceDir() / "tests" / "e2e" / "fixtures" / script, args, limit);
+}
+
+NodeRun RunNode(const std::filesystem::path& script, const std::vector<std::string>& args, std::chrono::seconds limit) {
     NodeRun run;
     TempDir dir("zob-e2e-node-");
-    std::vector<std::string> argv = {(SourceDir() / "tests" / "e2e" / "fixtures" / script).string()};
+    std::vector<std::string> argv = {script.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     auto errFile = dir.Path() / "stderr.txt";
     int pid = SpawnNode(argv, -1, errFile);

@@ -25,8 +25,9 @@ struct SandboxOptions {
     int botDelayMs = 5;
     int turnTimeoutMs = 500;
     int waitForPlayersMs = 50;
-    int pollMs = 50;  // how soon an admin gift is announced
+    int pollMs = 50;  // how soon an admin gift or maintenance switch is noticed
     std::vector<std::string> extraArgs;
+    std::string configJson;  // written as DATA/config.json before the start when not empty
 };
 
 // The real sandbox server (server/index.js) on a free loopback port with a fresh data folder.
@@ -46,6 +47,8 @@ public:
     const std::filesystem::path& DataDir() const { return _data; }
     // The server's log (stderr) so far, for failure messages.
     std::string Log() const;
+    // Runs the admin command (server/admin.js --data DATA args...) to completion; true on status 0.
+    bool Admin(const std::vector<std::string>& args) const;
     // Stops the server now (SIGTERM, then SIGKILL after a grace period); true when it exited cleanly.
     bool Stop();
 
@@ -65,7 +68,9 @@ struct NodeRun {
     std::string stderrText;
 };
 
-// Runs `node <tests/e2e/fixtures/script> args...` to completion (killed at the time limit).
+// Runs `node script args...` to completion (killed at the time limit).
+NodeRun RunNode(const std::filesystem::path& script, const std::vector<std::string>& args, std::chrono::seconds limit);
+// The same for a script under tests/e2e/fixtures.
 NodeRun RunNodeFixture(const std::string& script, const std::vector<std::string>& args, std::chrono::seconds limit);
 
 std::filesystem::path SourceDir();
