@@ -390,6 +390,37 @@ TEST_F(NetworkServiceGame, ADroppedSocketComesBackToTheSameGame) {
     EXPECT_FALSE(first.offThread || second.offThread);
 }
 
+// A stored socket token the server will not take (damaged, or another account's on a shared
+// device) must not lock the player out: the server hands out a fresh one and the welcome follows.
+TEST_F(NetworkServiceGame, AStoredTokenTheServerRefusesIsReplaced) {
+    ClientRun& other = Start();
+    ASSERT_NO_FATAL_FAILURE(Login(other, "e2e-other-account"));
+    ASSERT_TRUE(StepUntil([&] { return other.Count(E::WelcomeUserCb) > 0; }));
+    const std::string othersToken = prefs.GetString(NetworkService::AuthTokenKey);
+    other.net->DisconnectSocket();
+
+    for (const std::string& stored : {othersToken, std::string("not-a-token")}) {
+        SCOPED_TRACE(stored == othersToken ? "another account's token" : "a damaged token");
+        prefs.SetString(NetworkService::AuthTokenKey, stored);
+        ClientRun& r = Start();
+        ASSERT_NO_FATAL_FAILURE(Login(r, "e2e-own-account"));
+        ASSERT_NE(r.auth.userId, other.auth.userId);
+        ASSERT_TRUE(StepUntil([&] { return r.Count(E::WelcomeUserCb) > 0; })) << "no welcome with a refused stored token";
+        EXPECT_NE(prefs.GetString(NetworkService::AuthTokenKey), stored) << "the fresh token is kept";
+
+        FindRoomSendBody find;
+        find.userId = r.auth.userId;
+        find.roomType = "duel";
+        r.net->SendUserChannelEvent(find);
+        ASSERT_TRUE(StepUntil([&] { return r.Count(E::JoinRoom) > 0; })) << "the user channel does not work";
+        UserLeaveSendBody leave;
+        leave.userId = r.auth.userId;
+        r.net->SendUserChannelEvent(leave);
+        r.net->DisconnectSocket();
+        engine.Step(1.0 / 60);
+    }
+}
+
 // The server pings often and drops a socket that stays silent past its time-out.
 class QuickPings : public ClientAgainstServer {
     SandboxOptions Options() override {
