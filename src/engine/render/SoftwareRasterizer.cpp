@@ -152,6 +152,10 @@ void SoftwareRasterizer::SetClip(const ClipRect* clip) {
 
 void SoftwareRasterizer::DrawConvex(const Sprite* sprite, const Vertex* v, int count, Color tint) {
     if (count < 3 || count > 16) return;
+    // Far-off or broken coordinates (a node flung off screen, a NaN from a zero scale) draw nothing
+    // rather than overflowing the integer walk below.
+    for (int i = 0; i < count; ++i)
+        if (!(std::fabs(v[i].position.x) < 1e6f) || !(std::fabs(v[i].position.y) < 1e6f)) return;
     const std::uint32_t tr = Color::ToByte(tint.r), tg = Color::ToByte(tint.g), tb = Color::ToByte(tint.b),
                         ta = Color::ToByte(tint.a);
     if (ta == 0) return;
@@ -223,8 +227,12 @@ void SoftwareRasterizer::DrawConvex(const Sprite* sprite, const Vertex* v, int c
         const bool inside = ufStart >= 0 && ufEnd >= 0 && vfStart >= 0 && vfEnd >= 0 && ufStart < texW && ufEnd < texW &&
                             vfStart < texH && vfEnd < texH;
         const auto* texels = reinterpret_cast<const std::uint32_t*>(tex);
-        const std::int32_t uf = std::int32_t(ufStart * 65536.f), vf = std::int32_t(vfStart * 65536.f);
-        const std::int32_t du = std::int32_t(dudx * 65536.f), dv = std::int32_t(dvdx * 65536.f);
+        // A walk that stays on the picture never comes near the limits; one that leaves it (a
+        // degenerate, hugely minified quad) is capped so the 16.16 arithmetic cannot overflow.
+        auto fixed = [](float f, float limit) { return std::int32_t(std::clamp(f, -limit, limit) * 65536.f); };
+        const float stepLimit = 8192.f / float(n);
+        const std::int32_t uf = fixed(ufStart, 8192), vf = fixed(vfStart, 8192);
+        const std::int32_t du = fixed(dudx, stepLimit), dv = fixed(dvdx, stepLimit);
         if (tinted) BlendSpan<true>(d, n, texels, texW, texH, uf, vf, du, dv, inside, tr, tg, tb, ta);
         else BlendSpan<false>(d, n, texels, texW, texH, uf, vf, du, dv, inside, tr, tg, tb, ta);
     }

@@ -229,6 +229,22 @@ TEST_F(OffscreenPixels, TextDrawsInkInsideItsRect) {
     EXPECT_EQ(inkOutside, 0);
 }
 
+TEST_F(OffscreenPixels, ExtremeTransformsDrawNothingOrClampedButNeverCrash) {
+    Node& screen = Root("Screen");
+    auto big = ProceduralSprites::Solid(512, 512, kRed);
+    const Vec3 scales[] = {{1e-7f, 1e-7f, 1}, {1e7f, 1e7f, 1}, {0, 1, 1}, {1e-7f, 1e5f, 1}};
+    for (const Vec3& s : scales) {
+        Image& img = SolidBox(screen, "Odd", {100, 150}, {50, 50}, {1, 1, 1, 1});
+        img.SetSprite(big);
+        img.Transform().SetLocalScale(s);
+        img.Transform().SetLocalRotation(33);
+    }
+    Image& far = SolidBox(screen, "Far", {3e9f, -3e9f}, {50, 50}, kRed);
+    (void)far;
+    Frames(2);
+    SUCCEED();
+}
+
 TEST_F(OffscreenPixels, ScreenshotIsAPng) {
     Node& screen = Root("Screen");
     SolidBox(screen, "Red", {50, 60}, {40, 20}, kRed);
