@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -419,6 +420,73 @@ TEST_F(NetworkServiceGame, AStoredTokenTheServerRefusesIsReplaced) {
         r.net->DisconnectSocket();
         engine.Step(1.0 / 60);
     }
+}
+
+// Four seats and two rounds: every seat and place is told, and the second round deals afresh.
+class PartyOfFour : public ClientAgainstServer {
+    SandboxOptions Options() override {
+        auto options = ClientAgainstServer::Options();
+        options.extraArgs.insert(options.extraArgs.end(), {"--rounds-party", "2"});
+        return options;
+    }
+};
+
+TEST_F(PartyOfFour, TwoRoundsAtAFullTableEndWithFourPlaces) {
+    ClientRun& r = Start();
+    ASSERT_NO_FATAL_FAILURE(Login(r, "e2e-party"));
+    const int me = r.auth.userId;
+    ASSERT_TRUE(StepUntil([&] { return r.Count(E::WelcomeUserCb) > 0; }));
+    FindRoomSendBody find;
+    find.userId = me;
+    find.roomType = "party";
+    r.net->SendUserChannelEvent(find);
+    ASSERT_TRUE(StepUntil([&] { return r.Count(E::JoinRoom) > 0; }));
+    ASSERT_NO_FATAL_FAILURE(JoinRoom<SayHelloSendBody>(r, r.Last<JoinRoomBody>(E::JoinRoom)->roomId));
+    ASSERT_TRUE(StepUntil([&] { return r.Count(E::GameEndData) > 0; }, std::chrono::seconds(100))) << "the party never ended";
+
+    auto players = r.Last<PlayersInfoBody>(E::PlayersInfo);
+    ASSERT_EQ(players->data.usersInfo.size(), 4u);
+    const std::vector<int> seats = players->data.users;
+    const std::set<int> everyone(seats.begin(), seats.end());
+    EXPECT_EQ(everyone.size(), 4u);
+    EXPECT_TRUE(everyone.count(me));
+
+    // Two rounds, each opened by one opening card and ended with a place for every seat.
+    ASSERT_EQ(r.Count(E::RoundEnd), 2u);
+    int openings = 0;
+    for (const auto& b : r.got[E::PlayedCard]) {
+        auto p = BodyAs<PlayedCardBody>(b);
+        if (!p->userId) ++openings;
+        EXPECT_TRUE(everyone.count(p->nextUser));
+        if (p->affectedUser) { EXPECT_TRUE(everyone.count(*p->affectedUser)); }
+    }
+    EXPECT_EQ(openings, 2);
+    for (const auto& b : r.got[E::RoundEnd]) {
+        auto end = BodyAs<RoundEndBody>(b);
+        std::set<int> ids, places;
+        for (const auto& u : end->usersInfo) ids.insert(u.id), places.insert(u.position);
+        EXPECT_EQ(ids, everyone);
+        EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4}));
+    }
+    EXPECT_FALSE(BodyAs<RoundEndBody>(r.got[E::RoundEnd].front())->gameEnded);
+    EXPECT_TRUE(BodyAs<RoundEndBody>(r.got[E::RoundEnd].back())->gameEnded);
+
+    // A full deal to all four at the start of each round, then draws one player at a time.
+    int fullDeals = 0;
+    for (const auto& b : r.got[E::NewRound]) {
+        const auto& info = BodyAs<NewRoundBody>(b)->publicInfo;
+        if (info.users.size() == 4) ++fullDeals;
+        else EXPECT_EQ(info.users.size(), 1u);
+        for (const auto& h : info.users) EXPECT_TRUE(everyone.count(h.userId));
+    }
+    EXPECT_EQ(fullDeals, 2);
+
+    auto game = r.Last<GameEndBody>(E::GameEndData);
+    std::set<int> ids, places;
+    for (const auto& d : game->data) ids.insert(d.userId), places.insert(d.position);
+    EXPECT_EQ(ids, everyone);
+    EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4}));
+    EXPECT_EQ(r.Last<UserRatesBody>(E::UserRates)->totalRates, 4 * r.Last<UserRatesBody>(E::UserRates)->userRate);
 }
 
 // The server pings often and drops a socket that stays silent past its time-out.
