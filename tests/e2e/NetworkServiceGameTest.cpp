@@ -65,9 +65,9 @@ struct ClientRun {
     std::vector<engine::Subscription> subscriptions;
     bool offThread = false;              // a delivery ran on another thread than the test's
     bool answerOffers = true;
-    int offersAnswered = 0;
     AuthResponseBody auth;
     bool authed = false;
+    bool authRefused = false;
     std::vector<std::string> hand;       // as the hand controller tracks it: dealt cards less played ones
 
     template <class T>
@@ -156,7 +156,6 @@ protected:
             play.type = offer.action;
         }
         r.net->SendRoomChannelEvent(play);
-        ++r.offersAnswered;
     }
 
     // Steps frames until `done` holds; the server works in real time, so frames are paced lightly.
@@ -175,15 +174,14 @@ protected:
         AuthRequestBody body;
         body.name = "E2E Player";
         body.uid = uid;
-        bool failed = false;
         r.net->UserAuth(
             body,
             [&r](const AuthResponseBody& a) {
                 r.auth = a;
                 r.authed = true;
             },
-            [&failed](int, const std::string&) { failed = true; });
-        ASSERT_TRUE(StepUntil([&] { return r.authed || failed; }));
+            [&r](int, const std::string&) { r.authRefused = true; });
+        ASSERT_TRUE(StepUntil([&] { return r.authed || r.authRefused; }));
         ASSERT_TRUE(r.authed) << "login refused";
         ASSERT_GT(r.auth.userId, 0);
         r.net->StartSocket(r.auth.jwt, r.auth.userId);
@@ -389,6 +387,54 @@ TEST_F(NetworkServiceGame, ADroppedSocketComesBackToTheSameGame) {
     ASSERT_TRUE(StepUntil([&] { return second.Count(E::GameEndData) > 0; }, std::chrono::seconds(90))) << "the resumed game never ended";
     EXPECT_GT(myMoves(second), 0);
     EXPECT_FALSE(first.offThread || second.offThread);
+}
+
+// The home button's way out of a running game: leave naming the room, close its channels and
+// refresh the player. The abandoned game counts as left, the table goes on without the player,
+// and a new table can be asked for at once.
+TEST_F(NetworkServiceGame, LeavingARunningGameFreesThePlayer) {
+    ClientRun& r = Start();
+    r.answerOffers = false;
+    ASSERT_NO_FATAL_FAILURE(Login(r, "e2e-leaver"));
+    const int me = r.auth.userId;
+    ASSERT_TRUE(StepUntil([&] { return r.Count(E::WelcomeUserCb) > 0; }));
+    auto fetchPlayer = [&] {
+        UserUpdateResponseBody answer;
+        bool done = false;
+        r.net->UpdateUserInfo([&](const UserUpdateResponseBody& a) { answer = a, done = true; }, {});
+        EXPECT_TRUE(StepUntil([&] { return done; }));
+        return answer;
+    };
+    const UserUpdateResponseBody before = fetchPlayer();
+    FindRoomSendBody find;
+    find.userId = me;
+    find.roomType = "duel";
+    r.net->SendUserChannelEvent(find);
+    ASSERT_TRUE(StepUntil([&] { return r.Count(E::JoinRoom) > 0; }));
+    const std::string roomId = r.Last<JoinRoomBody>(E::JoinRoom)->roomId;
+    ASSERT_NO_FATAL_FAILURE(JoinRoom<SayHelloSendBody>(r, roomId));
+    ASSERT_TRUE(StepUntil([&] { return r.Count(E::ValidCards) > 0; })) << "the game never offered a move";
+    ASSERT_GT(r.Count(E::UserRates), 0u);
+    const int stake = r.Last<UserRatesBody>(E::UserRates)->userRate;
+
+    UserLeaveSendBody leave;
+    leave.userId = me;
+    leave.roomId = r.net->RoomId();
+    r.net->SendUserChannelEvent(leave);
+    r.net->CloseRoomChannels();
+    // The leave and this request travel apart; ask until the server has counted the game.
+    UserUpdateResponseBody after = fetchPlayer();
+    for (int attempt = 0; attempt < 50 && after.outs == 0; ++attempt) after = fetchPlayer();
+    EXPECT_EQ(after.outs, 1) << "the abandoned game counts as left";
+    EXPECT_EQ(after.wins + after.loses, 0);
+    EXPECT_GT(stake, 0);
+    EXPECT_EQ(after.gold, before.gold - stake) << "the stake stays in the pot";
+
+    const std::size_t allows = r.Count(E::AllowPlay);
+    r.net->SendUserChannelEvent(find);
+    ASSERT_TRUE(StepUntil([&] { return r.Count(E::AllowPlay) > allows; }));
+    EXPECT_TRUE(r.Last<AllowPlayBody>(E::AllowPlay)->allowPlay) << "the player is no longer held by the old table";
+    EXPECT_NE(r.Last<JoinRoomBody>(E::JoinRoom)->roomId, roomId);
 }
 
 // A stored socket token the server will not take (damaged, or another account's on a shared
