@@ -10,6 +10,7 @@
 //
 //   bench_socket --port N [--count 100000] [--rtt 5000] [--json]
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -59,10 +60,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+// Whole-process CPU split into user and kernel time, as Node's process.cpuUsage() reports it, so
+// that both clients are measured the same way (the kernel's share is mostly receive and ACK work).
+struct CpuTimes {
+    double user = 0, system = 0;
+};
+CpuTimes CpuNow() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return {sec(u.ru_utime), sec(u.ru_stime)};
 }
 
 std::string LoadFrame(const char* name) {
@@ -212,13 +219,14 @@ int main(int argc, char** argv) {
     };
     if (!burst(2000)) return 1;  // warm-up
 
-    double cpu0 = CpuSeconds();
+    CpuTimes cpu0 = CpuNow();
     auto wall0 = Clock::now();
     if (!burst(count)) {
         std::fprintf(stderr, "bench_socket: the burst did not arrive\n");
         return 1;
     }
-    double cpu = CpuSeconds() - cpu0;
+    CpuTimes cpu1 = CpuNow();
+    double user = cpu1.user - cpu0.user, sys = cpu1.system - cpu0.system, cpu = user + sys;
     double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
 
     std::vector<double> rtt;
@@ -262,11 +270,12 @@ int main(int argc, char** argv) {
     double np99 = netRtt[std::min(netRtt.size() - 1, netRtt.size() * 99 / 100)];
 
     if (json) {
-        std::printf("{\"client\":\"cpp\",\"count\":%ld,\"cpuUsPerMsg\":%.3f,\"msgsPerSec\":%.0f,\"rttP50Us\":%.1f,\"rttP99Us\":%.1f,"
+        std::printf("{\"client\":\"cpp\",\"count\":%ld,\"cpuUsPerMsg\":%.3f,\"userUsPerMsg\":%.3f,\"sysUsPerMsg\":%.3f,\"msgsPerSec\":%.0f,\"rttP50Us\":%.1f,\"rttP99Us\":%.1f,"
                     "\"netRttP50Us\":%.1f,\"netRttP99Us\":%.1f}\n",
-                    count, cpu * 1e6 / count, count / wall, p50, p99, np50, np99);
+                    count, cpu * 1e6 / count, user * 1e6 / count, sys * 1e6 / count, count / wall, p50, p99, np50, np99);
     } else {
-        std::printf("  burst %ld msgs: %.3f us CPU/msg, %.0f msgs/s\n", count, cpu * 1e6 / count, count / wall);
+        std::printf("  burst %ld msgs: %.3f us CPU/msg (user %.3f, kernel %.3f), %.0f msgs/s\n", count, cpu * 1e6 / count,
+                    user * 1e6 / count, sys * 1e6 / count, count / wall);
         std::printf("  rtt %d: p50 %.1f us, p99 %.1f us\n", rtts, p50, p99);
         std::printf("  rtt from the network thread: p50 %.1f us, p99 %.1f us\n", np50, np99);
     }

@@ -62,7 +62,7 @@ const body = frame.data.data;
   const p50 = rtt[Math.floor(rtt.length / 2)];
   const p99 = rtt[Math.min(rtt.length - 1, Math.floor(rtt.length * 99 / 100))];
   if (json) {
-    console.log(JSON.stringify({ client: 'js', count, cpuUsPerMsg: cpuUs, msgsPerSec: count / wall, rttP50Us: p50, rttP99Us: p99 }));
+    console.log(JSON.stringify({ client: 'js', count, cpuUsPerMsg: cpuUs, userUsPerMsg: cpu.user / count, sysUsPerMsg: cpu.system / count, msgsPerSec: count / wall, rttP50Us: p50, rttP99Us: p99 }));
   } else {
     console.log(`JS client\n  burst ${count} msgs: ${cpuUs.toFixed(3)} us CPU/msg, ${(count / wall).toFixed(0)} msgs/s`);
     console.log(`  rtt ${rtts}: p50 ${p50.toFixed(1)} us, p99 ${p99.toFixed(1)} us`);

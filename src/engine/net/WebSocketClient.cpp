@@ -5,58 +5,65 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/core/buffered_read_stream.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
+#include <cstring>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 
-namespace boost::beast {
-
-// The websocket close hand-shake tears down the socket under the read buffer.
-template <class Executor, class Handler>
-void async_teardown(role_type role,
-                    buffered_read_stream<asio::basic_stream_socket<asio::ip::tcp, Executor>, flat_buffer>& stream,
-                    Handler&& handler) {
-    websocket::async_teardown(role, stream.next_layer(), std::forward<Handler>(handler));
-}
-
-template <class Executor>
-void teardown(role_type role,
-              buffered_read_stream<asio::basic_stream_socket<asio::ip::tcp, Executor>, flat_buffer>& stream,
-              error_code& ec) {
-    websocket::teardown(role, stream.next_layer(), ec);
-}
-
-}  // namespace boost::beast
+#include "engine/net/WebSocketFrameCodec.h"
 
 namespace zob::engine {
 
 namespace beast = boost::beast;
-namespace websocket = boost::beast::websocket;
+namespace http = boost::beast::http;
 namespace asio = boost::asio;
 namespace ssl = boost::asio::ssl;
 using tcp = boost::asio::ip::tcp;
 
-// A concrete executor and a bare socket: the polymorphic executor and the timed tcp_stream cost
-// measurable time per message, and the websocket layer keeps its own time-outs.
+// A concrete executor and a bare socket: the polymorphic executor costs measurable time per message.
 using Executor = asio::io_context::executor_type;
 using TcpSocket = asio::basic_stream_socket<tcp, Executor>;
 using Resolver = asio::ip::basic_resolver<tcp, Executor>;
-// Beast reads the socket in 1.5 KB steps; a buffer below it turns those into one large read per wake-up.
-using BufferedSocket = beast::buffered_read_stream<TcpSocket, beast::flat_buffer>;
-using PlainStream = websocket::stream<BufferedSocket>;
-using SecureStream = websocket::stream<beast::ssl_stream<TcpSocket>>;
+using SecureStream = ssl::stream<TcpSocket>;
+using Timer = asio::basic_waitable_timer<std::chrono::steady_clock, asio::wait_traits<std::chrono::steady_clock>, Executor>;
 
-struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
+namespace {
+
+std::string Base64(const unsigned char* data, std::size_t n) {
+    std::string out(4 * ((n + 2) / 3), '\0');
+    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(n));
+    out.resize(static_cast<std::size_t>(written));
+    return out;
+}
+
+std::string AcceptFor(const std::string& key) {
+    std::string text = key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    return Base64(digest, sizeof digest);
+}
+
+bool HasToken(beast::string_view list, beast::string_view token) {
+    for (auto t : http::token_list(list))
+        if (beast::iequals(t, token)) return true;
+    return false;
+}
+
+}  // namespace
+
+struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFrameCodec::Sink {
     std::string url;
     Address address;
     bool addressOk = false;
@@ -65,23 +72,41 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
 
     asio::io_context ioc{1};  // one thread runs it: lets Asio skip most of its locking
     Resolver resolver{ioc.get_executor()};
-    asio::basic_waitable_timer<std::chrono::steady_clock, asio::wait_traits<std::chrono::steady_clock>, Executor>
-        connectTimer{ioc.get_executor()};
+    Timer connectTimer{ioc.get_executor()};
+    Timer closeTimer{ioc.get_executor()};
     std::optional<ssl::context> sslContext;
-    std::unique_ptr<PlainStream> plain;
+    std::unique_ptr<TcpSocket> plain;
     std::unique_ptr<SecureStream> secure;
-    beast::flat_buffer buffer;
 
-    // Network-thread state.
-    std::deque<std::string> outbox;
+    // Upgrade request and answer; the bytes read past the answer are the first frames.
+    std::string key;
+    std::unique_ptr<http::request<http::empty_body>> request;
+    std::unique_ptr<http::response_parser<http::string_body>> response;
+    beast::flat_buffer handshakeBuffer;
+
+    WebSocketFrameCodec codec;
+
+    // Network-thread state. Frames wait in `pending` while one write is in flight: a burst of
+    // sends goes out as one write.
+    std::string pending;
+    std::string inFlight;
     bool writing = false;
-    bool closeSent = false;
+    bool closeSent = false;      // no more frames of ours after the close frame
+    bool closeReceived = false;  // the peer's close frame
+    bool failed = false;         // the peer broke the protocol: the socket is dropped once our close is out
     bool closeReported = false;
+    static constexpr int kReadsPerTurn = 4;
+    int readsThisTurn = 0;
+    int closeCode = 0;
+    std::string closeReason;
+
+    unsigned char maskPool[1024];
+    std::size_t maskUsed = sizeof maskPool;
 
     std::atomic<bool> open{false};
     std::atomic<bool> closeRequested{false};
-    std::atomic<bool> muted{false};
-    bool timedOut = false;  // the connect deadline passed (network thread)  // set by the owner's destructor: no handler may run any more
+    std::atomic<bool> muted{false};  // set by the owner's destructor: no handler may run any more
+    bool timedOut = false;           // the connect deadline passed (network thread)
 
     std::thread thread;
     std::mutex doneMutex;
@@ -94,6 +119,8 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
         else f(*plain);
     }
 
+    TcpSocket& Lowest() { return secure ? secure->next_layer() : *plain; }
+
     void Error(const std::string& what, const beast::error_code& ec) {
         if (muted || !handlers.onError) return;
         if (timedOut) return handlers.onError(what + ": timed out");
@@ -101,11 +128,31 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
         handlers.onError(what + ": " + ec.message());
     }
 
+    void Error(const std::string& what, const std::string& message) {
+        if (muted || !handlers.onError) return;
+        if (timedOut) return handlers.onError(what + ": timed out");
+        handlers.onError(what + ": " + message);
+    }
+
     void ReportClose(int code, std::string reason) {
         if (closeReported) return;
         closeReported = true;
         open = false;
+        closeTimer.cancel();
         if (!muted && handlers.onClose) handlers.onClose(code, std::move(reason));
+    }
+
+    // Masking keys come from the system's secure generator, a block at a time.
+    const std::uint8_t* NextMask() {
+        if (maskUsed + 4 > sizeof maskPool) {
+            if (RAND_bytes(maskPool, sizeof maskPool) != 1) {
+                std::random_device rd;
+                for (auto& b : maskPool) b = static_cast<unsigned char>(rd());
+            }
+            maskUsed = 0;
+        }
+        maskUsed += 4;
+        return maskPool + maskUsed - 4;
     }
 
     void Start() {
@@ -119,39 +166,38 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
     void OnResolve(beast::error_code ec, tcp::resolver::results_type results) {
         if (ec) return Error("resolve", ec);
         if (closeRequested) return;
-        // Connecting and both handshakes share one deadline; the websocket layer times the rest.
-        connectTimer.expires_after(std::chrono::milliseconds(static_cast<long>(settings.handshakeTimeoutSeconds * 1000)));
+        // Connecting and both handshakes share one deadline.
+        connectTimer.expires_after(Seconds(settings.handshakeTimeoutSeconds));
         connectTimer.async_wait([self = shared_from_this()](beast::error_code timerEc) {
             if (timerEc || self->open) return;
             self->timedOut = true;
             self->CloseSocket();
         });
-        WithStream([&](auto& ws) {
-            asio::async_connect(beast::get_lowest_layer(ws), results,
-                                [self = shared_from_this()](beast::error_code ec2, const tcp::endpoint&) { self->OnConnect(ec2); });
-        });
+        asio::async_connect(Lowest(), results,
+                            [self = shared_from_this()](beast::error_code ec2, const tcp::endpoint&) { self->OnConnect(ec2); });
+    }
+
+    static std::chrono::steady_clock::duration Seconds(double s) {
+        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
     }
 
     void OnConnect(beast::error_code ec) {
         if (ec) return Error("connect", ec);
         if (closeRequested) return CloseSocket();
-        WithStream([](auto& ws) {
-            beast::error_code ignored;
-            beast::get_lowest_layer(ws).set_option(tcp::no_delay(true), ignored);
-        });
+        beast::error_code ignored;
+        Lowest().set_option(tcp::no_delay(true), ignored);
         if (secure) {
-            auto& tls = secure->next_layer();
             beast::error_code ipEc;
             asio::ip::make_address(address.host, ipEc);
             // SNI carries host names only, never address literals.
-            if (ipEc && !SSL_set_tlsext_host_name(tls.native_handle(), address.host.c_str())) {
+            if (ipEc && !SSL_set_tlsext_host_name(secure->native_handle(), address.host.c_str())) {
                 beast::error_code sniEc{static_cast<int>(::ERR_get_error()), asio::error::get_ssl_category()};
                 return Error("tls", sniEc);
             }
-            tls.set_verify_mode(ssl::verify_peer);
-            tls.set_verify_callback(ssl::host_name_verification(address.host));
-            tls.async_handshake(ssl::stream_base::client,
-                                [self = shared_from_this()](beast::error_code ec2) { self->OnTlsHandshake(ec2); });
+            secure->set_verify_mode(ssl::verify_peer);
+            secure->set_verify_callback(ssl::host_name_verification(address.host));
+            secure->async_handshake(ssl::stream_base::client,
+                                    [self = shared_from_this()](beast::error_code ec2) { self->OnTlsHandshake(ec2); });
         } else {
             WsHandshake();
         }
@@ -164,104 +210,232 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
 
     void WsHandshake() {
         if (closeRequested) return CloseSocket();
-        WithStream([&](auto& ws) {
-            ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
-            std::string host = address.host;
-            if ((address.secure && address.port != "443") || (!address.secure && address.port != "80"))
-                host += ":" + address.port;
-            ws.async_handshake(host, address.target,
-                               [self = shared_from_this()](beast::error_code ec) { self->OnWsHandshake(ec); });
+        unsigned char nonce[16];
+        if (RAND_bytes(nonce, sizeof nonce) != 1) return Error("websocket handshake", "no random bytes for the key");
+        key = Base64(nonce, sizeof nonce);
+        std::string host = address.host;
+        if (host.find(':') != std::string::npos) host = "[" + host + "]";  // IPv6 literal
+        if ((address.secure && address.port != "443") || (!address.secure && address.port != "80")) host += ":" + address.port;
+        request = std::make_unique<http::request<http::empty_body>>(http::verb::get, address.target, 11);
+        request->set(http::field::host, host);
+        request->set(http::field::upgrade, "websocket");
+        request->set(http::field::connection, "Upgrade");
+        request->set(http::field::sec_websocket_key, key);
+        request->set(http::field::sec_websocket_version, "13");
+        WithStream([&](auto& s) {
+            http::async_write(s, *request, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                if (ec) return self->Error("websocket handshake", ec);
+                self->ReadUpgradeAnswer();
+            });
         });
     }
 
-    void OnWsHandshake(beast::error_code ec) {
+    void ReadUpgradeAnswer() {
+        response = std::make_unique<http::response_parser<http::string_body>>();
+        response->body_limit(64 * 1024);
+        WithStream([&](auto& s) {
+            http::async_read(s, handshakeBuffer, *response,
+                             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnUpgradeAnswer(ec); });
+        });
+    }
+
+    void OnUpgradeAnswer(beast::error_code ec) {
         if (ec) return Error("websocket handshake", ec);
+        const auto& res = response->get();
+        if (res.result() != http::status::switching_protocols || !HasToken(res[http::field::upgrade], "websocket") ||
+            !HasToken(res[http::field::connection], "upgrade"))
+            return Fatal("websocket handshake", "the server declined the upgrade (" + std::to_string(res.result_int()) + ")");
+        if (res[http::field::sec_websocket_accept] != AcceptFor(key))
+            return Fatal("websocket handshake", "wrong Sec-WebSocket-Accept");
+        // No extension or subprotocol was offered, so none may be chosen.
+        if (res.count(http::field::sec_websocket_extensions) || res.count(http::field::sec_websocket_protocol))
+            return Fatal("websocket handshake", "the server chose an extension or subprotocol not offered");
+        auto rest = handshakeBuffer.cdata();
+        codec.Append(std::string_view(static_cast<const char*>(rest.data()), rest.size()));
+        handshakeBuffer = {};
+        response.reset();
+        request.reset();
+
         connectTimer.cancel();
-        WithStream([](auto& ws) { ws.text(true); });
+        if (plain) {
+            beast::error_code ignored;
+            plain->non_blocking(true, ignored);
+        }
         open = true;
         if (!muted && handlers.onOpen) handlers.onOpen();
         if (closeRequested) DoClose();
+        HandleFrames();
+    }
+
+    void Fatal(const std::string& what, const std::string& message) {
+        Error(what, message);
+        CloseSocket();
+    }
+
+    // Sink: called by the codec for each complete frame.
+    void OnMessage(std::string_view payload, bool) override {
+        if (closeSent || muted || !handlers.onMessage) return;  // after our close, data is dropped
+        handlers.onMessage(payload);
+    }
+
+    void OnPing(std::string_view payload) override {
+        if (closeSent) return;
+        WebSocketFrameCodec::AppendFrame(pending, WebSocketFrameCodec::Opcode::Pong, payload, NextMask());
+        Flush();
+    }
+
+    void OnClose(int code, std::string_view reason) override {
+        closeReceived = true;
+        closeCode = code;
+        closeReason = std::string(reason);
+        if (!closeSent) {
+            closeSent = true;
+            WebSocketFrameCodec::AppendCloseFrame(pending, code, NextMask());
+        }
+    }
+
+    void HandleFrames() {
+        auto status = codec.Parse(*this);
+        if (status == WebSocketFrameCodec::Status::Failed) {
+            open = false;
+            failed = true;
+            if (!closeSent) {
+                closeSent = true;
+                WebSocketFrameCodec::AppendCloseFrame(pending, codec.FailCode(), NextMask());
+            }
+            if (!muted && handlers.onError) handlers.onError("read: " + codec.FailReason());
+            ReportClose(1006, codec.FailReason());
+            ArmCloseTimer();  // a peer that reads nothing cannot hold the socket open
+            if (!writing) Flush();
+            return;
+        }
+        if (status == WebSocketFrameCodec::Status::Closed) {
+            open = false;
+            if (writing || !pending.empty()) return Flush();  // the teardown follows the last write
+            return Teardown();
+        }
         DoRead();
     }
 
     void DoRead() {
-        WithStream([&](auto& ws) {
-            ws.async_read(buffer, [self = shared_from_this()](beast::error_code ec, std::size_t n) { self->OnRead(ec, n); });
+        if (plain) return ReadPlain();
+        auto space = codec.Prepare();
+        WithStream([&](auto& s) {
+            s.async_read_some(asio::buffer(space.data(), space.size()),
+                              [self = shared_from_this()](beast::error_code ec, std::size_t n) { self->OnRead(ec, n); });
         });
     }
 
-    void OnRead(beast::error_code ec, std::size_t) {
+    // While data is waiting, read it at once: Asio's own read posts every completion and polls
+    // epoll once more for each. After a few reads in a row the turn goes back to Asio, so posted
+    // sends are not held up by a long burst.
+    void ReadPlain() {
+        if (readsThisTurn < kReadsPerTurn) {
+            ++readsThisTurn;
+            auto space = codec.Prepare();
+            beast::error_code ec;
+            std::size_t n = plain->read_some(asio::buffer(space.data(), space.size()), ec);
+            if (ec != asio::error::would_block && ec != asio::error::try_again) return OnRead(ec, n);
+        }
+        readsThisTurn = 0;
+        plain->async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+            if (ec) return self->OnRead(ec, 0);
+            self->ReadPlain();
+        });
+    }
+
+    void OnRead(beast::error_code ec, std::size_t n) {
         if (ec) {
             open = false;
-            if (ec == websocket::error::closed) {
-                int code = 1000;
-                std::string reason;
-                WithStream([&](auto& ws) {
-                    code = ws.reason().code;
-                    reason = std::string(ws.reason().reason.c_str());
-                });
-                return ReportClose(code, std::move(reason));
-            }
             if (!closeSent) Error("read", ec);
+            CloseSocket();
             return ReportClose(closeSent ? 1000 : 1006, ec.message());
         }
-        auto data = buffer.cdata();
-        if (!muted && handlers.onMessage)
-            handlers.onMessage(std::string_view(static_cast<const char*>(data.data()), data.size()));
-        buffer.consume(buffer.size());
-        DoRead();
+        codec.Commit(n);
+        HandleFrames();
+    }
+
+    // After both close frames: the server ends the TCP connection; give it the close deadline.
+    void Teardown() {
+        ArmCloseTimer();
+        if (secure) {
+            secure->async_shutdown([self = shared_from_this()](beast::error_code) { self->Finish(); });
+            return;
+        }
+        beast::error_code ignored;
+        plain->shutdown(tcp::socket::shutdown_send, ignored);
+        DrainUntilEof();
+    }
+
+    void DrainUntilEof() {
+        auto space = codec.Prepare();
+        plain->async_read_some(asio::buffer(space.data(), space.size()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec) return self->Finish();
+            self->DrainUntilEof();
+        });
+    }
+
+    void Finish() {
+        CloseSocket();
+        ReportClose(closeCode, closeReason);
+    }
+
+    void ArmCloseTimer() {
+        closeTimer.expires_after(Seconds(settings.handshakeTimeoutSeconds));
+        closeTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec) self->CloseSocket();  // the pending read or shutdown ends and reports
+        });
     }
 
     void Enqueue(std::string text) {
         if (!open || closeSent) return;
-        outbox.push_back(std::move(text));
-        if (!writing) DoWrite();
+        WebSocketFrameCodec::AppendFrame(pending, WebSocketFrameCodec::Opcode::Text, text, NextMask());
+        Flush();
     }
 
-    void DoWrite() {
+    void Flush() {
+        if (writing || pending.empty()) return;
         writing = true;
-        WithStream([&](auto& ws) {
-            ws.async_write(asio::buffer(outbox.front()),
-                           [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+        std::swap(inFlight, pending);
+        pending.clear();
+        WithStream([&](auto& s) {
+            asio::async_write(s, asio::buffer(inFlight), [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
         });
     }
 
     void OnWrite(beast::error_code ec) {
         writing = false;
+        inFlight.clear();
         if (ec) {
-            outbox.clear();
+            pending.clear();
             if (!closeSent) Error("write", ec);
             return;
         }
-        outbox.pop_front();
-        if (!outbox.empty()) return DoWrite();
-        if (closeRequested && open) DoClose();
+        if (!pending.empty()) return Flush();
+        if (failed) return CloseSocket();
+        if (closeReceived && !closeReported) Teardown();
     }
 
     void RequestClose() {
-        if (open) {
-            if (!writing) DoClose();  // otherwise the write completion closes
-        } else {
-            CloseSocket();
-        }
+        if (open) DoClose();
+        else CloseSocket();
     }
 
     void DoClose() {
         if (closeSent) return;
         closeSent = true;
-        WithStream([&](auto& ws) {
-            ws.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {
-                // The pending read completes with the close result and reports it.
-            });
-        });
+        WebSocketFrameCodec::AppendCloseFrame(pending, 1000, NextMask());
+        Flush();
+        ArmCloseTimer();  // the pending read gets the peer's close, or ends with the deadline
     }
 
-    // Before the connection is open there is nothing to hand-shake: drop the transport.
+    // Drops the transport; pending operations end with an error.
     void CloseSocket() {
         resolver.cancel();
         connectTimer.cancel();
+        closeTimer.cancel();
         beast::error_code ignored;
-        WithStream([&](auto& ws) { beast::get_lowest_layer(ws).close(ignored); });
+        Lowest().close(ignored);
     }
 
     void Run() {
@@ -275,7 +449,6 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
         doneCv.notify_all();
     }
 };
-
 WebSocketClient::WebSocketClient(std::string url, Handlers handlers, WebSocketSettings settings)
     : _impl(std::make_shared<Impl>()) {
     _impl->url = std::move(url);
@@ -293,8 +466,7 @@ WebSocketClient::WebSocketClient(std::string url, Handlers handlers, WebSocketSe
         ctx.set_verify_mode(ssl::verify_peer);
         _impl->secure = std::make_unique<SecureStream>(_impl->ioc.get_executor(), ctx);
     } else {
-        _impl->plain = std::make_unique<PlainStream>(_impl->ioc.get_executor());
-        _impl->plain->next_layer().capacity(64 * 1024);
+        _impl->plain = std::make_unique<TcpSocket>(_impl->ioc.get_executor());
     }
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zob::engine {
+
+// The client side of WebSocket framing (no extensions): reads whatever the socket delivered and
+// handles every complete frame in it in one pass, and writes masked client frames.
+// Reading keeps one buffer and one message buffer for fragments, so the steady state allocates nothing.
+class WebSocketFrameCodec {
+public:
+    enum class Opcode : std::uint8_t { Continuation = 0, Text = 1, Binary = 2, Close = 8, Ping = 9, Pong = 10 };
+    enum class Status { Ok, Closed, Failed };
+
+    struct Sink {
+        virtual ~Sink() = default;
+        virtual void OnMessage(std::string_view payload, bool binary) = 0;  // the view dies with the call
+        virtual void OnPing(std::string_view payload) = 0;
+        // code 0 when the close frame carried none
+        virtual void OnClose(int code, std::string_view reason) = 0;
+    };
+
+    explicit WebSocketFrameCodec(std::size_t maxMessageBytes = 16 * 1024 * 1024);
+    ~WebSocketFrameCodec();
+
+    // Free space for the next read (at least enough for the frame being waited for), then how much came.
+    std::span<char> Prepare();
+    void Commit(std::size_t bytes);
+    void Append(std::string_view bytes);  // Prepare + copy + Commit
+
+    // Handles every complete frame that has arrived. Closed: a close frame was read (nothing after it
+    // is looked at). Failed: the peer broke the protocol; FailCode/FailReason say how.
+    Status Parse(Sink& sink);
+    int FailCode() const { return _failCode; }
+    const std::string& FailReason() const { return _failReason; }
+
+    // Appends one final, masked client frame.
+    static void AppendFrame(std::string& out, Opcode opcode, std::string_view payload, const std::uint8_t mask[4]);
+    static void AppendCloseFrame(std::string& out, int code, const std::uint8_t mask[4]);  // code 0: no payload
+
+    static bool IsValidUtf8(std::string_view text);
+    static bool IsValidCloseCode(int code);
+
+private:
+    Status Fail(int code, const char* reason);
+
+    std::unique_ptr<char[]> _buffer;
+    std::size_t _capacity = 0;
+    std::size_t _begin = 0;   // first byte not yet handled
+    std::size_t _end = 0;     // one past the last byte read
+    std::size_t _needed = 0;  // size of the incomplete frame at _begin, once its header is known
+    std::size_t _maxMessage;
+
+    bool _inMessage = false;  // a fragmented message has started
+    bool _messageBinary = false;
+    std::string _message;
+
+    int _failCode = 0;
+    std::string _failReason;
+};
+
+}  // namespace zob::engine

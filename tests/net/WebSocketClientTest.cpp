@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/net/WebSocketClient.h"
+#include "net/support/NodeProcess.h"
+
+namespace zob::engine {
+namespace {
+
+using nlohmann::json;
+using test::NodeProcess;
+
+// The transport against a real WebSocket server on loopback.
+class WebSocketClientTest : public ::testing::Test {
+protected:
+    NodeProcess server{"ws-peer.js"};
+    std::mutex mutex;
+    std::vector<std::string> messages, errors;
+    int closeCode = -1;
+    std::string closeReason;
+    bool opened = false;
+    std::unique_ptr<WebSocketClient> client;
+
+    void SetUp() override {
+        ASSERT_TRUE(server.Running()) << "the WebSocket fixture did not start";
+        WebSocketClient::Handlers h;
+        h.onOpen = [this] { Locked([&] { opened = true; }); };
+        h.onMessage = [this](std::string_view text) { Locked([&] { messages.emplace_back(text); }); };
+        h.onClose = [this](int code, std::string reason) {
+            Locked([&] {
+                closeCode = code;
+                closeReason = std::move(reason);
+            });
+        };
+        h.onError = [this](std::string message) { Locked([&] { errors.push_back(std::move(message)); }); };
+        client = std::make_unique<WebSocketClient>(fmt::format("ws://127.0.0.1:{}/socket", server.Port()), std::move(h));
+        client->Connect();
+        ASSERT_TRUE(Eventually([&] { return opened; }));
+    }
+
+    void Locked(const std::function<void()>& f) {
+        std::lock_guard lock(mutex);
+        f();
+    }
+    // Waits for network arrivals (never used to test timing).
+    bool Eventually(const std::function<bool()>& done, double seconds = 30) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            {
+                std::lock_guard lock(mutex);
+                if (done()) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    json State() { return server.Command({{"cmd", "state"}}); }
+    bool ServerEventually(const std::function<bool(const json&)>& done) {
+        for (int i = 0; i < 3000; ++i) {
+            if (done(State())) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+};
+
+TEST_F(WebSocketClientTest, PingsArePongedFragmentsJoinedLargeMessagesWholeAndSendsArrive) {
+    server.Command({{"cmd", "ping"}, {"data", "are you there"}});
+    server.Command({{"cmd", "fragments"}, {"parts", {"frag", "men", "ted"}}});
+    server.Command({{"cmd", "big"}, {"size", 3 * 1024 * 1024}});
+    ASSERT_TRUE(Eventually([&] { return messages.size() == 2; }));
+    EXPECT_EQ(messages[0], "fragmented");
+    EXPECT_EQ(messages[1], std::string(3 * 1024 * 1024, 'a'));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(client->Send(fmt::format("hello {}", i)));
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["messages"].size() == 3 && s["pongs"].size() == 1; }));
+    auto s = State();
+    EXPECT_EQ(s["pongs"][0], "are you there");
+    EXPECT_EQ(s["messages"], json({"hello 0", "hello 1", "hello 2"}));
+    Locked([&] { EXPECT_TRUE(errors.empty()); });
+}
+
+TEST_F(WebSocketClientTest, ServerCloseIsEchoedAndReportedWithItsCodeAndReason) {
+    server.Command({{"cmd", "close"}, {"code", 4001}, {"reason", "bye"}});
+    ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
+    Locked([&] {
+        EXPECT_EQ(closeCode, 4001);
+        EXPECT_EQ(closeReason, "bye");
+        EXPECT_TRUE(errors.empty());
+    });
+    EXPECT_FALSE(client->IsOpen());
+    EXPECT_FALSE(client->Send("too late"));
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["closeCode"] == 4001; }));  // our echo
+}
+
+TEST_F(WebSocketClientTest, ClientCloseIsACleanHandshake) {
+    client->Close();
+    ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
+    Locked([&] {
+        EXPECT_EQ(closeCode, 1000);
+        EXPECT_TRUE(errors.empty());
+    });
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["closeCode"] == 1000; }));
+}
+
+TEST_F(WebSocketClientTest, ProtocolBreachIsAnErrorAndTheServerHearsWhy) {
+    server.Command({{"cmd", "raw"}, {"hex", "8105" "68656c6c6f" "c100"}});  // "hello", then a frame with a reserved bit
+    ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
+    Locked([&] {
+        EXPECT_EQ(messages, std::vector<std::string>{"hello"});
+        EXPECT_EQ(closeCode, 1006);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("reserved bits"), std::string::npos) << errors[0];
+    });
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["closeCode"] == 1002; }));
+}
+
+}  // namespace
+}  // namespace zob::engine
