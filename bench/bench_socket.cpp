@@ -8,7 +8,8 @@
 // Then, without the network, the frame reader alone (frame parse, inner parse, struct fill):
 // nanoseconds and allocations per message for three real frames.
 //
-//   bench_socket --port N [--count 100000] [--rtt 5000] [--json]
+//   bench_socket --port N [--count 100000] [--rtt 5000] [--json] [--flood-delay-us N]
+// (--flood-delay-us 0 turns off the client's batched reads under a flood, to show what they save)
 
 #include <sys/resource.h>
 #include <time.h>
@@ -184,12 +185,14 @@ int main(int argc, char** argv) {
     int rtts = 5000;
     bool json = false;
     bool reader = true;
+    double floodDelayUs = -1;  // the client's default unless given; 0 reads every arrival at once
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--port") && i + 1 < argc) port = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--count") && i + 1 < argc) count = std::atol(argv[++i]);
         else if (!std::strcmp(argv[i], "--rtt") && i + 1 < argc) rtts = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--json")) json = true;
         else if (!std::strcmp(argv[i], "--no-reader")) reader = false;
+        else if (!std::strcmp(argv[i], "--flood-delay-us") && i + 1 < argc) floodDelayUs = std::atof(argv[++i]);
     }
     if (!json) std::printf("C++ client\n");
     if (reader) ReaderMicro(json);
@@ -201,7 +204,9 @@ int main(int argc, char** argv) {
     const std::string frame = LoadFrame("played_card.json");
     const std::string body = InnerBody(frame);
     Receiver receiver;
-    zob::Socket socket(fmt::format("ws://127.0.0.1:{}/socket/socketcluster/?token=", port));
+    zob::engine::WebSocketSettings settings;
+    if (floodDelayUs >= 0) settings.floodReadDelaySeconds = floodDelayUs * 1e-6;
+    zob::Socket socket(fmt::format("ws://127.0.0.1:{}/socket/socketcluster/?token=", port), settings);
     socket.onEvent = [&](int id, std::string_view, std::string_view raw) { receiver.OnEvent(id, raw); };
     socket.publishReader = [&](std::string_view frame) { return receiver.OnFrame(frame); };
     socket.Connect();
@@ -270,9 +275,9 @@ int main(int argc, char** argv) {
     double np99 = netRtt[std::min(netRtt.size() - 1, netRtt.size() * 99 / 100)];
 
     if (json) {
-        std::printf("{\"client\":\"cpp\",\"count\":%ld,\"cpuUsPerMsg\":%.3f,\"userUsPerMsg\":%.3f,\"sysUsPerMsg\":%.3f,\"msgsPerSec\":%.0f,\"rttP50Us\":%.1f,\"rttP99Us\":%.1f,"
+        std::printf("{\"client\":\"cpp\",\"floodDelayUs\":%.0f,\"count\":%ld,\"cpuUsPerMsg\":%.3f,\"userUsPerMsg\":%.3f,\"sysUsPerMsg\":%.3f,\"msgsPerSec\":%.0f,\"rttP50Us\":%.1f,\"rttP99Us\":%.1f,"
                     "\"netRttP50Us\":%.1f,\"netRttP99Us\":%.1f}\n",
-                    count, cpu * 1e6 / count, user * 1e6 / count, sys * 1e6 / count, count / wall, p50, p99, np50, np99);
+                    settings.floodReadDelaySeconds * 1e6, count, cpu * 1e6 / count, user * 1e6 / count, sys * 1e6 / count, count / wall, p50, p99, np50, np99);
     } else {
         std::printf("  burst %ld msgs: %.3f us CPU/msg (user %.3f, kernel %.3f), %.0f msgs/s\n", count, cpu * 1e6 / count,
                     user * 1e6 / count, sys * 1e6 / count, count / wall);

@@ -124,3 +124,29 @@ TEST_F(WebSocketClientTest, ProtocolBreachIsAnErrorAndTheServerHearsWhy) {
 
 }  // namespace
 }  // namespace zob::engine
+
+namespace zob::engine {
+namespace {
+
+// A flood far beyond game traffic takes the batched read path; nothing may be lost, reordered or
+// left behind, and closing in the middle of it still ends cleanly.
+TEST_F(WebSocketClientTest, FloodArrivesWholeAndInOrderAndCloseStillEndsIt) {
+    const int n = 60000;
+    server.Command({{"cmd", "flood"}, {"count", n}, {"pad", 300}});
+    ASSERT_TRUE(Eventually([&] { return messages.size() == static_cast<std::size_t>(n); }, 120));
+    Locked([&] {
+        for (int i = 0; i < n; ++i)
+            if (messages[i].substr(0, messages[i].find(':')) != std::to_string(i)) FAIL() << "message " << i << ": " << messages[i];
+    });
+    server.Command({{"cmd", "flood"}, {"count", n}, {"pad", 300}});
+    ASSERT_TRUE(Eventually([&] { return messages.size() > static_cast<std::size_t>(n) + 100; }, 120));
+    client->Close();
+    ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
+    Locked([&] {
+        EXPECT_EQ(closeCode, 1000);
+        EXPECT_TRUE(errors.empty());
+    });
+}
+
+}  // namespace
+}  // namespace zob::engine

@@ -97,6 +97,24 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
     bool closeReported = false;
     static constexpr int kReadsPerTurn = 4;
     int readsThisTurn = 0;
+    // Flood detection: bytes read over windows of at least a millisecond.
+    static constexpr std::chrono::milliseconds kFloodWindow{1};
+    std::size_t windowBytes = 0;
+    std::chrono::steady_clock::time_point windowStart{};
+    bool flooded = false;
+    Timer floodTimer{ioc.get_executor()};
+
+    bool Flooded() {
+        if (settings.floodReadDelaySeconds <= 0) return false;
+        auto now = std::chrono::steady_clock::now();
+        if (now - windowStart >= kFloodWindow) {
+            double seconds = std::chrono::duration<double>(now - windowStart).count();
+            flooded = static_cast<double>(windowBytes) >= settings.floodBytesPerSecond * seconds;
+            windowStart = now;
+            windowBytes = 0;
+        }
+        return flooded;
+    }
     int closeCode = 0;
     std::string closeReason;
 
@@ -335,9 +353,20 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
             auto space = codec.Prepare();
             beast::error_code ec;
             std::size_t n = plain->read_some(asio::buffer(space.data(), space.size()), ec);
-            if (ec != asio::error::would_block && ec != asio::error::try_again) return OnRead(ec, n);
+            if (ec != asio::error::would_block && ec != asio::error::try_again) {
+                windowBytes += n;
+                return OnRead(ec, n);
+            }
         }
         readsThisTurn = 0;
+        if (Flooded()) {
+            floodTimer.expires_after(Seconds(settings.floodReadDelaySeconds));
+            floodTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+                if (ec) return self->OnRead(ec, 0);  // the socket was closed meanwhile
+                self->ReadPlain();
+            });
+            return;
+        }
         plain->async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
             if (ec) return self->OnRead(ec, 0);
             self->ReadPlain();
@@ -434,6 +463,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         resolver.cancel();
         connectTimer.cancel();
         closeTimer.cancel();
+        floodTimer.cancel();
         beast::error_code ignored;
         Lowest().close(ignored);
     }

@@ -10,6 +10,11 @@ namespace zob::engine {
 struct WebSocketSettings {
     std::string caFile;                // extra trust anchors (PEM) for wss; the system store is always used too
     double handshakeTimeoutSeconds = 30;
+    // While data pours in faster than a game ever sends it (floodBytesPerSecond), each read waits
+    // floodReadDelaySeconds so that it takes a large batch: far fewer wake-ups, system calls and
+    // ACKs for a few milliseconds of delay. Ordinary traffic is read the moment it arrives. 0: off.
+    double floodReadDelaySeconds = 0.004;
+    double floodBytesPerSecond = 16e6;
 };
 
 // Text-frame WebSocket client (ws:// and wss://) on one network thread of its own.
