@@ -8,6 +8,7 @@
 #include <coroutine>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -67,6 +68,37 @@ void BM_Resume10kRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_Resume10kRoutines<EveryFrame>)->Name("Resume10kRoutines/NextFrame");
 BENCHMARK(BM_Resume10kRoutines<EveryWait>)->Name("Resume10kRoutines/Wait");
+
+Routine LongWait(long* counter) {
+    for (;;) {
+        ++*counter;
+        co_await Wait(1000);
+    }
+}
+// A frame in which none of 10,000 waiting routines is due: only the scheduler's own records are read.
+BENCHMARK(BM_Resume10kRoutines<LongWait>)->Name("Frame10kWaitingRoutines/NoneDue");
+
+struct Owner : zob::engine::Object {};
+
+// Owned by plain objects, whose end the scheduler is not told of: each is checked before its step.
+void BM_Resume10kCheckedOwners(benchmark::State& state) {
+    Scheduler scheduler;
+    long counter = 0;
+    std::uint64_t frame = 0;
+    double now = 0;
+    std::vector<std::unique_ptr<Owner>> owners;
+    for (int i = 0; i < kCount; ++i) owners.push_back(std::make_unique<Owner>());
+    scheduler.BeginFrame(now, frame);
+    for (int i = 0; i < kCount; ++i) scheduler.Start(EveryFrame(&counter), owners[static_cast<std::size_t>(i)].get());
+    for (auto _ : state) {
+        now += 1.0 / 60;
+        scheduler.BeginFrame(now, ++frame);
+        scheduler.Update();
+    }
+    benchmark::DoNotOptimize(counter);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_Resume10kCheckedOwners)->Name("Resume10kRoutines/NextFrameCheckedOwners");
 
 void BM_Call10kStdFunctions(benchmark::State& state) {
     long counter = 0;

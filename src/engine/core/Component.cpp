@@ -29,7 +29,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         return {};
     }
     _hadRoutines = true;
-    return GetEngine().Routines().Start(std::move(routine), this);
+    // The engine reports this component's end to the scheduler (deactivation, destruction).
+    return GetEngine().Routines().StartReported(std::move(routine), *this);
 }
 
 void Component::StopRoutine(RoutineHandle handle) {

@@ -6,6 +6,9 @@
 #include "engine/reactive/Event.h"
 
 namespace zob::engine::detail {
+
+constinit thread_local Suspension* tSuspension = nullptr;
+
 namespace {
 
 constexpr std::size_t kGranule = 16;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -14,22 +15,35 @@ class Routine;
 
 namespace detail {
 
-// What a suspended chain waits for. Waits only record their kind and argument; the scheduler turns
-// a time wait into a wake-up time once the chain has suspended (it has the clock at hand).
-enum class WaitKind : std::uint8_t { None, Frame, Time, Predicate };
-
-// The scheduler's clock.
-struct RoutineClock {
-    double now = 0;
-    std::uint64_t frame = 0;
-};
-// The clock of the scheduler running routines on this thread right now (for GameTime).
-const RoutineClock* CurrentRoutineClock() noexcept;
-
 // A predicate wait, tested by the scheduler through a plain function pointer.
 struct PredicateWait {
     bool (*test)(PredicateWait*);
 };
+
+// The scheduler's record of one started routine, read for every routine every frame. The waits write
+// straight into it, so that resuming a routine costs little more than resuming its coroutine.
+struct RoutineSlot {
+    static constexpr std::uintptr_t kCheckOwner = 1;  // frames are 16-byte aligned: the low bit is free
+    std::uintptr_t leaf;  // address of the coroutine of the chain that resumes next (| kCheckOwner)
+    double wake;          // due once the clock reaches it; -inf: next frame; NaN: a predicate decides
+};
+
+// What the scheduler shares with the chain it is resuming on this thread; on its stack.
+struct Suspension {
+    enum Flag : std::uint8_t { StopRequested = 1, Finished = 2, Failed = 4, PredicatePending = 8 };
+    RoutineSlot* slot;  // of the chain being resumed (Scheduler::Update says when it may be stale)
+    double now;         // the scheduler's clock
+    PredicateWait* predicate;
+    const void* scheduler;
+    Suspension* outer;  // a routine may start another, which runs at once
+    std::uint8_t flags;
+};
+// The innermost scheduler running routines on this thread, if any.
+extern constinit thread_local Suspension* tSuspension;
+
+inline void SetLeaf(Suspension* s, std::coroutine_handle<> h) noexcept {
+    s->slot->leaf = reinterpret_cast<std::uintptr_t>(h.address()) | (s->slot->leaf & RoutineSlot::kCheckOwner);
+}
 
 // Frames of finished routines are kept per size class and reused, so starting a routine in steady
 // state does not touch the heap.
@@ -37,27 +51,9 @@ void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
 void ReportRoutineException(std::exception_ptr error) noexcept;
 
-// Kept small on purpose: the scheduler touches one cache line per resumed routine.
 struct RoutinePromise {
-    // A routine awaited by another runs in the same chain; the outermost promise ("root") holds what
-    // the chain is waiting for and which coroutine of the chain resumes next.
-    RoutinePromise* root = this;
-    union {
-        std::coroutine_handle<> leaf;          // root: the coroutine that resumes next
-        std::coroutine_handle<> continuation;  // awaited one: the routine awaiting it
-    };
-    union {  // root, by kind: Time uses seconds then wakeTime, Predicate uses predicate
-        double seconds = 0;
-        double wakeTime;
-        PredicateWait* predicate;
-    };
-    WaitKind kind = WaitKind::None;
-    // Anything that needs the scheduler's attention after a step; 0 on the common path.
-    enum Flag : std::uint8_t { TimePending = 1, StopRequested = 2, Finished = 4, Failed = 8 };
-    std::uint8_t flags = 0;
-
-    RoutinePromise() noexcept : leaf() {}
-    bool IsRoot() const noexcept { return root == this; }
+    // Set while this routine is awaited by another: the one to resume when it ends.
+    std::coroutine_handle<> continuation;
 
     Routine get_return_object() noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -65,12 +61,13 @@ struct RoutinePromise {
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
         std::coroutine_handle<> await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept {
-            RoutinePromise& p = h.promise();
-            if (!p.IsRoot() && !(p.root->flags & Failed)) {
-                p.root->leaf = p.continuation;
-                return p.continuation;
+            Suspension* s = tSuspension;
+            const std::coroutine_handle<> next = h.promise().continuation;
+            if (next && !(s->flags & Suspension::Failed)) {
+                SetLeaf(s, next);
+                return next;
             }
-            p.root->flags |= Finished;
+            s->flags |= Suspension::Finished;
             return std::noop_coroutine();
         }
         void await_resume() const noexcept {}
@@ -78,7 +75,7 @@ struct RoutinePromise {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept {
-        root->flags |= Failed;
+        tSuspension->flags |= Suspension::Failed;
         ReportRoutineException(std::current_exception());
     }
 
@@ -126,11 +123,8 @@ public:
         }
         bool await_ready() const noexcept { return !child || child.done(); }
         std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
-            promise_type& c = child.promise();
-            c.root = parent.promise().root;
-            c.continuation = parent;
-            c.root->leaf = child;
-            c.root->kind = detail::WaitKind::None;
+            child.promise().continuation = parent;
+            detail::SetLeaf(detail::tSuspension, child);
             return child;
         }
         void await_resume() const noexcept {}
@@ -151,24 +145,14 @@ inline Routine detail::RoutinePromise::get_return_object() noexcept {
     return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));
 }
 
-namespace detail {
-inline RoutinePromise& SuspendUntil(std::coroutine_handle<RoutinePromise> h, WaitKind kind) noexcept {
-    RoutinePromise* r = h.promise().root;
-    r->leaf = h;
-    r->kind = kind;
-    return *r;
-}
-}  // namespace detail
-
 // Waits this many seconds of game time (and at least one frame).
 struct Wait {
     double seconds;
     explicit Wait(double s) noexcept : seconds(s > 0 ? s : 0) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const noexcept {
-        detail::RoutinePromise& r = detail::SuspendUntil(h, detail::WaitKind::Time);
-        r.seconds = seconds;
-        r.flags |= detail::RoutinePromise::TimePending;
+    void await_suspend(std::coroutine_handle<detail::RoutinePromise>) const noexcept {
+        const detail::Suspension* s = detail::tSuspension;
+        s->slot->wake = s->now + seconds;
     }
     void await_resume() const noexcept {}
 };
@@ -176,8 +160,8 @@ struct Wait {
 // Waits for the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const noexcept {
-        detail::SuspendUntil(h, detail::WaitKind::Frame);
+    void await_suspend(std::coroutine_handle<detail::RoutinePromise>) const noexcept {
+        // Nothing to record: a resumed routine is due next frame unless its wait says otherwise.
     }
     void await_resume() const noexcept {}
 };
@@ -192,8 +176,11 @@ struct WaitUntil : detail::PredicateWait {
           }},
           predicate(std::move(p)) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) noexcept {
-        detail::SuspendUntil(h, detail::WaitKind::Predicate).predicate = this;
+    void await_suspend(std::coroutine_handle<detail::RoutinePromise>) noexcept {
+        detail::Suspension* s = detail::tSuspension;
+        s->slot->wake = std::numeric_limits<double>::quiet_NaN();
+        s->predicate = this;
+        s->flags |= detail::Suspension::PredicatePending;
     }
     void await_resume() const noexcept {}
 };
@@ -205,8 +192,8 @@ struct GameTime {
     bool await_ready() const noexcept { return true; }
     void await_suspend(std::coroutine_handle<>) const noexcept {}
     double await_resume() const noexcept {
-        const detail::RoutineClock* clock = detail::CurrentRoutineClock();
-        return clock ? clock->now : 0;
+        const detail::Suspension* s = detail::tSuspension;
+        return s ? s->now : 0;
     }
 };
 

@@ -1,6 +1,8 @@
 #include "engine/routines/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/reactive/Event.h"
 
@@ -10,22 +12,39 @@ namespace {
 constexpr double kTimeEpsilon = 1e-9;
 // An interval far shorter than a frame must not stall the frame catching up.
 constexpr int kMaxTicksPerFrame = 1000;
-thread_local const detail::RoutineClock* tClock = nullptr;
+constexpr std::uintptr_t kCheckOwner = detail::RoutineSlot::kCheckOwner;
+constexpr double kNextFrame = -std::numeric_limits<double>::infinity();
+constexpr double kNever = std::numeric_limits<double>::infinity();
 
-// Makes a scheduler's clock the one routines read while they run.
-class ClockScope {
+// Makes a scheduler the one routines on this thread talk to while it runs them.
+class SuspensionScope {
 public:
-    explicit ClockScope(const detail::RoutineClock* clock) : _previous(tClock) { tClock = clock; }
-    ~ClockScope() { tClock = _previous; }
-    ClockScope(const ClockScope&) = delete;
-    ClockScope& operator=(const ClockScope&) = delete;
+    SuspensionScope(detail::Suspension& s, const void* scheduler, double now) : _s(s) {
+        s.slot = nullptr;
+        s.now = now;
+        s.predicate = nullptr;
+        s.scheduler = scheduler;
+        s.outer = detail::tSuspension;
+        s.flags = 0;
+        detail::tSuspension = &s;
+    }
+    ~SuspensionScope() { detail::tSuspension = _s.outer; }
+    SuspensionScope(const SuspensionScope&) = delete;
+    SuspensionScope& operator=(const SuspensionScope&) = delete;
 
 private:
-    const detail::RoutineClock* _previous;
+    detail::Suspension& _s;
 };
-}  // namespace
 
-const detail::RoutineClock* detail::CurrentRoutineClock() noexcept { return tClock; }
+// Leaves `s.slot` naming the slot afterwards: the frame loop reassigns it before anything else
+// could run a routine's code (see Update).
+inline void ResumeSlot(detail::Suspension& s, detail::RoutineSlot* slot, std::uintptr_t leaf) {
+    slot->wake = kNextFrame;  // unless the chain says otherwise as it suspends
+    s.slot = slot;
+    // The promise catches and reports what the routine throws.
+    std::coroutine_handle<>::from_address(reinterpret_cast<void*>(leaf & ~kCheckOwner)).resume();
+}
+}  // namespace
 
 void TimerHandle::Cancel() {
     if (auto s = _scheduler.lock()) (*s)->Cancel(_id);
@@ -38,7 +57,7 @@ bool TimerHandle::IsActive() const {
 
 Scheduler::Scheduler() : _self(std::make_shared<Scheduler*>(this)) {
     // Starting a routine should cost its frame at most, also in a young scheduler.
-    _tasks.reserve(64);
+    _slots.reserve(64);
     _taskInfo.reserve(64);
 }
 
@@ -51,12 +70,20 @@ std::size_t Scheduler::FindTask(std::uint64_t id) const {
     // Ids grow with every start and compaction keeps the order: binary search.
     auto it = std::lower_bound(_taskInfo.begin(), _taskInfo.end(), id,
                                [](const TaskInfo& info, std::uint64_t value) { return info.id < value; });
-    if (id == 0 || it == _taskInfo.end() || it->id != id) return _tasks.size();
+    if (id == 0 || it == _taskInfo.end() || it->id != id) return _slots.size();
     const auto index = static_cast<std::size_t>(it - _taskInfo.begin());
-    return _tasks[index].root ? index : _tasks.size();
+    return it->root ? index : _slots.size();
 }
 
 RoutineHandle Scheduler::Start(Routine routine, const Object* owner) {
+    return StartTask(std::move(routine), owner, owner != nullptr);
+}
+
+RoutineHandle Scheduler::StartReported(Routine routine, const Object& owner) {
+    return StartTask(std::move(routine), &owner, false);
+}
+
+RoutineHandle Scheduler::StartTask(Routine routine, const Object* owner, bool checkOwner) {
     Routine::Handle handle = routine.Release();
     if (!handle || handle.done()) {
         if (handle) handle.destroy();
@@ -66,56 +93,56 @@ RoutineHandle Scheduler::Start(Routine routine, const Object* owner) {
         handle.destroy();
         return {};
     }
-    detail::RoutinePromise& promise = handle.promise();
-    promise.root = &promise;
-    promise.leaf = handle;
-    promise.kind = detail::WaitKind::None;
-    promise.flags = 0;
+    handle.promise().continuation = {};
 
     TaskInfo info;
+    info.root = handle;
     if (owner) {
         info.owner = owner->LifeToken();
         info.ownerId = owner->Id();
     }
     info.id = _nextId++;
     const auto id = info.id;
-    _tasks.push_back({handle, info.owner.get()});
+    const auto leaf = reinterpret_cast<std::uintptr_t>(handle.address()) | (checkOwner ? kCheckOwner : 0);
+    const Slot* before = _slots.data();
+    _slots.push_back({leaf, kNextFrame});
     _taskInfo.push_back(std::move(info));
+    if (_slots.data() != before) KeepRunningSlots(before);
     ++_liveTasks;
-    ClockScope scope(&_clock);
-    Resume(_tasks.size() - 1, promise);
+    const std::size_t index = _slots.size() - 1;
+    detail::Suspension s;
+    SuspensionScope scope(s, this, _clock.now);
+    ResumeSlot(s, &_slots[index], leaf);
+    s.slot = nullptr;
+    if (s.flags != 0) Settle(index, s);
     return RoutineHandle(id);
 }
 
-inline void Scheduler::Resume(std::size_t index, detail::RoutinePromise& p) {
-    const RunningEntry* const outer = _running;  // restored from a register, not reloaded from the entry
-    const RunningEntry entry{&p, outer};
-    _running = &entry;
-    p.leaf.resume();  // the promise catches and reports what the routine throws
-    _running = outer;
-    if (p.flags != 0) [[unlikely]]
-        Settle(index, p);
+// A start from inside a running routine may have moved the slots: the chains being resumed follow.
+void Scheduler::KeepRunningSlots(const Slot* before) {
+    const auto base = reinterpret_cast<std::uintptr_t>(before);
+    for (detail::Suspension* s = detail::tSuspension; s; s = s->outer) {
+        if (s->scheduler != this || !s->slot) continue;
+        const std::size_t index = (reinterpret_cast<std::uintptr_t>(s->slot) - base) / sizeof(Slot);
+        s->slot = _slots.data() + index;
+    }
 }
 
-void Scheduler::Settle(std::size_t index, detail::RoutinePromise& p) {
-    using P = detail::RoutinePromise;
-    if (p.flags & (P::StopRequested | P::Finished)) {
-        EndTask(index);  // tasks are only appended while routines run: the index still names this one
+void Scheduler::Settle(std::size_t index, detail::Suspension& s) {
+    using S = detail::Suspension;
+    const std::uint8_t flags = s.flags;
+    s.flags = 0;
+    if (flags & (S::StopRequested | S::Finished | S::Failed)) {
+        EndTask(index);  // slots are only appended while routines run: the index still names this one
         return;
     }
-    // A time wait counts from this frame's clock. (Every wait lasts at least until the next frame:
-    // a pass visits each routine once and skips those started during the frame.)
-    if (p.flags & P::TimePending) {
-        p.flags &= static_cast<std::uint8_t>(~P::TimePending);
-        p.wakeTime = _clock.now + p.seconds;
-    }
+    if (flags & S::PredicatePending) _taskInfo[index].predicate = s.predicate;
 }
 
-bool Scheduler::Due(std::size_t index, detail::RoutinePromise& p, double now) {
-    if (p.kind == detail::WaitKind::Time) return now >= p.wakeTime;
-    if (p.kind != detail::WaitKind::Predicate) return true;
+bool Scheduler::PredicateHolds(std::size_t index) {
+    detail::PredicateWait* wait = _taskInfo[index].predicate;
     try {
-        return p.predicate->test(p.predicate);
+        return wait->test(wait);
     } catch (...) {
         detail::ReportRoutineException(std::current_exception());
         EndTask(index);
@@ -123,19 +150,27 @@ bool Scheduler::Due(std::size_t index, detail::RoutinePromise& p, double now) {
     }
 }
 
-bool Scheduler::IsRunningNow(const detail::RoutinePromise& p) const {
-    for (const RunningEntry* e = _running; e; e = e->outer)
-        if (e->promise == &p) return true;
+detail::Suspension* Scheduler::RunningNow(std::size_t index) const {
+    const Slot* slot = _slots.data() + index;
+    for (detail::Suspension* s = detail::tSuspension; s; s = s->outer)
+        if (s->scheduler == this && s->slot == slot) return s;
+    return nullptr;
+}
+
+bool Scheduler::IsResuming() const {
+    for (const detail::Suspension* s = detail::tSuspension; s; s = s->outer)
+        if (s->scheduler == this && s->slot) return true;
     return false;
 }
 
 void Scheduler::EndTask(std::size_t index) {
-    Task& task = _tasks[index];
-    Routine::Handle root = task.root;
+    TaskInfo& info = _taskInfo[index];
+    Routine::Handle root = info.root;
     if (!root) return;
-    task.root = {};
-    task.owner = nullptr;
-    _taskInfo[index].owner.reset();
+    info.root = {};
+    info.owner.reset();
+    info.predicate = nullptr;
+    _slots[index] = {0, kNever};
     --_liveTasks;
     ++_deadTasks;
     _tasksDirty = true;
@@ -144,41 +179,41 @@ void Scheduler::EndTask(std::size_t index) {
 }
 
 void Scheduler::RequestStop(std::size_t index) {
-    detail::RoutinePromise& p = _tasks[index].root.promise();
-    if (IsRunningNow(p))
-        p.flags |= detail::RoutinePromise::StopRequested;  // destroyed as soon as it suspends
+    if (detail::Suspension* running = RunningNow(index))
+        running->flags |= detail::Suspension::StopRequested;  // destroyed as soon as it suspends
     else
         EndTask(index);
 }
 
 void Scheduler::Stop(RoutineHandle handle) {
     const std::size_t index = FindTask(handle.Id());
-    if (index != _tasks.size()) RequestStop(index);
+    if (index != _slots.size()) RequestStop(index);
     CompactIfSparse();
 }
 
 void Scheduler::CompactIfSparse() {
     // Amortised: stopping many routines one by one between frames stays linear.
-    if (_updating == 0 && _deadTasks > 32 && _deadTasks * 2 > _tasks.size()) Compact();
+    if (_updating == 0 && _deadTasks > 32 && _deadTasks * 2 > _slots.size()) Compact();
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
     const std::size_t index = FindTask(handle.Id());
-    return index != _tasks.size() &&
-           !(_tasks[index].root.promise().flags & detail::RoutinePromise::StopRequested);
+    if (index == _slots.size()) return false;
+    const detail::Suspension* running = RunningNow(index);
+    return !running || !(running->flags & detail::Suspension::StopRequested);
 }
 
 void Scheduler::StopOwner(ObjectId owner) {
     if (owner == 0 || _liveTasks == 0) return;
-    for (std::size_t i = 0; i < _tasks.size(); ++i)
-        if (_tasks[i].root && _taskInfo[i].ownerId == owner) RequestStop(i);
+    for (std::size_t i = 0; i < _taskInfo.size(); ++i)
+        if (_taskInfo[i].root && _taskInfo[i].ownerId == owner) RequestStop(i);
     CompactIfSparse();
 }
 
 void Scheduler::SweepDead() {
-    for (std::size_t i = 0; i < _tasks.size(); ++i) {
-        const Task& task = _tasks[i];
-        if (task.root && task.owner && !task.owner->alive) RequestStop(i);
+    for (std::size_t i = 0; i < _taskInfo.size(); ++i) {
+        const TaskInfo& info = _taskInfo[i];
+        if (info.root && info.owner && !info.owner->alive) RequestStop(i);
     }
     for (auto& timer : _timers) {
         if (!timer->cancelled && timer->hasOwner && !timer->owner->alive) {
@@ -191,26 +226,36 @@ void Scheduler::SweepDead() {
 
 void Scheduler::Update() {
     ++_updating;
-    if (!_frameBegun) _eligibleEnd = _tasks.size();
+    if (!_frameBegun) _eligibleEnd = _slots.size();
     _frameBegun = false;
     RunTimers();
-    ClockScope scope(&_clock);
-    const std::size_t count = std::min(_tasks.size(), _eligibleEnd);
+    const std::size_t count = std::min(_slots.size(), _eligibleEnd);
     const double now = _clock.now + kTimeEpsilon;
+    detail::Suspension s;
+    SuspensionScope scope(s, this, _clock.now);
     for (std::size_t i = 0; i < count; ++i) {
-        const Task task = _tasks[i];
-        if (!task.root) continue;
-        if (task.owner && !task.owner->alive) [[unlikely]] {
-            RequestStop(i);
-            continue;
+        // `s.slot` still names the slot resumed last, or one that has ended; code run here
+        // (destructors, predicates) must find it naming no live routine but its own.
+        const Slot slot = _slots[i];
+        // An owner that does not report its end is checked first: a predicate may read it.
+        if (slot.leaf & kCheckOwner) [[unlikely]] {
+            if (!_taskInfo[i].owner->alive) {
+                s.slot = nullptr;
+                RequestStop(i);
+                continue;
+            }
         }
-        detail::RoutinePromise& p = task.root.promise();
-        if (p.kind == detail::WaitKind::Time) {
-            if (now < p.wakeTime) continue;
-        } else if (p.kind != detail::WaitKind::Frame && !Due(i, p, now)) {
-            continue;
+        if (!(now >= slot.wake)) [[unlikely]] {
+            if (!std::isnan(slot.wake)) continue;
+            // The predicate runs as its routine: stopping it from there ends it right after.
+            s.slot = &_slots[i];
+            const bool holds = PredicateHolds(i);
+            if (s.flags != 0) Settle(i, s);
+            if (!holds || !_slots[i].leaf) continue;
         }
-        Resume(i, p);
+        ResumeSlot(s, &_slots[i], slot.leaf);
+        if (s.flags != 0) [[unlikely]]
+            Settle(i, s);
     }
     --_updating;
     Compact();
@@ -256,18 +301,18 @@ void Scheduler::RunTimers() {
 void Scheduler::Compact() {
     if (_updating > 0) return;
     // Indices of running routines must stay put until they suspend.
-    if (_tasksDirty && !_running) {
+    if (_tasksDirty && !IsResuming()) {
         std::size_t out = 0, eligible = 0;
-        for (std::size_t i = 0; i < _tasks.size(); ++i) {
-            if (!_tasks[i].root) continue;
+        for (std::size_t i = 0; i < _slots.size(); ++i) {
+            if (!_taskInfo[i].root) continue;
             if (i < _eligibleEnd) ++eligible;
             if (out != i) {
-                _tasks[out] = _tasks[i];
+                _slots[out] = _slots[i];
                 _taskInfo[out] = std::move(_taskInfo[i]);
             }
             ++out;
         }
-        _tasks.resize(out);
+        _slots.resize(out);
         _taskInfo.resize(out);
         _eligibleEnd = eligible;
         _deadTasks = 0;
@@ -331,8 +376,8 @@ std::size_t Scheduler::TimerCount() const {
 }
 
 void Scheduler::Clear() {
-    for (std::size_t i = 0; i < _tasks.size(); ++i)
-        if (_tasks[i].root) RequestStop(i);
+    for (std::size_t i = 0; i < _taskInfo.size(); ++i)
+        if (_taskInfo[i].root) RequestStop(i);
     for (auto& timer : _timers) timer->cancelled = true;
     _timersDirty = true;
     Compact();

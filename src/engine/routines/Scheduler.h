@@ -54,7 +54,7 @@ public:
     void BeginFrame(double now, std::uint64_t frame) {
         _clock.now = now;
         _clock.frame = frame;
-        _eligibleEnd = _tasks.size();  // routines started from here on wait for the next frame
+        _eligibleEnd = _slots.size();  // routines started from here on wait for the next frame
         _frameBegun = true;
     }
     double Now() const { return _clock.now; }
@@ -65,6 +65,10 @@ public:
 
     // Runs the routine at once up to its first wait.
     RoutineHandle Start(Routine routine, const Object* owner = nullptr);
+    // The same, for an owner whose end this scheduler always hears of (StopOwner or SweepDead) before
+    // anything else runs, as the engine does for components: its routines skip the liveness check on
+    // every resume. Any other owner is checked before each step.
+    RoutineHandle StartReported(Routine routine, const Object& owner);
     void Stop(RoutineHandle handle);
     bool IsRunning(RoutineHandle handle) const;
     void StopOwner(ObjectId owner);
@@ -85,16 +89,15 @@ public:
     std::size_t TimerCount() const;
 
 private:
-    // Hot: read for every routine every frame.
-    struct Task {
-        Routine::Handle root;
-        const detail::LifeToken* owner = nullptr;  // kept alive by the matching TaskInfo
-    };
-    // Cold, same index as the task.
+    // Hot, read for every routine every frame; ended: leaf 0, never due.
+    using Slot = detail::RoutineSlot;
+    // Cold, same index as the slot.
     struct TaskInfo {
+        Routine::Handle root;
         std::shared_ptr<detail::LifeToken> owner;
         ObjectId ownerId = 0;
         std::uint64_t id = 0;
+        detail::PredicateWait* predicate = nullptr;
     };
     struct Timer {
         std::uint64_t id = 0;
@@ -107,11 +110,13 @@ private:
         bool cancelled = false;
     };
 
+    RoutineHandle StartTask(Routine routine, const Object* owner, bool checkOwner);
     std::size_t FindTask(std::uint64_t id) const;
-    void Resume(std::size_t index, detail::RoutinePromise& promise);
-    void Settle(std::size_t index, detail::RoutinePromise& promise);
-    bool Due(std::size_t index, detail::RoutinePromise& promise, double now);
-    bool IsRunningNow(const detail::RoutinePromise& promise) const;
+    void Settle(std::size_t index, detail::Suspension& s);
+    bool PredicateHolds(std::size_t index);
+    detail::Suspension* RunningNow(std::size_t index) const;
+    void KeepRunningSlots(const Slot* before);
+    bool IsResuming() const;
     void RequestStop(std::size_t index);
     void EndTask(std::size_t index);
     void RunTimers();
@@ -119,18 +124,14 @@ private:
     void CompactIfSparse();
     TimerHandle AddTimer(double delay, double interval, std::function<void()> fn, const Object* owner);
 
-    std::vector<Task> _tasks;
+    std::vector<Slot> _slots;
     std::vector<TaskInfo> _taskInfo;
-    // Routines resumed right now, innermost first (a routine may start another, which runs at once);
-    // the entries live on the stack of Resume.
-    struct RunningEntry {
-        const detail::RoutinePromise* promise;
-        const RunningEntry* outer;
-    };
-    const RunningEntry* _running = nullptr;
     std::vector<std::unique_ptr<Timer>> _timers;
     std::shared_ptr<Scheduler*> _self;
-    detail::RoutineClock _clock;
+    struct Clock {
+        double now = 0;
+        std::uint64_t frame = 0;
+    } _clock;
     std::uint64_t _nextId = 1;
     std::size_t _liveTasks = 0;
     std::size_t _eligibleEnd = 0;

@@ -279,3 +279,197 @@ TEST(Scheduler, StandaloneUpdateWithoutFrameClockResumesOncePerCall) {
 
 }  // namespace
 }  // namespace zob::engine
+
+namespace zob::engine {
+namespace {
+
+struct SchedulerFixture : ::testing::Test {
+    Engine engine;
+    Node& node = engine.GetScene().CreateRoot("view");
+    View& first = node.AddComponent<View>();
+    Node& otherNode = engine.GetScene().CreateRoot("other");
+    View& second = otherNode.AddComponent<View>();
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(kFrame);
+    }
+};
+
+Routine Count(int* n) {
+    for (;;) {
+        ++*n;
+        co_await NextFrame();
+    }
+}
+
+TEST_F(SchedulerFixture, OwnerDestroyedMidFrameByAnEarlierRoutineIsNeverResumedAgain) {
+    bool destroyed = false;
+    int victimSteps = 0;
+    auto victim = [](bool* d, int* n) -> Routine {
+        FrameGuard guard{d};
+        for (;;) {
+            ++*n;
+            co_await NextFrame();
+        }
+    };
+    auto killer = [&]() -> Routine {
+        co_await NextFrame();
+        engine.DestroyImmediate(otherNode);
+    };
+    first.StartRoutine(killer());  // earlier in the pass than the victim
+    second.StartRoutine(victim(&destroyed, &victimSteps));
+    Frames(3);
+    EXPECT_EQ(victimSteps, 1) << "only its start ran";
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(engine.Routines().RoutineCount(), 0u);
+}
+
+TEST_F(SchedulerFixture, PlainObjectOwnerFreedMidFrameStopsItsRoutineBeforeItsNextStep) {
+    struct Controller : Object {};
+    auto controller = std::make_unique<Controller>();
+    bool destroyed = false;
+    int steps = 0;
+    bool predicateRead = false;
+    auto owned = [](bool* d, int* n, bool* read) -> Routine {
+        FrameGuard guard{d};
+        ++*n;
+        co_await NextFrame();
+        ++*n;
+        co_await WaitUntil([read] { return *read = true; });
+        ++*n;
+    };
+    auto freer = [&]() -> Routine {
+        co_await NextFrame();
+        co_await NextFrame();
+        controller.reset();
+    };
+    engine.Routines().Start(freer());
+    engine.Routines().Start(owned(&destroyed, &steps, &predicateRead), controller.get());
+    Frames(1);
+    EXPECT_EQ(steps, 2);
+    predicateRead = false;
+    Frames(3);
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(predicateRead) << "a dead owner's predicate is not tested";
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(engine.Routines().RoutineCount(), 0u);
+}
+
+TEST_F(SchedulerFixture, RoutinesStartedAndStoppedDuringAResume) {
+    // Starting many from inside a step moves the scheduler's storage while that step still runs.
+    std::vector<int> counts(200, 0);
+    std::vector<RoutineHandle> started;
+    int spawnerSteps = 0;
+    RoutineHandle doomed;
+    int doomedSteps = 0;
+    auto spawner = [&]() -> Routine {
+        co_await NextFrame();
+        for (auto& c : counts) started.push_back(first.StartRoutine(Count(&c)));
+        engine.Routines().Stop(doomed);  // later in this pass: must not run this frame
+        ++spawnerSteps;
+        co_await Wait(0.05);
+        ++spawnerSteps;
+        for (std::size_t i = 0; i < started.size(); i += 2) engine.Routines().Stop(started[i]);
+        co_await NextFrame();
+        ++spawnerSteps;
+    };
+    first.StartRoutine(spawner());
+    doomed = first.StartRoutine(Count(&doomedSteps));
+    Frames(1);
+    EXPECT_EQ(doomedSteps, 1);
+    EXPECT_EQ(spawnerSteps, 1);
+    for (int c : counts) ASSERT_EQ(c, 1) << "started ones run at once, then wait for the next frame";
+    EXPECT_FALSE(engine.Routines().IsRunning(doomed));
+    Frames(3);  // Wait(0.05) resumes in the third frame after the one it started in
+    EXPECT_EQ(spawnerSteps, 2);
+    EXPECT_EQ(engine.Routines().RoutineCount(), 1u + counts.size() / 2);
+    Frames(2);
+    EXPECT_EQ(spawnerSteps, 3);
+    for (std::size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(counts[i], i % 2 ? 6 : 3) << i;
+    EXPECT_EQ(engine.Routines().RoutineCount(), counts.size() / 2);
+}
+
+TEST_F(SchedulerFixture, ARoutineStoppingItselfEndsAtItsNextSuspension) {
+    RoutineHandle self;
+    bool destroyed = false;
+    int steps = 0;
+    auto r = [&](bool* d) -> Routine {
+        FrameGuard guard{d};
+        co_await NextFrame();
+        engine.Routines().Stop(self);
+        ++steps;
+        EXPECT_FALSE(engine.Routines().IsRunning(self));
+        EXPECT_FALSE(*d) << "its frame is still running";
+        co_await NextFrame();
+        ++steps;
+    };
+    self = first.StartRoutine(r(&destroyed));
+    Frames(3);
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(SchedulerFixture, WaitsOfEveryKindInOneChainFireOnTheirFrames) {
+    std::vector<std::uint64_t> at;
+    bool open = false;
+    auto child = [&]() -> Routine {
+        co_await Wait(0.05);  // 3 frames
+        at.push_back(engine.FrameCount());
+    };
+    auto r = [&]() -> Routine {
+        at.push_back(engine.FrameCount());
+        co_await Wait(0.02);  // 2 frames
+        at.push_back(engine.FrameCount());
+        co_await NextFrame();
+        at.push_back(engine.FrameCount());
+        co_await WaitUntil([&] { return open; });
+        at.push_back(engine.FrameCount());
+        co_await child();
+        co_await NextFrame();
+        at.push_back(engine.FrameCount());
+    };
+    Frames(1);
+    first.StartRoutine(r());
+    Frames(5);
+    open = true;
+    Frames(6);
+    EXPECT_EQ(at, (std::vector<std::uint64_t>{1, 3, 4, 7, 10, 11}));
+    EXPECT_EQ(engine.Routines().RoutineCount(), 0u);
+}
+
+TEST_F(SchedulerFixture, PredicateThatStopsOrThrowsEndsOnlyItsOwnRoutine) {
+    std::vector<std::string> errors;
+    const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    Log::SetStderrEnabled(false);
+    RoutineHandle quitter;
+    bool quitterResumed = false, throwerResumed = false;
+    int other = 0;
+    auto quits = [&]() -> Routine {
+        co_await WaitUntil([&] {
+            engine.Routines().Stop(quitter);
+            return true;
+        });
+        quitterResumed = true;
+    };
+    auto throws = [&]() -> Routine {
+        co_await WaitUntil([]() -> bool { throw std::runtime_error("bad check"); });
+        throwerResumed = true;
+    };
+    quitter = first.StartRoutine(quits());
+    first.StartRoutine(throws());
+    first.StartRoutine(Count(&other));
+    Frames(2);
+    Log::SetStderrEnabled(true);
+    Log::RemoveSink(sink);
+    EXPECT_FALSE(quitterResumed);
+    EXPECT_FALSE(throwerResumed);
+    EXPECT_EQ(other, 3);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("bad check"), std::string::npos);
+    EXPECT_EQ(engine.Routines().RoutineCount(), 1u);
+}
+
+}  // namespace
+}  // namespace zob::engine
