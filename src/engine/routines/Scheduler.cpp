@@ -231,31 +231,33 @@ void Scheduler::Update() {
     RunTimers();
     const std::size_t count = std::min(_slots.size(), _eligibleEnd);
     const double now = _clock.now + kTimeEpsilon;
-    detail::Suspension s;
-    SuspensionScope scope(s, this, _clock.now);
-    for (std::size_t i = 0; i < count; ++i) {
-        // `s.slot` still names the slot resumed last, or one that has ended; code run here
-        // (destructors, predicates) must find it naming no live routine but its own.
-        const Slot slot = _slots[i];
-        // An owner that does not report its end is checked first: a predicate may read it.
-        if (slot.leaf & kCheckOwner) [[unlikely]] {
-            if (!_taskInfo[i].owner->alive) {
-                s.slot = nullptr;
-                RequestStop(i);
-                continue;
+    {  // the pass is over before compaction looks for running routines
+        detail::Suspension s;
+        SuspensionScope scope(s, this, _clock.now);
+        for (std::size_t i = 0; i < count; ++i) {
+            // `s.slot` still names the slot resumed last, or one that has ended; code run here
+            // (destructors, predicates) must find it naming no live routine but its own.
+            const Slot slot = _slots[i];
+            // An owner that does not report its end is checked first: a predicate may read it.
+            if (slot.leaf & kCheckOwner) [[unlikely]] {
+                if (!_taskInfo[i].owner->alive) {
+                    s.slot = nullptr;
+                    RequestStop(i);
+                    continue;
+                }
             }
+            if (!(now >= slot.wake)) [[unlikely]] {
+                if (!std::isnan(slot.wake)) continue;
+                // The predicate runs as its routine: stopping it from there ends it right after.
+                s.slot = &_slots[i];
+                const bool holds = PredicateHolds(i);
+                if (s.flags != 0) Settle(i, s);
+                if (!holds || !_slots[i].leaf) continue;
+            }
+            ResumeSlot(s, &_slots[i], slot.leaf);
+            if (s.flags != 0) [[unlikely]]
+                Settle(i, s);
         }
-        if (!(now >= slot.wake)) [[unlikely]] {
-            if (!std::isnan(slot.wake)) continue;
-            // The predicate runs as its routine: stopping it from there ends it right after.
-            s.slot = &_slots[i];
-            const bool holds = PredicateHolds(i);
-            if (s.flags != 0) Settle(i, s);
-            if (!holds || !_slots[i].leaf) continue;
-        }
-        ResumeSlot(s, &_slots[i], slot.leaf);
-        if (s.flags != 0) [[unlikely]]
-            Settle(i, s);
     }
     --_updating;
     Compact();
