@@ -1,10 +1,15 @@
 // Routine resumption against plain std::function calls, and the heap cost of starting a routine.
+// Prints medians per benchmark, then paired per-frame ratios that hold up on a loaded machine
+// (ZOB_BENCH_NO_PAIRED=1 skips them; ZOB_BENCH_COUNT changes the 10,000).
 #include <benchmark/benchmark.h>
 
 // The counting operator new below pairs malloc with free on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <coroutine>
 #include <cstdlib>
 #include <functional>
@@ -184,6 +189,85 @@ void BM_StartRoutineColdPool(benchmark::State& state) {
 }
 BENCHMARK(BM_StartRoutineColdPool)->Name("StartRoutine/FreshScheduler");
 
+// The same work as above, one frame per call, for the paired comparison below.
+struct CallbacksVariant {
+    long counter = 0;
+    std::vector<std::function<void()>> callbacks;
+    CallbacksVariant() {
+        callbacks.reserve(static_cast<std::size_t>(kCount));
+        for (int i = 0; i < kCount; ++i) callbacks.emplace_back([this] { ++counter; });
+    }
+    void Frame() {
+        for (auto& f : callbacks) f();
+        benchmark::ClobberMemory();
+    }
+};
+
+template <Routine (*Body)(long*)>
+struct RoutinesVariant {
+    Scheduler scheduler;
+    long counter = 0;
+    std::uint64_t frame = 0;
+    double now = 0;
+    RoutinesVariant() {
+        scheduler.BeginFrame(now, frame);
+        for (int i = 0; i < kCount; ++i) scheduler.Start(Body(&counter));
+    }
+    void Frame() {
+        now += 1.0 / 60;
+        scheduler.BeginFrame(now, ++frame);
+        scheduler.Update();
+    }
+};
+
+struct BareVariant {
+    long counter = 0;
+    std::vector<std::coroutine_handle<>> handles;
+    BareVariant() {
+        for (int i = 0; i < kCount; ++i) handles.push_back(BareLoop(&counter).handle);
+    }
+    ~BareVariant() {
+        for (auto h : handles) h.destroy();
+    }
+    BareVariant(const BareVariant&) = delete;
+    BareVariant& operator=(const BareVariant&) = delete;
+    void Frame() {
+        for (auto h : handles) h.resume();
+        benchmark::ClobberMemory();
+    }
+};
+
+// On a shared machine the load changes between benchmarks; timing two variants frame by frame,
+// interleaved, and taking the median of the per-frame ratios cancels most of that out.
+template <class A, class B>
+double PairedRatio(int frames) {
+    A a;
+    B b;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    ratios.reserve(static_cast<std::size_t>(frames));
+    for (int f = 0; f < frames; ++f) {
+        const auto t0 = Clock::now();
+        a.Frame();
+        const auto t1 = Clock::now();
+        b.Frame();
+        const auto t2 = Clock::now();
+        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
+                         std::chrono::duration<double>(t1 - t0).count());
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + frames / 2, ratios.end());
+    return ratios[static_cast<std::size_t>(frames / 2)];
+}
+
+void PairedRatios() {
+    constexpr int kFrames = 2000;
+    std::printf("paired, %d interleaved frames of %d, median of per-frame ratios to std::function calls:\n",
+                kFrames, kCount);
+    std::printf("  routines, NextFrame %.2fx\n", PairedRatio<CallbacksVariant, RoutinesVariant<EveryFrame>>(kFrames));
+    std::printf("  routines, Wait      %.2fx\n", PairedRatio<CallbacksVariant, RoutinesVariant<EveryWait>>(kFrames));
+    std::printf("  bare coroutines     %.2fx\n", PairedRatio<CallbacksVariant, BareVariant>(kFrames));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,4 +275,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!std::getenv("ZOB_BENCH_NO_PAIRED")) PairedRatios();
 }
