@@ -12,6 +12,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -86,12 +87,16 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
 
     WebSocketFrameCodec codec;
 
-    // Network-thread state. Frames wait in `pending` while one write is in flight: a burst of
-    // sends goes out as one write.
-    std::string pending;
-    std::string inFlight;
-    bool writing = false;
-    bool closeSent = false;      // no more frames of ours after the close frame
+    // Writing is shared with the sending threads (writeMutex): a send with nothing ahead of it is
+    // written by its own thread at once, which saves the hand-over to the network thread; anything
+    // else waits in `pending` for the network thread, so a burst of sends goes out as one write.
+    std::mutex writeMutex;
+    std::string pending;   // writeMutex
+    bool writing = false;  // writeMutex; an asynchronous write is in flight
+    bool closeSent = false;     // written under writeMutex by the network thread only; no frames of ours after it
+    bool socketClosed = false;  // writeMutex
+    std::string scratch;        // writeMutex
+    std::string inFlight;       // network thread
     bool closeReceived = false;  // the peer's close frame
     bool failed = false;         // the peer broke the protocol: the socket is dropped once our close is out
     bool closeReported = false;
@@ -109,7 +114,9 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         auto now = std::chrono::steady_clock::now();
         if (now - windowStart >= kFloodWindow) {
             double seconds = std::chrono::duration<double>(now - windowStart).count();
-            flooded = static_cast<double>(windowBytes) >= settings.floodBytesPerSecond * seconds;
+            // It takes the full rate to start and half of it to go on, so uneven bursts do not flicker.
+            double rate = static_cast<double>(windowBytes) / seconds;
+            flooded = rate >= settings.floodBytesPerSecond * (flooded ? 0.5 : 1.0);
             windowStart = now;
             windowBytes = 0;
         }
@@ -160,7 +167,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         if (!muted && handlers.onClose) handlers.onClose(code, std::move(reason));
     }
 
-    // Masking keys come from the system's secure generator, a block at a time.
+    // Masking keys come from the system's secure generator, a block at a time (writeMutex).
     const std::uint8_t* NextMask() {
         if (maskUsed + 4 > sizeof maskPool) {
             if (RAND_bytes(maskPool, sizeof maskPool) != 1) {
@@ -298,18 +305,31 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
 
     void OnPing(std::string_view payload) override {
         if (closeSent) return;
-        WebSocketFrameCodec::AppendFrame(pending, WebSocketFrameCodec::Opcode::Pong, payload, NextMask());
+        {
+            std::lock_guard lock(writeMutex);
+            WebSocketFrameCodec::AppendFrame(pending, WebSocketFrameCodec::Opcode::Pong, payload, NextMask());
+        }
         Flush();
+    }
+
+    // Network thread: queues our close frame; nothing of ours follows it.
+    void QueueClose(int code) {
+        std::lock_guard lock(writeMutex);
+        if (closeSent) return;
+        closeSent = true;
+        WebSocketFrameCodec::AppendCloseFrame(pending, code, NextMask());
+    }
+
+    bool WriteBusy() {
+        std::lock_guard lock(writeMutex);
+        return writing || !pending.empty();
     }
 
     void OnClose(int code, std::string_view reason) override {
         closeReceived = true;
         closeCode = code;
         closeReason = std::string(reason);
-        if (!closeSent) {
-            closeSent = true;
-            WebSocketFrameCodec::AppendCloseFrame(pending, code, NextMask());
-        }
+        QueueClose(code);
     }
 
     void HandleFrames() {
@@ -317,19 +337,16 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         if (status == WebSocketFrameCodec::Status::Failed) {
             open = false;
             failed = true;
-            if (!closeSent) {
-                closeSent = true;
-                WebSocketFrameCodec::AppendCloseFrame(pending, codec.FailCode(), NextMask());
-            }
+            QueueClose(codec.FailCode());
             if (!muted && handlers.onError) handlers.onError("read: " + codec.FailReason());
             ReportClose(1006, codec.FailReason());
             ArmCloseTimer();  // a peer that reads nothing cannot hold the socket open
-            if (!writing) Flush();
+            Flush();
             return;
         }
         if (status == WebSocketFrameCodec::Status::Closed) {
             open = false;
-            if (writing || !pending.empty()) return Flush();  // the teardown follows the last write
+            if (WriteBusy()) return Flush();  // the teardown follows the last write
             return Teardown();
         }
         DoRead();
@@ -416,31 +433,55 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         });
     }
 
-    void Enqueue(std::string text) {
-        if (!open || closeSent) return;
-        WebSocketFrameCodec::AppendFrame(pending, WebSocketFrameCodec::Opcode::Text, text, NextMask());
-        Flush();
+    // Any thread. False once our close frame is queued or the socket is gone.
+    bool SendText(std::string_view text) {
+        {
+            std::lock_guard lock(writeMutex);
+            if (closeSent || socketClosed) return false;
+            if (!plain || writing || !pending.empty()) {
+                WebSocketFrameCodec::AppendFrame(pending, WebSocketFrameCodec::Opcode::Text, text, NextMask());
+                if (writing) return true;  // the running write picks it up
+            } else {
+                scratch.clear();
+                WebSocketFrameCodec::AppendFrame(scratch, WebSocketFrameCodec::Opcode::Text, text, NextMask());
+                ssize_t n = ::send(plain->native_handle(), scratch.data(), scratch.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+                std::size_t sent = n > 0 ? static_cast<std::size_t>(n) : 0;
+                if (sent == scratch.size()) return true;
+                // The rest waits for the socket; a failure shows up in that write and is reported there.
+                pending.append(scratch, sent, std::string::npos);
+            }
+        }
+        asio::post(ioc, [self = shared_from_this()] { self->Flush(); });
+        return true;
     }
 
     void Flush() {
-        if (writing || pending.empty()) return;
-        writing = true;
-        std::swap(inFlight, pending);
-        pending.clear();
+        {
+            std::lock_guard lock(writeMutex);
+            if (writing || pending.empty() || socketClosed) return;
+            writing = true;
+            std::swap(inFlight, pending);
+            pending.clear();
+        }
         WithStream([&](auto& s) {
             asio::async_write(s, asio::buffer(inFlight), [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
         });
     }
 
     void OnWrite(beast::error_code ec) {
-        writing = false;
+        bool more;
+        {
+            std::lock_guard lock(writeMutex);
+            writing = false;
+            if (ec) pending.clear();
+            more = !pending.empty();
+        }
         inFlight.clear();
         if (ec) {
-            pending.clear();
             if (!closeSent) Error("write", ec);
             return;
         }
-        if (!pending.empty()) return Flush();
+        if (more) return Flush();
         if (failed) return CloseSocket();
         if (closeReceived && !closeReported) Teardown();
     }
@@ -452,8 +493,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
 
     void DoClose() {
         if (closeSent) return;
-        closeSent = true;
-        WebSocketFrameCodec::AppendCloseFrame(pending, 1000, NextMask());
+        QueueClose(1000);
         Flush();
         ArmCloseTimer();  // the pending read gets the peer's close, or ends with the deadline
     }
@@ -464,6 +504,8 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         connectTimer.cancel();
         closeTimer.cancel();
         floodTimer.cancel();
+        std::lock_guard lock(writeMutex);  // a sending thread may be writing to it
+        socketClosed = true;
         beast::error_code ignored;
         Lowest().close(ignored);
     }
@@ -527,8 +569,7 @@ void WebSocketClient::Connect() {
 
 bool WebSocketClient::Send(std::string text) {
     if (!_impl->open || _impl->closeRequested) return false;
-    asio::post(_impl->ioc, [self = _impl, text = std::move(text)]() mutable { self->Enqueue(std::move(text)); });
-    return true;
+    return _impl->SendText(text);
 }
 
 void WebSocketClient::Close() {
