@@ -542,7 +542,9 @@ WebSocketClient::WebSocketClient(std::string url, Handlers handlers, WebSocketSe
     }
 }
 
-WebSocketClient::~WebSocketClient() {
+WebSocketClient::~WebSocketClient() { Shutdown(); }
+
+void WebSocketClient::Shutdown() {
     _impl->muted = true;
     Close();
     if (_impl->thread.joinable()) {

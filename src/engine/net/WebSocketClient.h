@@ -30,7 +30,7 @@ public:
     };
 
     WebSocketClient(std::string url, Handlers handlers, WebSocketSettings settings = {});
-    ~WebSocketClient();  // closes the connection and joins the thread; no handler runs afterwards
+    ~WebSocketClient();  // Shutdown()
     WebSocketClient(const WebSocketClient&) = delete;
     WebSocketClient& operator=(const WebSocketClient&) = delete;
 
@@ -38,6 +38,9 @@ public:
     bool Send(std::string text);     // queued in order; false when the connection is not open
     void Close();                    // clean close handshake; safe to call more than once
     bool IsOpen() const;
+    // Closes the connection and joins the thread; no handler runs afterwards. Once; any thread but
+    // the network thread itself (from one of its handlers the thread is left to end on its own).
+    void Shutdown();
 
     // Splits ws[s]://host[:port]/target; false when the address is not usable.
     struct Address {

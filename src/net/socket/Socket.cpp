@@ -17,7 +17,11 @@ namespace zob {
 Socket::Socket(std::string url, engine::WebSocketSettings settings)
     : _url(std::move(url)), _settings(std::move(settings)), _converter(std::make_unique<WebsocketConverter>()) {}
 
-Socket::~Socket() { _transport.reset(); }
+Socket::~Socket() {
+    // The network thread reads _transport until it has ended, so end it before letting go.
+    if (_transport) _transport->Shutdown();
+    _transport.reset();
+}
 
 std::string Socket::QuoteJson(std::string_view text) {
     return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
