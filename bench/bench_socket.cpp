@@ -1,7 +1,8 @@
 // Our realtime client against a SocketCluster server on loopback (bench/run-socket-bench starts the
 // server and runs the JavaScript client against the same server, side by side):
 //   burst  N publishes of a PlayedCardBody frame, each read, decoded into its body and written to a slot;
-//          client CPU microseconds per message (whole process) and messages per second;
+//          client CPU microseconds per message (whole process, user and kernel apart, measured as Node's
+//          process.cpuUsage() measures the JavaScript client) and messages per second;
 //   rtt    publish -> echo round trips with one in flight, p50 and p99 in microseconds, sent from the
 //          main thread and awaited there (the game's path: two hand-overs between threads per trip);
 //   rttNet the same trips driven from the network thread itself (no hand-over), like a one-thread client.
