@@ -18,10 +18,12 @@ namespace {
 using nlohmann::json;
 using test::NodeProcess;
 
-// The transport against a real WebSocket server on loopback.
-class WebSocketClientTest : public ::testing::Test {
+// The transport against a real WebSocket server on loopback, over ws and over wss.
+class WebSocketClientTest : public ::testing::TestWithParam<bool> {
 protected:
-    NodeProcess server{"ws-peer.js"};
+    bool secure = GetParam();
+    test::SelfSignedCert cert;
+    NodeProcess server{"ws-peer.js", secure ? std::vector<std::string>{"--tls", cert.cert, cert.key} : std::vector<std::string>{}};
     std::mutex mutex;
     std::vector<std::string> messages, errors;
     int closeCode = -1;
@@ -30,6 +32,7 @@ protected:
     std::unique_ptr<WebSocketClient> client;
 
     void SetUp() override {
+        ASSERT_TRUE(!secure || cert.ok) << "no certificate could be made";
         ASSERT_TRUE(server.Running()) << "the WebSocket fixture did not start";
         WebSocketClient::Handlers h;
         h.onOpen = [this] { Locked([&] { opened = true; }); };
@@ -41,7 +44,10 @@ protected:
             });
         };
         h.onError = [this](std::string message) { Locked([&] { errors.push_back(std::move(message)); }); };
-        client = std::make_unique<WebSocketClient>(fmt::format("ws://127.0.0.1:{}/socket", server.Port()), std::move(h));
+        WebSocketSettings settings;
+        if (secure) settings.caFile = cert.cert;
+        client = std::make_unique<WebSocketClient>(fmt::format("{}://127.0.0.1:{}/socket", secure ? "wss" : "ws", server.Port()),
+                                                   std::move(h), settings);
         client->Connect();
         ASSERT_TRUE(Eventually([&] { return opened; }));
     }
@@ -72,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(WebSocketClientTest, PingsArePongedFragmentsJoinedLargeMessagesWholeAndSendsArrive) {
+TEST_P(WebSocketClientTest, PingsArePongedFragmentsJoinedLargeMessagesWholeAndSendsArrive) {
     server.Command({{"cmd", "ping"}, {"data", "are you there"}});
     server.Command({{"cmd", "fragments"}, {"parts", {"frag", "men", "ted"}}});
     server.Command({{"cmd", "big"}, {"size", 3 * 1024 * 1024}});
@@ -87,7 +93,7 @@ TEST_F(WebSocketClientTest, PingsArePongedFragmentsJoinedLargeMessagesWholeAndSe
     Locked([&] { EXPECT_TRUE(errors.empty()); });
 }
 
-TEST_F(WebSocketClientTest, ServerCloseIsEchoedAndReportedWithItsCodeAndReason) {
+TEST_P(WebSocketClientTest, ServerCloseIsEchoedAndReportedWithItsCodeAndReason) {
     server.Command({{"cmd", "close"}, {"code", 4001}, {"reason", "bye"}});
     ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
     Locked([&] {
@@ -100,7 +106,7 @@ TEST_F(WebSocketClientTest, ServerCloseIsEchoedAndReportedWithItsCodeAndReason) 
     EXPECT_TRUE(ServerEventually([](const json& s) { return s["closeCode"] == 4001; }));  // our echo
 }
 
-TEST_F(WebSocketClientTest, ClientCloseIsACleanHandshake) {
+TEST_P(WebSocketClientTest, ClientCloseIsACleanHandshake) {
     client->Close();
     ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
     Locked([&] {
@@ -110,7 +116,7 @@ TEST_F(WebSocketClientTest, ClientCloseIsACleanHandshake) {
     EXPECT_TRUE(ServerEventually([](const json& s) { return s["closeCode"] == 1000; }));
 }
 
-TEST_F(WebSocketClientTest, ProtocolBreachIsAnErrorAndTheServerHearsWhy) {
+TEST_P(WebSocketClientTest, ProtocolBreachIsAnErrorAndTheServerHearsWhy) {
     server.Command({{"cmd", "raw"}, {"hex", "8105" "68656c6c6f" "c100"}});  // "hello", then a frame with a reserved bit
     ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
     Locked([&] {
@@ -130,7 +136,7 @@ namespace {
 
 // A flood far beyond game traffic takes the batched read path; nothing may be lost, reordered or
 // left behind, and closing in the middle of it still ends cleanly.
-TEST_F(WebSocketClientTest, FloodArrivesWholeAndInOrderAndCloseStillEndsIt) {
+TEST_P(WebSocketClientTest, FloodArrivesWholeAndInOrderAndCloseStillEndsIt) {
     const int n = 60000;
     server.Command({{"cmd", "flood"}, {"count", n}, {"pad", 300}});
     ASSERT_TRUE(Eventually([&] { return messages.size() == static_cast<std::size_t>(n); }, 120));
@@ -147,6 +153,9 @@ TEST_F(WebSocketClientTest, FloodArrivesWholeAndInOrderAndCloseStillEndsIt) {
         EXPECT_TRUE(errors.empty());
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, WebSocketClientTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Wss" : "Ws"; });
 
 }  // namespace
 }  // namespace zob::engine
