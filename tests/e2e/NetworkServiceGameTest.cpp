@@ -431,9 +431,12 @@ TEST_F(NetworkServiceGame, LeavingARunningGameFreesThePlayer) {
     EXPECT_EQ(after.gold, before.gold - stake) << "the stake stays in the pot";
 
     const std::size_t allows = r.Count(E::AllowPlay);
+    const std::size_t joins = r.Count(E::JoinRoom);
     r.net->SendUserChannelEvent(find);
     ASSERT_TRUE(StepUntil([&] { return r.Count(E::AllowPlay) > allows; }));
     EXPECT_TRUE(r.Last<AllowPlayBody>(E::AllowPlay)->allowPlay) << "the player is no longer held by the old table";
+    // The room assignment is its own publish after the permission.
+    ASSERT_TRUE(StepUntil([&] { return r.Count(E::JoinRoom) > joins; }));
     EXPECT_NE(r.Last<JoinRoomBody>(E::JoinRoom)->roomId, roomId);
 }
 
