@@ -1,8 +1,6 @@
 // One whole frame of logic (no rendering) on a scene of 2,000 nodes with 10,000 running tweens,
 // and the heap traffic of frames.
 
-// The counting operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -19,17 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/routines/Routine.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "BenchSupport.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 // (ZOB_BENCH_NO_PAIRED=1 skips them; ZOB_BENCH_COUNT changes the 10,000).
 #include <benchmark/benchmark.h>
 
-// The counting operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <algorithm>
 #include <atomic>
@@ -20,17 +18,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/routines/Scheduler.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "BenchSupport.h"
 
 namespace {
 
@@ -237,35 +225,14 @@ struct BareVariant {
     }
 };
 
-// On a shared machine the load changes between benchmarks; timing two variants frame by frame,
-// interleaved, and taking the median of the per-frame ratios cancels most of that out.
-template <class A, class B>
-double PairedRatio(int frames) {
-    A a;
-    B b;
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> ratios;
-    ratios.reserve(static_cast<std::size_t>(frames));
-    for (int f = 0; f < frames; ++f) {
-        const auto t0 = Clock::now();
-        a.Frame();
-        const auto t1 = Clock::now();
-        b.Frame();
-        const auto t2 = Clock::now();
-        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
-                         std::chrono::duration<double>(t1 - t0).count());
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + frames / 2, ratios.end());
-    return ratios[static_cast<std::size_t>(frames / 2)];
-}
 
 void PairedRatios() {
     constexpr int kFrames = 2000;
     std::printf("paired, %d interleaved frames of %d, median of per-frame ratios to std::function calls:\n",
                 kFrames, kCount);
-    std::printf("  routines, NextFrame %.2fx\n", PairedRatio<CallbacksVariant, RoutinesVariant<EveryFrame>>(kFrames));
-    std::printf("  routines, Wait      %.2fx\n", PairedRatio<CallbacksVariant, RoutinesVariant<EveryWait>>(kFrames));
-    std::printf("  bare coroutines     %.2fx\n", PairedRatio<CallbacksVariant, BareVariant>(kFrames));
+    std::printf("  routines, NextFrame %.2fx\n", zob::bench::PairedRatio<CallbacksVariant, RoutinesVariant<EveryFrame>>(kFrames));
+    std::printf("  routines, Wait      %.2fx\n", zob::bench::PairedRatio<CallbacksVariant, RoutinesVariant<EveryWait>>(kFrames));
+    std::printf("  bare coroutines     %.2fx\n", zob::bench::PairedRatio<CallbacksVariant, BareVariant>(kFrames));
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 // over the same data and against the tweeny library, with heap allocations per frame.
 //   ./bench_tweens [--benchmark_repetitions=N]   (default 9 repetitions; medians and ratios at the end)
 
-// The counting operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
 #if __has_include(<tweeny/tweeny.h>)
 #include <tweeny/tweeny.h>
@@ -26,22 +23,7 @@
 
 #include "engine/anim/TweenManager.h"
 
-namespace {
-
-std::atomic<std::size_t> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "BenchSupport.h"
 
 namespace {
 
@@ -176,35 +158,13 @@ void OurTweens(benchmark::State& state) { Run<OurVariant>(state); }
 void Tweeny(benchmark::State& state) { Run<TweenyVariant>(state); }
 #endif
 
-// On a shared machine the load changes between benchmarks; timing two variants frame by frame,
-// interleaved, and taking the median of the per-frame ratios cancels most of that out. Each pair
-// runs on its own so that a third variant's data does not evict theirs.
-template <class A, class B>
-double PairedRatio(int frames) {
-    A a;
-    B b;
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> ratios;
-    ratios.reserve(static_cast<std::size_t>(frames));
-    for (int f = 0; f < frames; ++f) {
-        const auto t0 = Clock::now();
-        a.Frame();
-        const auto t1 = Clock::now();
-        b.Frame();
-        const auto t2 = Clock::now();
-        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
-                         std::chrono::duration<double>(t1 - t0).count());
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + frames / 2, ratios.end());
-    return ratios[static_cast<std::size_t>(frames / 2)];
-}
 
 void PairedRatios() {
     constexpr int kFrames = 1000;
-    const double oursToPlain = PairedRatio<PlainVariant, OurVariant>(kFrames);
+    const double oursToPlain = zob::bench::PairedRatio<PlainVariant, OurVariant>(kFrames);
     std::printf("paired, %d interleaved frames, median of per-frame ratios: ours / plain %.2fx", kFrames, oursToPlain);
 #if ZOB_HAVE_TWEENY
-    std::printf(", tweeny / ours %.2fx", PairedRatio<OurVariant, TweenyVariant>(kFrames));
+    std::printf(", tweeny / ours %.2fx", zob::bench::PairedRatio<OurVariant, TweenyVariant>(kFrames));
 #endif
     std::printf("\n");
 }

@@ -23,18 +23,18 @@ std::size_t TweenManager::ActiveCount() const { return _store->ActiveCount(); }
 
 void TweenManager::SetRandomSeed(std::uint32_t seed) { _store->SetRandomSeed(seed); }
 
-Tween TweenManager::Add(TweenSpec spec) { return _store->Add(std::move(spec)); }
+Tween TweenManager::Add(TweenSettings spec) { return _store->Add(std::move(spec)); }
 
 Tween TweenManager::Interval(const Object* owner, double seconds) {
-    TweenSpec spec = SpecFor(owner);
+    TweenSettings spec = SettingsFor(owner);
     spec.property.read = [](const void*, float* value) { value[0] = 0; };
     spec.property.write = [](void*, const float*) {};
     spec.duration = seconds;
     return Add(std::move(spec));
 }
 
-TweenSpec TweenManager::SpecFor(const Object* owner) {
-    TweenSpec spec;
+TweenSettings TweenManager::SettingsFor(const Object* owner) {
+    TweenSettings spec;
     if (owner) {
         spec.owner = owner->Id();
         spec.life = owner->LifeToken();

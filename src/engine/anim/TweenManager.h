@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "engine/anim/Tween.h"
-#include "engine/anim/TweenSpec.h"
+#include "engine/anim/TweenSettings.h"
 #include "engine/anim/TweenValue.h"
 #include "engine/core/Object.h"
 
@@ -42,14 +42,14 @@ public:
     void SetRandomSeed(std::uint32_t seed);
 
     // The general form every helper builds on.
-    Tween Add(TweenSpec spec);
+    Tween Add(TweenSettings spec);
 
     // A plain value field of the owner (float, Vec2, Vec3 or Color), written directly every step.
     template <class T>
     Tween To(const Object& owner, T* field, T end, double duration) {
         static_assert(std::is_same_v<T, float> || sizeof(T) == sizeof(float) * TweenValue<T>::Width,
                       "a directly written value must be packed floats");
-        TweenSpec spec = SpecFor(&owner);
+        TweenSettings spec = SettingsFor(&owner);
         spec.property.target = field;
         spec.property.width = TweenValue<T>::Width;
         TweenValue<T>::Write(end, spec.end);
@@ -62,8 +62,8 @@ public:
     template <class T>
     Tween To(const Object* owner, std::function<T()> getter, std::function<void(T)> setter, T end,
              double duration) {
-        TweenSpec spec = AccessorSpec<T>(std::move(getter), std::move(setter), end, duration);
-        TweenSpec ownerFields = SpecFor(owner);
+        TweenSettings spec = AccessorSpec<T>(std::move(getter), std::move(setter), end, duration);
+        TweenSettings ownerFields = SettingsFor(owner);
         spec.owner = ownerFields.owner;
         spec.life = std::move(ownerFields.life);
         return Add(std::move(spec));
@@ -73,7 +73,7 @@ public:
     // without a liveness check of its own.
     template <class T>
     Tween To(ObjectId owner, std::function<T()> getter, std::function<void(T)> setter, T end, double duration) {
-        TweenSpec spec = AccessorSpec<T>(std::move(getter), std::move(setter), end, duration);
+        TweenSettings spec = AccessorSpec<T>(std::move(getter), std::move(setter), end, duration);
         spec.owner = owner;
         return Add(std::move(spec));
     }
@@ -82,17 +82,17 @@ public:
     Tween Interval(const Object* owner, double seconds);
 
     // The owner fields of a spec: its id and liveness token (none for a null owner).
-    static TweenSpec SpecFor(const Object* owner);
+    static TweenSettings SettingsFor(const Object* owner);
 
 private:
     template <class T>
-    static TweenSpec AccessorSpec(std::function<T()> getter, std::function<void(T)> setter, T end, double duration) {
+    static TweenSettings AccessorSpec(std::function<T()> getter, std::function<void(T)> setter, T end, double duration) {
         struct Access {
             std::function<T()> get;
             std::function<void(T)> set;
         };
         auto access = std::make_shared<Access>(Access{std::move(getter), std::move(setter)});
-        TweenSpec spec;
+        TweenSettings spec;
         spec.property.target = access.get();
         spec.property.width = TweenValue<T>::Width;
         spec.property.read = [](const void* target, float* value) {

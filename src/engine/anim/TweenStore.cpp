@@ -113,7 +113,7 @@ bool TweenStore::WithRecord(std::uint32_t slot, std::uint32_t generation, F&& f)
     });
 }
 
-Tween TweenStore::Add(TweenSpec spec) {
+Tween TweenStore::Add(TweenSettings spec) {
     const int width = std::clamp(spec.property.width, 1, 4);
     std::uint32_t slot;
     if (!_freeSlots.empty()) {

@@ -11,7 +11,7 @@
 
 #include "engine/anim/Easing.h"
 #include "engine/anim/Tween.h"
-#include "engine/anim/TweenSpec.h"
+#include "engine/anim/TweenSettings.h"
 #include "engine/anim/TweenTypes.h"
 #include "engine/core/Object.h"
 
@@ -29,7 +29,7 @@ public:
     TweenStore(const TweenStore&) = delete;
     TweenStore& operator=(const TweenStore&) = delete;
 
-    Tween Add(TweenSpec spec);
+    Tween Add(TweenSettings spec);
     void Update(double dt);
     // Stops every tween of the owner; `complete` writes end values and runs OnComplete, otherwise nothing runs.
     int KillOwner(ObjectId owner, bool complete);

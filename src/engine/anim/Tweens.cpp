@@ -98,8 +98,8 @@ const Property kSizeDeltaY{1, [](const void* t, float* v) { v[0] = Rt(t).SizeDel
                                Rt(t).SetSizeDelta(s);
                            }};
 
-TweenSpec SpecOf(Node& node, const Property& p, const float* end, double duration) {
-    TweenSpec spec = TweenManager::SpecFor(&node);
+TweenSettings SettingsOf(Node& node, const Property& p, const float* end, double duration) {
+    TweenSettings spec = TweenManager::SettingsFor(&node);
     spec.property.target = &node.Transform();
     spec.property.read = p.read;
     spec.property.write = p.write;
@@ -109,20 +109,20 @@ TweenSpec SpecOf(Node& node, const Property& p, const float* end, double duratio
     return spec;
 }
 
-Tween Start(Node& node, TweenSpec spec) { return node.GetEngine().Tweens().Add(std::move(spec)); }
+Tween Start(Node& node, TweenSettings spec) { return node.GetEngine().Tweens().Add(std::move(spec)); }
 
 template <class T>
 Tween Go(Node& node, const Property& p, T end, double duration) {
     float raw[4] = {};
     TweenValue<T>::Write(end, raw);
-    return Start(node, SpecOf(node, p, raw, duration));
+    return Start(node, SettingsOf(node, p, raw, duration));
 }
 
 template <class T>
 Tween Punch(Node& node, const Property& p, T punch, double duration, float vibrato, float elasticity) {
     float raw[4] = {};
     TweenValue<T>::Write(punch, raw);
-    TweenSpec spec = SpecOf(node, p, raw, duration);
+    TweenSettings spec = SettingsOf(node, p, raw, duration);
     spec.shape = TweenShape::Punch;
     spec.vibrato = vibrato;
     spec.elasticity = elasticity;
@@ -133,7 +133,7 @@ template <class T>
 Tween Shake(Node& node, const Property& p, T strength, double duration, float vibrato, float randomness, bool fadeOut) {
     float raw[4] = {};
     TweenValue<T>::Write(strength, raw);
-    TweenSpec spec = SpecOf(node, p, raw, duration);
+    TweenSettings spec = SettingsOf(node, p, raw, duration);
     spec.shape = TweenShape::Shake;
     spec.vibrato = vibrato;
     spec.randomness = randomness;
@@ -142,7 +142,7 @@ Tween Shake(Node& node, const Property& p, T strength, double duration, float vi
 }
 
 Tween Rotate(Node& node, const Property& p, float degrees, double duration, RotateMode mode) {
-    TweenSpec spec = SpecOf(node, p, &degrees, duration);
+    TweenSettings spec = SettingsOf(node, p, &degrees, duration);
     spec.shortestAngle = mode == RotateMode::Shortest;
     return Start(node, std::move(spec));
 }

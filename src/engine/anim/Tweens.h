@@ -5,7 +5,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/anim/TweenManager.h"
-#include "engine/anim/TweenSpec.h"
+#include "engine/anim/TweenSettings.h"
 #include "engine/anim/TweenTypes.h"
 #include "engine/anim/TweenValue.h"
 #include "engine/core/Engine.h"
@@ -98,8 +98,8 @@ concept HasFill = std::derived_from<T, Object> && requires(T& t, float f) {
 
 namespace detail {
 template <class T>
-TweenSpec ComponentSpec(T& target, int width, const float* end, double duration) {
-    TweenSpec spec = TweenManager::SpecFor(&target);
+TweenSettings ComponentSpec(T& target, int width, const float* end, double duration) {
+    TweenSettings spec = TweenManager::SettingsFor(&target);
     spec.property.target = &target;
     spec.property.width = width;
     for (int k = 0; k < width; ++k) spec.end[k] = end[k];
@@ -113,7 +113,7 @@ template <class T>
 Tween ColorTo(T& target, Color color, double duration) {
     float end[4];
     TweenValue<Color>::Write(color, end);
-    TweenSpec spec = detail::ComponentSpec(target, 4, end, duration);
+    TweenSettings spec = detail::ComponentSpec(target, 4, end, duration);
     spec.property.read = [](const void* t, float* v) {
         TweenValue<Color>::Write(static_cast<const T*>(t)->GetColor(), v);
     };
@@ -125,7 +125,7 @@ Tween ColorTo(T& target, Color color, double duration) {
 template <class T>
     requires HasAlpha<T> || HasColor<T>
 Tween FadeTo(T& target, float alpha, double duration) {
-    TweenSpec spec = detail::ComponentSpec(target, 1, &alpha, duration);
+    TweenSettings spec = detail::ComponentSpec(target, 1, &alpha, duration);
     if constexpr (HasAlpha<T>) {
         spec.property.read = [](const void* t, float* v) { v[0] = static_cast<const T*>(t)->Alpha(); };
         spec.property.write = [](void* t, const float* v) { static_cast<T*>(t)->SetAlpha(v[0]); };
@@ -142,7 +142,7 @@ Tween FadeTo(T& target, float alpha, double duration) {
 template <class T>
     requires HasFill<T>
 Tween FillTo(T& target, float amount, double duration) {
-    TweenSpec spec = detail::ComponentSpec(target, 1, &amount, duration);
+    TweenSettings spec = detail::ComponentSpec(target, 1, &amount, duration);
     spec.property.read = [](const void* t, float* v) { v[0] = static_cast<const T*>(t)->FillAmount(); };
     spec.property.write = [](void* t, const float* v) { static_cast<T*>(t)->SetFillAmount(v[0]); };
     return target.GetEngine().Tweens().Add(std::move(spec));

@@ -291,7 +291,7 @@ TEST_F(TweenManagerTest, ShortestAngleAndLiteralRotation) {
     for (Case c : {Case{0, -360, false, -180, -360}, Case{0, -360, true, 0, 0}, Case{350, 10, true, 360, 370},
                    Case{350, 10, false, 180, 10}, Case{0, 270, true, -45, -90}}) {
         target.value = c.from;
-        TweenSpec spec = TweenManager::SpecFor(&target);
+        TweenSettings spec = TweenManager::SettingsFor(&target);
         spec.property.target = &target.value;
         spec.end[0] = c.to;
         spec.duration = 1.0;
@@ -304,8 +304,8 @@ TEST_F(TweenManagerTest, ShortestAngleAndLiteralRotation) {
     }
 }
 
-TweenSpec Shaped(Target& t, TweenShape shape, Vec3 amount, double duration, float vibrato) {
-    TweenSpec spec = TweenManager::SpecFor(&t);
+TweenSettings Shaped(Target& t, TweenShape shape, Vec3 amount, double duration, float vibrato) {
+    TweenSettings spec = TweenManager::SettingsFor(&t);
     spec.property.target = &t.position;
     spec.property.width = 3;
     TweenValue<Vec3>::Write(amount, spec.end);
@@ -319,7 +319,7 @@ TEST_F(TweenManagerTest, PunchSwingsBothWaysAndReturnsToTheStart) {
     for (float elasticity : {1.0f, 0.0f}) {
         const Vec3 start(1, 1, 1);
         target.position = start;
-        TweenSpec spec = Shaped(target, TweenShape::Punch, Vec3(1.3f, 1.3f, 1.3f), 0.5, 2);
+        TweenSettings spec = Shaped(target, TweenShape::Punch, Vec3(1.3f, 1.3f, 1.3f), 0.5, 2);
         spec.elasticity = elasticity;
         tweens.Add(spec);
         float highest = -1e9f, lowest = 1e9f;
@@ -346,7 +346,7 @@ TEST_F(TweenManagerTest, ShakeStaysWithinItsStrengthEndsAtTheStartAndRepeatsWith
         tweens.SetRandomSeed(run < 2 ? 7 : 8);
         const Vec3 start(100, 50, 0);
         target.position = start;
-        TweenSpec spec = Shaped(target, TweenShape::Shake, Vec3(20, 20, 0), 0.4, 20);
+        TweenSettings spec = Shaped(target, TweenShape::Shake, Vec3(20, 20, 0), 0.4, 20);
         spec.randomness = 90;
         tweens.Add(spec);
         std::vector<float> xs;

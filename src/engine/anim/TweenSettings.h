@@ -28,7 +28,7 @@ enum class TweenShape : std::uint8_t {
 };
 
 // Everything needed to create a tween; TweenManager and the helpers in Tweens.h fill it.
-struct TweenSpec {
+struct TweenSettings {
     ObjectId owner = 0;                          // killed with this object (0: no owner)
     std::shared_ptr<detail::LifeToken> life;     // checked every step when set
     TweenProperty property;
