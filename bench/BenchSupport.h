@@ -10,6 +10,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -49,6 +52,16 @@ double PairedRatio(int frames) {
     }
     std::nth_element(ratios.begin(), ratios.begin() + frames / 2, ratios.end());
     return ratios[static_cast<std::size_t>(frames / 2)];
+}
+
+// A recorded frame from bench/frames/, without its trailing newline ("" when missing).
+inline std::string LoadFrame(const char* name) {
+    std::ifstream in(std::string(ZOB_SOURCE_DIR) + "/bench/frames/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
 }
 
 }  // namespace zob::bench

@@ -29,11 +29,7 @@
 namespace {
 
 std::string LoadFrame(const char* name) {
-    std::ifstream in(std::string(ZOB_SOURCE_DIR) + "/bench/frames/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    std::string s = zob::bench::LoadFrame(name);
     if (s.empty()) std::abort();
     return s;
 }

@@ -60,14 +60,7 @@ CpuTimes CpuNow() {
     return {sec(u.ru_utime), sec(u.ru_stime)};
 }
 
-std::string LoadFrame(const char* name) {
-    std::ifstream in(std::string(ZOB_SOURCE_DIR) + "/bench/frames/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    return s;
-}
+using zob::bench::LoadFrame;
 
 // The inner body of a publish frame, cut out as text.
 std::string InnerBody(const std::string& frame) {
