@@ -67,6 +67,11 @@ function createAccounts(db, config, { now = () => Date.now(), random = Math.rand
     setSetting: db.prepare(`INSERT INTO settings (key, value) VALUES (?, ?)
       ON CONFLICT (key) DO UPDATE SET value = excluded.value`),
     deleteSetting: db.prepare('DELETE FROM settings WHERE key = ?'),
+    openTable: db.prepare('INSERT INTO game_tables (id, room_type, bet, opened_at) VALUES (?, ?, ?, ?)'),
+    stake: db.prepare('INSERT INTO table_stakes (table_id, user_id, amount, ledger_id) VALUES (?, ?, ?, ?)'),
+    settleTable: db.prepare('UPDATE game_tables SET settled_at = ?, outcome = ? WHERE id = ? AND settled_at IS NULL'),
+    unsettledTables: db.prepare('SELECT * FROM game_tables WHERE settled_at IS NULL ORDER BY opened_at'),
+    stakesOf: db.prepare('SELECT * FROM table_stakes WHERE table_id = ? ORDER BY user_id'),
   };
 
   function row(userId) {
@@ -84,8 +89,34 @@ function createAccounts(db, config, { now = () => Date.now(), random = Math.rand
       throw new Error(`balance of user ${userId} is too low for ${delta} (${reason})`);
     }
     const balance = q.gold.get(userId).gold;
-    q.ledger.run(userId, delta, balance, String(reason), now());
+    const entry = q.ledger.run(userId, delta, balance, String(reason), now());
+    lastLedgerId = Number(entry.lastInsertRowid);
     return balance;
+  }
+  let lastLedgerId = 0;
+
+  // Inside a transaction: a finished game's result, its prize credited with it.
+  function recordResult(userId, { roomType, place, won, goldDelta, xp, out } = {}) {
+    const r = row(userId);
+    const at = now();
+    const gained = Number.isInteger(xp) && xp > 0 ? xp : 0;
+    let level = r.level;
+    let rest = r.xp + gained;
+    // Bounded so that a huge award cannot spin here; the remainder stays as experience.
+    for (let i = 0; i < 1000 && rest >= edgeOf(level); i++) {
+      rest -= edgeOf(level);
+      level += 1;
+      q.levelUp.run(userId, level, eco.levelPrizePerLevel * level, at);
+    }
+    const isOut = Boolean(out);
+    q.setProgress.run(level, rest, won && !isOut ? 1 : 0, !won && !isOut ? 1 : 0, isOut ? 1 : 0, isOut ? 0 : 1, userId);
+    q.result.run(userId, String(roomType || ''), Number.isInteger(place) ? place : 0, won ? 1 : 0, isOut ? 1 : 0,
+      Number.isInteger(goldDelta) ? goldDelta : 0, gained, at);
+    const points = isOut ? 0 : won ? eco.pointsWin : eco.pointsLoss;
+    if (points > 0) {
+      q.addPoints.run(dailyPeriod(at), userId, points, at);
+      q.addPoints.run(weeklyPeriod(at), userId, points, at);
+    }
   }
 
   function collectOpenNotifications(userId) {
@@ -141,27 +172,49 @@ function createAccounts(db, config, { now = () => Date.now(), random = Math.rand
 
     changeGold: db.transaction((userId, delta, reason) => moveGold(userId, delta, reason)),
 
-    recordGameResult: db.transaction((userId, { roomType, place, won, goldDelta, xp, out } = {}) => {
-      const r = row(userId);
-      const at = now();
-      const gained = Number.isInteger(xp) && xp > 0 ? xp : 0;
-      let level = r.level;
-      let rest = r.xp + gained;
-      // Bounded so that a huge award cannot spin here; the remainder stays as experience.
-      for (let i = 0; i < 1000 && rest >= edgeOf(level); i++) {
-        rest -= edgeOf(level);
-        level += 1;
-        q.levelUp.run(userId, level, eco.levelPrizePerLevel * level, at);
+    recordGameResult: db.transaction((userId, result) => recordResult(userId, result)),
+
+    // Opens a table's books and takes every stake it can in one transaction. A player whose
+    // balance no longer covers the bet is left out; the others' stakes are kept with their ledger
+    // entries until the table is settled or refunded.
+    takeStakes: db.transaction((tableId, roomType, bet, userIds) => {
+      q.openTable.run(String(tableId), String(roomType), bet, now());
+      const taken = [];
+      for (const userId of userIds) {
+        try {
+          moveGold(userId, -bet, `stake:${roomType}:${tableId}`);
+        } catch (err) {
+          continue;
+        }
+        q.stake.run(String(tableId), userId, bet, lastLedgerId);
+        taken.push(userId);
       }
-      const isOut = Boolean(out);
-      q.setProgress.run(level, rest, won && !isOut ? 1 : 0, !won && !isOut ? 1 : 0, isOut ? 1 : 0, isOut ? 0 : 1, userId);
-      q.result.run(userId, String(roomType || ''), Number.isInteger(place) ? place : 0, won ? 1 : 0, isOut ? 1 : 0,
-        Number.isInteger(goldDelta) ? goldDelta : 0, gained, at);
-      const points = isOut ? 0 : won ? eco.pointsWin : eco.pointsLoss;
-      if (points > 0) {
-        q.addPoints.run(dailyPeriod(at), userId, points, at);
-        q.addPoints.run(weeklyPeriod(at), userId, points, at);
+      return taken;
+    }),
+
+    // Pays a finished game out and closes its books at once, so a restart never refunds a game
+    // that was paid. Each result: { userId, prize, roomType, place, won, goldDelta, xp }.
+    settleTable: db.transaction((tableId, results = []) => {
+      if (q.settleTable.run(now(), 'played', String(tableId)).changes !== 1) {
+        throw new Error(`table ${tableId} is not open`);
       }
+      for (const r of results) {
+        if (r.prize > 0) moveGold(r.userId, r.prize, `prize:${r.roomType}:${tableId}`);
+        recordResult(r.userId, r);
+      }
+    }),
+
+    // At start-up: every table the last run left open gives its stakes back, in one transaction.
+    refundOpenTables: db.transaction(() => {
+      let refunds = 0;
+      for (const t of q.unsettledTables.all()) {
+        for (const s of q.stakesOf.all(t.id)) {
+          if (s.amount > 0) moveGold(s.user_id, s.amount, `refund:${t.room_type}:${t.id}`);
+          refunds++;
+        }
+        q.settleTable.run(now(), 'refunded', t.id);
+      }
+      return refunds;
     }),
 
     rooms() {

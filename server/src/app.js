@@ -17,6 +17,9 @@ function createApp(config, { now = () => Date.now(), random, log = createLog(con
   fs.mkdirSync(config.data, { recursive: true, mode: 0o700 });
   const db = openDatabase(config.data);
   const accounts = createAccounts(db, config, { now, random: random || Math.random });
+  // Games the last run never finished (a crash or a kill) give their stakes back.
+  const refunded = accounts.refundOpenTables();
+  if (refunded > 0) log.warn(`refunded ${refunded} stake(s) of games left open by the last run`);
   const tokens = createTokens(loadOrCreateSecret(config.secretFile || config.data, log, { isFile: Boolean(config.secretFile) }), { sessionTtlSec: config.tokens.sessionTtlSec, now });
 
   // The admin command can switch maintenance on and off while the server runs.

@@ -101,6 +101,25 @@ const MIGRATIONS = [
     value TEXT NOT NULL
   );
   `,
+  // Tables whose stakes are taken but not yet paid out: what a restart must give back.
+  `
+  CREATE TABLE game_tables (
+    id         TEXT PRIMARY KEY,
+    room_type  TEXT NOT NULL,
+    bet        INTEGER NOT NULL,
+    opened_at  INTEGER NOT NULL,
+    settled_at INTEGER,
+    outcome    TEXT
+  );
+  CREATE INDEX game_tables_open ON game_tables(id) WHERE settled_at IS NULL;
+  CREATE TABLE table_stakes (
+    table_id  TEXT NOT NULL REFERENCES game_tables(id),
+    user_id   INTEGER NOT NULL REFERENCES users(id),
+    amount    INTEGER NOT NULL CHECK (amount >= 0),
+    ledger_id INTEGER NOT NULL REFERENCES gold_log(id),
+    PRIMARY KEY (table_id, user_id)
+  );
+  `,
 ];
 
 function openDatabase(dataDir, { file = DB_FILE } = {}) {

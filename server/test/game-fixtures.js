@@ -53,6 +53,25 @@ function memoryAccounts(rooms, users = {}) {
       return u.gold;
     },
     recordGameResult(userId, r) { results.push({ userId, ...r }); },
+    books: new Map(),
+    takeStakes(tableId, roomType, bet, userIds) {
+      const taken = [];
+      for (const userId of userIds) {
+        try { this.changeGold(userId, -bet); taken.push(userId); } catch { /* left out */ }
+      }
+      this.books.set(tableId, { taken, settled: false });
+      return taken;
+    },
+    settleTable(tableId, list) {
+      const book = this.books.get(tableId);
+      if (!book || book.settled) throw new Error(`table ${tableId} is not open`);
+      book.settled = true;
+      for (const r of list) {
+        if (r.prize > 0) this.changeGold(r.userId, r.prize);
+        const { prize, ...rest } = r;
+        this.recordGameResult(r.userId, rest);
+      }
+    },
     rooms() { return rooms; },
   };
 }

@@ -37,6 +37,7 @@ class Table {
     this.totalRates = 0;
     this.turnStartedAt = 0;
     this._timer = null;
+    this._booksOpen = false;
     if (!botsOnly) this._schedule(this.s.waitForPlayersMs, () => this._fillWithBots());
   }
 
@@ -138,19 +139,24 @@ class Table {
     this.status = 'playing';
     this._clear();
     this.ctx.onStarted(this);
+    const humans = this.seats.filter((p) => p.human).map((p) => p.userId);
+    let taken = [];
+    try {
+      taken = this.ctx.accounts.takeStakes(this.id, this.roomType, this.bet, humans);
+      this._booksOpen = true;
+    } catch (err) {
+      this.ctx.log.error(`table ${this.id}: stakes not taken: ${err.message}`);
+    }
+    const paid = new Set(taken);
     for (const p of this.seats) {
       if (!p.human) { p.stake = this.bet; continue; }
-      try {
-        this.ctx.accounts.changeGold(p.userId, -this.bet, `stake:${this.roomType}:${this.id}`);
-        p.stake = this.bet;
-      } catch (err) {
-        // The balance was checked when the seat was given; a seat whose stake
-        // cannot be taken after all is played out by a bot and wins nothing.
-        this.ctx.log.warn(`table ${this.id}: stake of user ${p.userId} not taken: ${err.message}`);
-        p.stake = 0;
-        p.forfeited = true;
-        this.ctx.onSeatReleased(this, p.userId);
-      }
+      if (paid.has(p.userId)) { p.stake = this.bet; continue; }
+      // The balance was checked when the seat was given; a seat whose stake
+      // cannot be taken after all is played out by a bot and wins nothing.
+      this.ctx.log.warn(`table ${this.id}: stake of user ${p.userId} not taken`);
+      p.stake = 0;
+      p.forfeited = true;
+      this.ctx.onSeatReleased(this, p.userId);
     }
     if (!this.botsOnly && this.humans().every((h) => h.forfeited)) { this._finish(); return; }
     this.totalRates = this.seats.reduce((sum, p) => sum + p.stake, 0);
@@ -385,18 +391,15 @@ class Table {
       const xp = p.forfeited ? 0 : (won ? this.s.xpWin : this.s.xpLose);
       return { userId: p.userId, winner: won, position: places[i], chipsInfo: { gold, xp } };
     });
+    const results = [];
     this.seats.forEach((p, i) => {
       if (!p.human || p.forfeited) return;
       const { gold, xp } = data[i].chipsInfo;
-      try {
-        if (gold > 0) this.ctx.accounts.changeGold(p.userId, gold, `prize:${this.roomType}:${this.id}`);
-        this.ctx.accounts.recordGameResult(p.userId, {
-          roomType: this.roomType, place: places[i], won: data[i].winner, goldDelta: gold - p.stake, xp,
-        });
-      } catch (err) {
-        this.ctx.log.error(`table ${this.id}: result of user ${p.userId} not recorded: ${err.message}`);
-      }
+      results.push({
+        userId: p.userId, prize: gold, roomType: this.roomType, place: places[i], won: data[i].winner, goldDelta: gold - p.stake, xp,
+      });
     });
+    this._settle(results);
     this._room({ event: EV.GameEndData, data, forceEnd: false });
     this.ctx.log.info(`table ${this.id}: game over after ${this.roundNo} round(s), won by ${this.seats[winner].userId}`);
     this._finish();
@@ -479,8 +482,22 @@ class Table {
 
   close() { this._clear(); }
 
+  // Pays out and closes the table's books in one step; a failure leaves them open, so the next
+  // start refunds the stakes rather than losing them.
+  _settle(results) {
+    if (!this._booksOpen) return;
+    try {
+      this.ctx.accounts.settleTable(this.id, results);
+      this._booksOpen = false;
+    } catch (err) {
+      this.ctx.log.error(`table ${this.id}: results not recorded, stakes stay open for a refund: ${err.message}`);
+    }
+  }
+
   _finish() {
     if (this.status === 'finished') return;
+    // A game that ends without a result (every player left) keeps the stakes in the pot.
+    this._settle([]);
     this.status = 'finished';
     this._clear();
     this.ctx.onFinished(this);
