@@ -164,3 +164,46 @@ test('many seeded games stay legal and always end', () => {
     try { referee(game); } catch (e) { e.message = `seed ${seed}: ${e.message}`; throw e; }
   }
 });
+
+test('the default pacing leaves the table time for its animations', () => {
+  const timers = new VirtualTimers();
+  const timed = [];
+  let n = 0;
+  const ctx = {
+    publish: (channel, body) => timed.push({ at: timers.now(), body }),
+    accounts: memoryAccounts(ROOMS), log: { verbose() {}, info() {}, warn() {}, error: (m) => { throw new Error(m); } },
+    random: seededRandom(7), timers, now: () => timers.now(),
+    settings: gameSettings({}),
+    nextBotId: () => 100 + n++, onStarted() {}, onSeatReleased() {}, onFinished() {},
+  };
+  const table = new Table({ id: 'T1', roomType: 'party', room: ROOMS.party, ctx, botsOnly: true });
+  for (let i = 0; i < table.capacity; i++) table.addBot();
+  table.start();
+  timers.run();
+
+  const gaps = { move: Infinity, opening: Infinity, nextRound: Infinity, gameEnd: Infinity };
+  let prev = null;
+  let roundEnd = null;
+  let players = null;
+  for (const { at, body } of timed) {
+    if (body.event === 16) players = at;
+    if (body.event === 7 && body.userId === null && players !== null) {
+      gaps.opening = Math.min(gaps.opening, at - players);
+      players = null;
+    }
+    if (body.event === 7 && body.userId !== null && prev !== null && prev.body.userId !== null && prev.body.userId !== body.userId) {
+      gaps.move = Math.min(gaps.move, at - prev.at);
+    }
+    if (body.event === 7) prev = { at, body };
+    if (body.event === 6) roundEnd = at;
+    if (body.event === 10 && roundEnd !== null && body.publicInfo.users.length === 4) {
+      gaps.nextRound = Math.min(gaps.nextRound, at - roundEnd);
+      roundEnd = null;
+    }
+    if (body.event === 32) gaps.gameEnd = at - roundEnd;
+  }
+  assert.ok(gaps.opening >= 4500, `the opening card waits for the stakes and the deal (${gaps.opening} ms)`);
+  assert.ok(gaps.move >= 1100, `a bot moves after the turn arrow and the hand scale (${gaps.move} ms)`);
+  assert.ok(gaps.nextRound >= 6500, `the next round waits for the round results (${gaps.nextRound} ms)`);
+  assert.ok(gaps.gameEnd >= 6500, `the game end waits for the round results (${gaps.gameEnd} ms)`);
+});

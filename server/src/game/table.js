@@ -207,7 +207,7 @@ class Table {
     this.turnStartedAt = this.ctx.now();
     if (!p.human || p.forfeited || (p.autoplay && !p.present)) {
       const o = R.offer(st);
-      const delay = o.action === R.ACTION.WISH ? this.s.wishDelayMs : this.s.botDelayMs * (0.8 + 0.4 * this.ctx.random());
+      const delay = o.action === R.ACTION.WISH ? this.s.wishDelayMs : this.s.botDelayMs * (1 + 0.4 * this.ctx.random());
       this._schedule(delay, () => this._botMove(seat));
       return;
     }
@@ -361,7 +361,7 @@ class Table {
         missedAction: p.missed, status: 0, id: p.userId, action: 0, cardsValue: res.points[i],
       })),
     });
-    if (gameEnded) this._schedule(this.s.roundEndDelayMs, () => this._endGame());
+    if (gameEnded) this._schedule(this.s.gameEndDelayMs, () => this._endGame());
     else this._schedule(this.s.roundDelayMs, () => this._startRound());
   }
 
