@@ -1,0 +1,140 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/MainThreadQueue.h"
+#include "engine/reactive/CompositeDisposable.h"
+#include "engine/reactive/Event.h"
+#include "engine/reactive/EventSlot.h"
+#include "net/WebSocketEvents.h"
+#include "net/bodies/AnswerBodies.h"
+#include "net/bodies/GameEventBodies.h"
+#include "net/bodies/SendBodies.h"
+#include "net/bodies/WireEnums.h"
+
+namespace zob {
+
+// The logic behind the table screen: turns the room's announcements into plain events for the screen
+// and runs the ways out of a game (game end and replay offer, the home button, the restart after a long
+// absence). It decides no rule: the server does. One per gameplay screen; main thread only.
+//
+// Collaborators reach it as the few operations it calls, so that it depends on nothing but the network
+// layer; the table's installer binds them to the session, navigation, panels, popups and sound.
+class GameplayScreenController {
+public:
+    using Slot = engine::EventSlot<BaseSocketReceive>;
+    using Callback = std::function<void()>;
+
+    struct Collaborators {
+        engine::MainThreadQueue* mainThread = nullptr;
+        std::function<Slot&(WebSocketEvents)> slot;  // the network service's event slots
+
+        // network service
+        std::function<void(const UserLeaveSendBody&)> sendUserLeave;
+        std::function<void(const ReplayGameSendBody&)> sendReplay;
+        Callback closeRoomChannels;
+        Callback disconnectSocket;
+        std::function<void(std::function<void(const UserUpdateResponseBody&)>)> updateUserInfo;
+
+        // user session
+        std::function<int()> localUserId;
+        std::function<std::string()> roomId;
+        std::function<std::string()> lastPlayedRoomType;
+        std::function<int()> gold;
+        std::function<void(int)> updateUserCoins;
+        std::function<void(const UserUpdateResponseBody&)> updateUserData;
+
+        // navigation, panels, popups
+        Callback gameToLobbyTransition;
+        Callback hideWaitingPlayersPanel;
+        Callback showPlayerAvatarPanel;
+        Callback hidePlayerAvatarPanel;
+        std::function<void(bool won, Callback onCountDownDone, Callback onReplay, float seconds)> showWantToReplayPanel;
+        Callback hideWantToReplayPanel;
+        std::function<void(Callback onNo, Callback onYes)> showExitGamePopup;
+        Callback hidePopup;
+        std::function<void(const std::string& key)> showMessagePopup;  // a localized text key
+
+        // sound
+        std::function<void(int soundId)> playSfx;
+        std::function<void(int listId, int index)> playSfxFromArray;
+
+        // application
+        std::function<engine::Subscription(std::function<void(bool)>)> observeFocus;
+        std::function<double()> now;  // local clock, seconds
+        Callback reloadScene;
+    };
+
+    // Sound ids of the sound catalogue.
+    enum SoundId { Spring = 3, Vibrant = 4, CardPlace = 9, CardShuffle = 10, LongLaught = 11 };
+    static constexpr float ReplayCountDownSeconds = 5;
+    static constexpr double AbsenceRestartSeconds = 6.0;
+
+    explicit GameplayScreenController(Collaborators collaborators);
+    ~GameplayScreenController();
+    GameplayScreenController(const GameplayScreenController&) = delete;
+    GameplayScreenController& operator=(const GameplayScreenController&) = delete;
+
+    void Initialize();
+    void Deinitialize();
+    void OnHomeButtonClick();
+    void OnReplay();
+
+    // ---- events for the screen
+    engine::Event<> SetNewGameState;
+    engine::Event<int> SetReconnectGameState;  // deck count
+    engine::Event<const UserInfo&> SetPlayerInfo;
+    engine::Event<const UserInfo&, int> SetOpponentInfo;  // opponent place, 0-based
+    engine::Event<int, int> SetUserRates;                  // userRate, totalRates
+    engine::Event<int, int, int> DealCards;                // dealCardsCount, userId, deckCount
+    engine::Event<> ResetDeck;
+    engine::Event<const std::string&> OpenFirstCard;  // a known card code
+    engine::Event<int> ChangeDirection;
+    engine::Event<int, int, std::optional<int>> ShowNextPlayerTurn;  // nextUserId, direction, affectedUser
+    engine::Event<CardSuit> ShowWishSuit;
+    engine::Event<> HideWishSuit;
+    engine::Event<const GameEndUserInfo*, Callback> ShowGameEnd;  // null when the player has no entry
+    // The round is over: what belongs to it (pile, wished suit) goes.
+    engine::Event<> RoundEnded;
+
+    // ---- read by tests and the screen
+    int CurrentDirection() const { return _currentDirection; }
+    int PrewDeckCount() const { return _prewDeckCount; }
+
+private:
+    template <class T>
+    void Observe(WebSocketEvents id, void (GameplayScreenController::*handler)(const T&));
+
+    void ReconnectGame(const ReconnectGameStateBody& body);
+    void PlayersInfo(const PlayersInfoBody& body);
+    void UserRates(const UserRatesBody& body);
+    void NewRound(const NewRoundBody& body);
+    void RoundEnd(const RoundEndBody& body);
+    void GameEnd(const GameEndBody& body);
+    void PlayedCard(const PlayedCardBody& body);
+    void OnApplicationFocus(bool hasFocus);
+
+    bool SetPlayersInfo(const std::vector<UserInfo>& users);
+    void ForceUserLeave();
+    void OnReplayCountDownDone();
+    void PlayCardSounds(const std::string& card);
+
+    Collaborators _c;
+    engine::CompositeDisposable _disposables;
+    int _currentDirection = 0;
+    bool _directionAnnounced = false;
+    int _prewDeckCount = 0;
+    bool _deckCountKnown = false;
+    int _6soundPlayIndex = 0;
+    int _7soundPlayIndex = 0;
+    int _userRate = 0;
+    std::optional<double> _applicationPauseTime;
+    bool _gameEnded = false;
+    bool _replayAsked = false;
+    bool _leaving = false;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace zob
