@@ -7,6 +7,7 @@
 //   node server/admin.js [--data DIR] gift USER_ID AMOUNT [GIFT_TYPE]
 //   node server/admin.js [--data DIR] maintenance on|off|default
 //   node server/admin.js [--data DIR] user USER_ID
+//   node server/admin.js [--data DIR] cooldowns USER_ID
 
 const { loadConfig, ConfigError } = require('./src/config');
 const { openDatabase } = require('./src/db');
@@ -17,6 +18,7 @@ commands:
   gift USER_ID AMOUNT [GIFT_TYPE]   give a player gold (GIFT_TYPE defaults to adminGift); the player is told at once
   maintenance on|off|default        switch maintenance mode; default goes back to the settings file
   user USER_ID                      show a player's account
+  cooldowns USER_ID                 make the video reward and the lucky cards available again now
 `;
 
 const GIFT_TYPES = ['adminGift', 'leaderboardDailyReward', 'leaderboardWeeklyReward', 'registration'];
@@ -80,6 +82,12 @@ function main() {
       case 'user': {
         const userId = userIdOf(rest[0]);
         process.stdout.write(JSON.stringify(accounts.get(userId), null, 2) + '\n');
+        break;
+      }
+      case 'cooldowns': {
+        const userId = userIdOf(rest[0]);
+        accounts.resetCooldowns(userId);
+        process.stdout.write(`cool-downs of user ${userId} reset\n`);
         break;
       }
       default:

@@ -51,6 +51,7 @@ function createAccounts(db, config, { now = () => Date.now(), random = Math.rand
     unannounced: db.prepare('SELECT DISTINCT user_id FROM notifications WHERE announced_at IS NULL AND collected_at IS NULL'),
     announce: db.prepare('UPDATE notifications SET announced_at = ? WHERE user_id = ? AND announced_at IS NULL'),
     setVideoNext: db.prepare('UPDATE users SET video_next_at = ? WHERE id = ?'),
+    resetCooldowns: db.prepare('UPDATE users SET video_next_at = 0, lucky_next_at = 0 WHERE id = ?'),
     setLucky: db.prepare('UPDATE users SET lucky_draw = ?, lucky_next_at = ? WHERE id = ?'),
     purchase: db.prepare(`INSERT INTO purchases (transaction_id, user_id, product_id, gold, price, currency, platform, at)
       VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (transaction_id) DO NOTHING`),
@@ -252,6 +253,12 @@ function createAccounts(db, config, { now = () => Date.now(), random = Math.rand
 
     markAnnounced(userId) {
       q.announce.run(now(), userId);
+    },
+
+    // For manual testing: both free rewards are available again at once.
+    resetCooldowns(userId) {
+      row(userId);
+      q.resetCooldowns.run(userId);
     },
 
     videoRemaining(userId) {

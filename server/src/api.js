@@ -292,6 +292,12 @@ function createApi({ accounts, tokens, config, log, isMaintenance }) {
       }
       if (!isObject(body)) throw new ApiError(400, 'the body must be a JSON object');
       const answer = route(body, query);
+      if (pathname === '/buy_chips_new' && config.store.holdAnswers) {
+        // The purchase is credited; the answer is lost on its way back. The connection stays
+        // open until the client gives up.
+        log.warn('purchase answer held back (hold-purchase-answers is on)');
+        return;
+      }
       send(res, 200, answer);
     } catch (err) {
       if (err instanceof ApiError) {

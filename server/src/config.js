@@ -65,6 +65,9 @@ function defaults() {
       // Receipts of the sandbox store cannot be checked with a real store; a server facing real
       // players turns this off.
       acceptSandboxReceipts: true,
+      // A test switch: purchases are credited but their answer never leaves, as when the
+      // connection drops on the way back. Never on for players.
+      holdAnswers: false,
       gold: [
         { id: 1, productId: 'zobzob.gold.1', packSize: 'small', value: 5000, fakeValue: 0, price: 0.99, bestValue: false, bestSeller: false },
         { id: 2, productId: 'zobzob.gold.2', packSize: 'medium', value: 12000, fakeValue: 10000, price: 1.99, bestValue: false, bestSeller: false },
@@ -109,6 +112,7 @@ const OPTIONS = [
   ['lucky-cooldown-ms', 'economy.luckyCooldownMs', 'int'],
   ['session-ttl-sec', 'tokens.sessionTtlSec', 'int'],
   ['accept-sandbox-receipts', 'store.acceptSandboxReceipts', 'bool'],
+  ['hold-purchase-answers', 'store.holdAnswers', 'bool'],
   ['latest-version', 'update.latestVersion', 'string'],
   ['min-version', 'update.minVersion', 'string'],
 ];

@@ -2,7 +2,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, post, tempDir } = require('./support');
+const { startServer, post, tempDir, admin } = require('./support');
 const { loadConfig } = require('../src/config');
 const { createApp } = require('../src/app');
 const { createLog } = require('../src/log');
@@ -271,5 +271,43 @@ test('balances, accounts and sessions survive a restart', async () => {
     assert.equal((await s.post('/userUpdates', { userId: a.userId })).body.gold, 5000 + pack.value);
   } finally {
     assert.deepEqual(await s.stop(), { code: 0, signal: null });
+  }
+});
+
+test('a purchase whose answer is held back is credited once, and its receipt sent again is not', async () => {
+  const data = tempDir();
+  let s = await startServer({ data, args: ['--hold-purchase-answers', 'true'] });
+  try {
+    const a = await login(s, 'held');
+    const receipt = JSON.stringify({ store: 'sandbox', transactionId: 'held-tx-1', productId: 'zobzob.gold.1' });
+    const buy = { userId: a.userId, token: a.jwt, platform: 'android', params: { receipt, currency: 'USD', amount: 0.99 } };
+    await assert.rejects(
+      fetch(`http://127.0.0.1:${s.port}/api/buy_chips_new`, {
+        method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(buy), signal: AbortSignal.timeout(1000),
+      }),
+      /abort|timeout/i,
+    );
+    await s.stop();
+    s = await startServer({ data });
+    const again = await s.post('/buy_chips_new', buy);
+    assert.equal(again.body.success, false, 'already credited');
+    assert.equal(again.body.total, 5000 + 5000, 'the held purchase was credited once');
+  } finally {
+    await s.stop();
+  }
+});
+
+test('the admin command makes both free rewards available again', async () => {
+  const s = await startServer({ args: ['--video-cooldown-ms', '3600000'] });
+  try {
+    const { userId } = await login(s, 'cool-admin');
+    assert.equal((await s.post('/video_viewed', { userId })).status, 200);
+    assert.equal((await s.post('/video_viewed', { userId })).status, 429);
+    const res = await admin(s.data, 'cooldowns', String(userId));
+    assert.equal(res.code, 0, res.stderr);
+    assert.equal((await s.post('/try_view_video', { userId })).body.status, true);
+    assert.equal((await s.post('/video_viewed', { userId })).status, 200);
+  } finally {
+    await s.stop();
   }
 });
