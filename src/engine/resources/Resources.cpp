@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/resources/ProceduralSprites.h"
 
 namespace zob::engine {
@@ -72,15 +74,13 @@ std::shared_ptr<Sprite> Resources::GetSprite(std::string_view name, std::string*
     if (name.starts_with("@")) {
         sprite = MakeProcedural(name);
         if (!sprite && error) *error = "unknown generated sprite '" + std::string(name) + "'";
-    } else if (auto base = Resolve("sprites/" + std::string(name))) {
+    } else if (Resolve(name)) {
+        // Generated art first; the older sprites folder still serves what it holds.
         std::string why = "no such sprite '" + std::string(name) + "'";
-        for (const char* ext : {".png", ".jpg", ".jpeg", ""}) {
-            auto path = *base;
-            path += ext;
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(path, ec)) continue;
-            sprite = Sprite::FromFile(path.string(), {0.5f, 0.5f}, &why);
-            break;
+        bool found = false;
+        for (std::string_view folder : {"art/", "sprites/"}) {
+            sprite = LoadPicture(folder, name, &found, &why);
+            if (found) break;
         }
         if (!sprite && error) *error = why;
     } else if (error) {
@@ -91,6 +91,38 @@ std::shared_ptr<Sprite> Resources::GetSprite(std::string_view name, std::string*
         _sprites.emplace(std::string(name), sprite);
     }
     return sprite;
+}
+
+std::shared_ptr<Sprite> Resources::LoadPicture(std::string_view folder, std::string_view name, bool* found,
+                                               std::string* why) {
+    auto base = Resolve(std::string(folder) + std::string(name));
+    if (!base) return nullptr;
+    for (const char* ext : {".png", ".jpg", ".jpeg", ""}) {
+        auto path = *base;
+        path += ext;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        *found = true;
+        auto sprite = Sprite::FromFile(path.string(), {0.5f, 0.5f}, why);
+        if (!sprite) return nullptr;
+        auto sidecar = *base;
+        sidecar += ".border.json";
+        if (std::filesystem::is_regular_file(sidecar, ec)) {
+            // A bad sidecar costs the slicing, not the picture.
+            auto text = ReadFile(sidecar);
+            auto parsed = nlohmann::json::parse(text.value_or(""), nullptr, false);
+            const nlohmann::json* b = parsed.is_object() && parsed.contains("border") ? &parsed["border"] : nullptr;
+            const bool ok = b && b->is_array() && b->size() == 4 &&
+                            std::all_of(b->begin(), b->end(), [](const nlohmann::json& e) { return e.is_number() && e.get<float>() >= 0; });
+            if (ok)
+                sprite->SetBorder({(*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>()});
+            else
+                Log::Warning("sprite border file '" + sidecar.string() +
+                             "' is not {\"border\": [left, bottom, right, top]}; the picture is drawn unsliced");
+        }
+        return sprite;
+    }
+    return nullptr;
 }
 
 void Resources::AddSprite(std::string name, std::shared_ptr<Sprite> sprite) {

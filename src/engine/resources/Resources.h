@@ -16,7 +16,9 @@
 namespace zob::engine {
 
 // Loads assets by name from one root folder (assets/ by default) and caches them.
-//   sprites:    <root>/sprites/<name>.png (or .jpg); generated shapes by name:
+//   sprites:    <root>/art/<name>.png, else <root>/sprites/<name>.png (or .jpg); a sidecar
+//               <name>.border.json beside the picture ({"border": [left, bottom, right, top]} in
+//               pixels) gives the edges a sliced image keeps; generated shapes by name:
 //               "@solid", "@circle", "@rounded" or "@rounded:<radius>" (white, tinted by the image)
 //   fonts:      <root>/fonts/<name>.ttf|.otf, else a system family of that name, each followed by the
 //               system chain (DejaVu Sans, WenQuanYi Micro Hei); "" or "Default" is the system chain
@@ -57,6 +59,7 @@ public:
 
 private:
     std::shared_ptr<Sprite> MakeProcedural(std::string_view name);
+    std::shared_ptr<Sprite> LoadPicture(std::string_view folder, std::string_view name, bool* found, std::string* why);
 
     std::filesystem::path _root;
     FontLibrary _fonts;

@@ -49,6 +49,51 @@ TEST_F(ResourcesTest, LoadsSpritesByNameOnceAndDecodesPixels) {
     EXPECT_NE(error.find("cards/king"), std::string::npos);
 }
 
+namespace {
+void SavePng(const std::filesystem::path& path, int w, int h) {
+    std::filesystem::create_directories(path.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_memset(s->pixels, 255, std::size_t(s->pitch) * s->h);
+    IMG_SavePNG(s, path.string().c_str());
+    SDL_FreeSurface(s);
+}
+}  // namespace
+
+TEST_F(ResourcesTest, ArtFolderComesFirstAndSidecarsGiveSliceBorders) {
+    SavePng(root / "art" / "cards" / "hearts_6.png", 4, 5);
+    SavePng(root / "art" / "shell" / "frame.png", 40, 30);
+    std::ofstream(root / "art" / "shell" / "frame.border.json") << R"({"border": [12, 10, 14, 8]})";
+    Resources res(root);
+
+    auto card = res.GetSprite("cards/hearts_6");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->Width(), 4);
+    EXPECT_TRUE(card->Border().IsZero());
+    auto ace = res.GetSprite("cards/ace");  // only in sprites/: still found there
+    ASSERT_TRUE(ace);
+    EXPECT_EQ(ace->Width(), 3);
+    auto frame = res.GetSprite("shell/frame");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Border(), (SpriteBorder{12, 10, 14, 8}));
+
+    // The same picture in both folders: the generated art wins.
+    SavePng(root / "sprites" / "cards" / "hearts_6.png", 7, 7);
+    EXPECT_EQ(Resources(root).GetSprite("cards/hearts_6")->Width(), 4);
+}
+
+TEST_F(ResourcesTest, ABadBorderSidecarLeavesThePictureUnsliced) {
+    const char* bad[] = {"{ nope", R"({"border": [1, 2, 3]})", R"({"border": [1, 2, -3, 4]})", R"({"edges": [1, 2, 3, 4]})",
+                         R"({"border": ["1", 2, 3, 4]})"};
+    for (const char* text : bad) {
+        SavePng(root / "art" / "shell" / "odd.png", 6, 6);
+        std::ofstream(root / "art" / "shell" / "odd.border.json") << text;
+        Resources res(root);
+        auto odd = res.GetSprite("shell/odd");
+        ASSERT_TRUE(odd) << text;
+        EXPECT_TRUE(odd->Border().IsZero()) << text;
+    }
+}
+
 TEST_F(ResourcesTest, RefusesNamesThatLeaveTheFolder) {
     Resources res(root / "sprites");
     std::string error;

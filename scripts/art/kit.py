@@ -1,0 +1,415 @@
+"""Style primitives every art module draws with, so the game's pictures share one look.
+
+Shapes are drawn as coverage masks at SS times the final size and box-reduced, which gives
+anti-aliased edges without any resampling filter's ringing. Nothing here reads the clock, the
+environment or a random source without a fixed seed: the same code and the same Pillow and
+FreeType give byte-identical files.
+
+Conventions (assets/art/README.md says the same for artists):
+- a picture is drawn at the size it is shown on the 1080x1920 canvas;
+- corner radius is about 8% of a shape's short side (corner_radius);
+- one soft drop shadow: offset (0, 6), blur 12 px (Gaussian sigma 6), black at 30%;
+  a shadowed picture carries a transparent margin (SHADOW_PAD) so the shadow is not cut;
+- words are never drawn: texts are Text components in the game.
+"""
+
+import json
+import math
+import os
+import random
+
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+
+SS = 4  # supersampling factor for masks
+
+# Palette (RGB hex). Keep in step with the README.
+PALETTE = {
+    "felt_dark": "#0F5132",
+    "felt": "#14643F",
+    "felt_light": "#1C7A4E",
+    "ivory": "#FAF7F0",
+    "card_edge": "#BDBAB2",
+    "red": "#D62D3A",
+    "black": "#1E1E24",
+    "gold": "#F2C94C",
+    "gold_dark": "#C99A22",
+    "gold_light": "#FFE08A",
+    "coral": "#E05A47",
+    "coral_dark": "#C2432F",
+    "blue": "#2D6CDF",
+    "blue_dark": "#2153B3",
+    "grey": "#9AA0A6",
+    "grey_dark": "#6E747A",
+    "white": "#FFFFFF",
+    "ink": "#2A2C33",
+    "panel": "#FFFDF8",
+    "panel_edge": "#E4DED0",
+    "night": "#0A3A24",
+}
+
+SHADOW_OFFSET = (0, 6)
+SHADOW_SIGMA = 6  # "blur 12 px"
+SHADOW_OPACITY = 0.30
+# Transparent margin around a shadowed shape: left, top, right, bottom.
+SHADOW_PAD = (16, 10, 16, 24)
+
+DISABLED_ALPHA = 0.60
+
+FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+FONT_REGULAR = os.path.join(FONT_DIR, "DejaVuSans.ttf")
+FONT_BOLD = os.path.join(FONT_DIR, "DejaVuSans-Bold.ttf")
+
+
+# ---------------------------------------------------------------- colours
+
+def rgb(name_or_hex):
+    """(r, g, b) of a palette name or '#RRGGBB'."""
+    h = PALETTE.get(name_or_hex, name_or_hex).lstrip("#")
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def rgba(name_or_hex, alpha=1.0):
+    return rgb(name_or_hex) + (int(round(alpha * 255)),)
+
+
+def mix(a, b, t):
+    """Colour between a and b (names, hex or tuples) at t in 0..1."""
+    a = rgb(a) if isinstance(a, str) else a
+    b = rgb(b) if isinstance(b, str) else b
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def corner_radius(w, h):
+    return round(0.08 * min(w, h))
+
+
+# ---------------------------------------------------------------- masks
+
+def mask(w, h, draw_fn):
+    """Coverage mask (mode L, w x h): draw_fn(draw, s) draws in white on a canvas s times larger,
+    given coordinates in final pixels multiplied by s."""
+    big = Image.new("L", (w * SS, h * SS), 0)
+    draw_fn(ImageDraw.Draw(big), SS)
+    return big.reduce(SS)
+
+
+def rounded_mask(w, h, box=None, radius=None):
+    """Rounded rectangle mask; box = (x0, y0, x1, y1) in pixels inside a w x h picture."""
+    x0, y0, x1, y1 = box or (0, 0, w, h)
+    r = corner_radius(x1 - x0, y1 - y0) if radius is None else radius
+    return mask(w, h, lambda d, s: d.rounded_rectangle(
+        (x0 * s, y0 * s, x1 * s - 1, y1 * s - 1), radius=r * s, fill=255))
+
+
+def ellipse_mask(w, h, box=None):
+    x0, y0, x1, y1 = box or (0, 0, w, h)
+    return mask(w, h, lambda d, s: d.ellipse((x0 * s, y0 * s, x1 * s - 1, y1 * s - 1), fill=255))
+
+
+def ring_mask(w, h, cx, cy, outer, thickness, start=None, end=None):
+    """A ring (or an arc of it, angles in degrees clockwise from 12 o'clock) of the given outer
+    radius and thickness. Arc ends are round."""
+    inner = outer - thickness
+
+    def draw(d, s):
+        if start is None:
+            d.ellipse(((cx - outer) * s, (cy - outer) * s, (cx + outer) * s, (cy + outer) * s), fill=255)
+            d.ellipse(((cx - inner) * s, (cy - inner) * s, (cx + inner) * s, (cy + inner) * s), fill=0)
+            return
+        pts = arc_points(cx * s, cy * s, outer * s, inner * s, start, end)
+        d.polygon(pts, fill=255)
+        mid = (outer + inner) / 2
+        for a in (start, end):
+            x, y = polar(cx, cy, mid, a)
+            d.ellipse(((x - thickness / 2) * s, (y - thickness / 2) * s,
+                       (x + thickness / 2) * s, (y + thickness / 2) * s), fill=255)
+    return mask(w, h, draw)
+
+
+def polygon_mask(w, h, points):
+    return mask(w, h, lambda d, s: d.polygon([(x * s, y * s) for x, y in points], fill=255))
+
+
+def polar(cx, cy, r, deg):
+    """Point at angle deg, clockwise from 12 o'clock (screen coordinates, y down)."""
+    a = math.radians(deg)
+    return cx + r * math.sin(a), cy - r * math.cos(a)
+
+
+def arc_points(cx, cy, outer, inner, start, end, steps=None):
+    steps = steps or max(8, int(abs(end - start) / 2))
+    out = [polar(cx, cy, outer, start + (end - start) * i / steps) for i in range(steps + 1)]
+    inn = [polar(cx, cy, inner, end - (end - start) * i / steps) for i in range(steps + 1)]
+    return out + inn
+
+
+def star_points(cx, cy, outer, inner, points=5, rotation=0):
+    pts = []
+    for i in range(points * 2):
+        r = outer if i % 2 == 0 else inner
+        pts.append(polar(cx, cy, r, rotation + i * 180 / points))
+    return pts
+
+
+def star_mask(w, h, cx, cy, outer, inner_ratio=0.48, points=5, rotation=0, rounding=0):
+    """A star; rounding (pixels) rounds its tips and notches by tracing the outline with a round pen
+    around a star that much smaller."""
+    o = outer - rounding
+    pts = star_points(cx, cy, o, o * inner_ratio, points, rotation)
+
+    def draw(d, s):
+        big = [(x * s, y * s) for x, y in pts]
+        d.polygon(big, fill=255)
+        if rounding:
+            d.line(big + big[:1], fill=255, width=int(2 * rounding * s), joint="curve")
+            for x, y in big:
+                d.ellipse((x - rounding * s, y - rounding * s, x + rounding * s, y + rounding * s), fill=255)
+    return mask(w, h, draw)
+
+
+def grow(m, px):
+    """Dilate a mask by about px pixels, keeping soft edges."""
+    if px <= 0:
+        return m
+    blurred = m.filter(ImageFilter.GaussianBlur(px / 2))
+    return blurred.point(lambda v: min(255, v * 2))
+
+
+def shrink(m, px):
+    """Erode a mask by about px pixels."""
+    inv = ImageChops.invert(m)
+    return ImageChops.invert(grow(inv, px))
+
+
+def subtract(a, b):
+    return ImageChops.subtract(a, b)
+
+
+def union(*masks):
+    out = masks[0]
+    for m in masks[1:]:
+        out = ImageChops.lighter(out, m)
+    return out
+
+
+def intersect(a, b):
+    return ImageChops.multiply(a, b)
+
+
+def scale_mask(m, factor):
+    return m.point(lambda v: int(round(v * factor)))
+
+
+# ---------------------------------------------------------------- pictures
+
+def new(w, h):
+    return Image.new("RGBA", (w, h), (0, 0, 0, 0))
+
+
+def solid(w, h, colour, alpha=1.0):
+    return Image.new("RGBA", (w, h), rgba(colour, alpha) if isinstance(colour, str) else colour + (int(alpha * 255),))
+
+
+def vgradient(w, h, top, bottom, y0=0, y1=None):
+    """Vertical gradient from top colour (at row y0) to bottom colour (at row y1)."""
+    y1 = h if y1 is None else y1
+    top = rgb(top) if isinstance(top, str) else top
+    bottom = rgb(bottom) if isinstance(bottom, str) else bottom
+    column = Image.new("RGBA", (1, h))
+    span = max(1, y1 - y0 - 1)
+    for y in range(h):
+        t = min(1.0, max(0.0, (y - y0) / span))
+        column.putpixel((0, y), mix(top, bottom, t) + (255,))
+    return column.resize((w, h), Image.NEAREST)
+
+
+def radial_gradient(w, h, inner, outer, cx=None, cy=None, radius=None):
+    cx = w / 2 if cx is None else cx
+    cy = h / 2 if cy is None else cy
+    radius = radius or math.hypot(w, h) / 2
+    inner = rgb(inner) if isinstance(inner, str) else inner
+    outer = rgb(outer) if isinstance(outer, str) else outer
+    # A distance ramp drawn once as concentric discs, then mapped to colours.
+    ramp = Image.new("L", (w, h), 255)
+    d = ImageDraw.Draw(ramp)
+    steps = 128
+    for i in range(steps, -1, -1):
+        r = radius * i / steps
+        d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=int(255 * i / steps))
+    ramp = ramp.filter(ImageFilter.GaussianBlur(1))
+    lut = [mix(inner, outer, v / 255) for v in range(256)]
+    out = Image.merge("RGB", [ramp.point([lut[v][c] for v in range(256)]) for c in range(3)])
+    return out.convert("RGBA")
+
+
+def paint(m, fill):
+    """A layer: fill (a colour name/hex/tuple or an RGBA picture) shown through mask m."""
+    w, h = m.size
+    if isinstance(fill, Image.Image):
+        layer = fill.copy()
+    elif isinstance(fill, str):
+        layer = solid(w, h, fill)
+    else:
+        layer = Image.new("RGBA", (w, h), tuple(fill[:3]) + (255,))
+    alpha = layer.getchannel("A")
+    layer.putalpha(ImageChops.multiply(alpha, m))
+    return layer
+
+
+def over(base, layer, at=(0, 0)):
+    """Composite layer over base in place and return base."""
+    if layer.size != base.size or at != (0, 0):
+        full = new(*base.size)
+        full.paste(layer, at)
+        layer = full
+    base.alpha_composite(layer)
+    return base
+
+
+def fade(layer, alpha):
+    a = layer.getchannel("A").point(lambda v: int(round(v * alpha)))
+    out = layer.copy()
+    out.putalpha(a)
+    return out
+
+
+def shadow_of(m, offset=SHADOW_OFFSET, sigma=SHADOW_SIGMA, opacity=SHADOW_OPACITY):
+    """The house drop shadow of a shape's mask, as a layer of the same size."""
+    w, h = m.size
+    moved = Image.new("L", (w, h), 0)
+    moved.paste(m, offset)
+    soft = moved.filter(ImageFilter.GaussianBlur(sigma)).point(lambda v: int(round(v * opacity)))
+    layer = solid(w, h, (0, 0, 0))
+    layer.putalpha(soft)
+    return layer
+
+
+def with_shadow(w, h, draw_body, pad=SHADOW_PAD):
+    """A picture of body size w x h plus the shadow margin. draw_body(picture, box) draws the body
+    inside box = (x0, y0, x1, y1) and returns its mask; the shadow goes underneath."""
+    l, t, r, b = pad
+    pic = new(w + l + r, h + t + b)
+    body = new(*pic.size)
+    m = draw_body(body, (l, t, l + w, t + h))
+    over(pic, shadow_of(m))
+    over(pic, body)
+    return pic
+
+
+def inner_glow(m, colour, width, alpha=1.0):
+    """A soft band just inside a mask's edge (top light, rims)."""
+    inside = shrink(m, width)
+    band = subtract(m, inside)
+    return fade(paint(band, colour), alpha)
+
+
+def top_highlight(m, box, alpha=0.35, height_ratio=0.45):
+    """A gentle light over the top part of a shape, fading downwards."""
+    x0, y0, x1, y1 = box
+    w, h = m.size
+    hh = max(1, int((y1 - y0) * height_ratio))
+    g = Image.new("L", (w, h), 0)
+    for y in range(y0, min(h, y0 + hh)):
+        v = int(round(255 * alpha * (1 - (y - y0) / hh)))
+        g.paste(v, (0, y, w, y + 1))
+    return paint(intersect(m, g), "white")
+
+
+def outline(m, width, colour, alpha=1.0):
+    """A band of the given width along the inside of the mask's edge, crisp."""
+    return fade(paint(subtract(m, hard_shrink(m, width)), colour), alpha)
+
+
+def hard_shrink(m, px):
+    """Erode by px pixels using a min filter (keeps edges sharp for thin rims)."""
+    size = 2 * int(px) + 1
+    return m.filter(ImageFilter.MinFilter(size)) if px >= 1 else m
+
+
+# ---------------------------------------------------------------- glyphs and fonts
+
+def font(size, bold=True):
+    return ImageFont.truetype(FONT_BOLD if bold else FONT_REGULAR, size)
+
+
+def glyph_mask(w, h, char, size, cx, cy, bold=True, anchor="mm"):
+    """Mask of one glyph (a rank or a suit sign, never a word) centred at (cx, cy)."""
+    f = font(size * SS, bold)
+    return mask(w, h, lambda d, s: d.text((cx * s, cy * s), char, font=f, fill=255, anchor=anchor))
+
+
+def glyph_box(char, size, bold=True):
+    """Ink box (x0, y0, x1, y1) of a glyph drawn with anchor 'mm' at the origin."""
+    return font(size, bold).getbbox(char, anchor="mm")
+
+
+# ---------------------------------------------------------------- shared objects
+
+def coin_layer(d, cx=None, cy=None, w=None, h=None):
+    """A gold coin of diameter d: rim, face, inner ring and a star emboss."""
+    w = w or d
+    h = h or d
+    cx = w / 2 if cx is None else cx
+    cy = h / 2 if cy is None else cy
+    r = d / 2
+    box = lambda rr: (cx - rr, cy - rr, cx + rr, cy + rr)
+    pic = new(w, h)
+    outer = ellipse_mask(w, h, box(r))
+    over(pic, paint(outer, vgradient(w, h, "gold_light", "gold_dark", int(cy - r), int(cy + r))))
+    face = ellipse_mask(w, h, box(r * 0.82))
+    over(pic, paint(face, vgradient(w, h, "gold_dark", "gold", int(cy - r), int(cy + r))))
+    over(pic, paint(ring_mask(w, h, cx, cy, r * 0.70, max(2, r * 0.07)), "gold_light"))
+    star = star_mask(w, h, cx, cy + r * 0.02, r * 0.46, 0.46, rounding=max(1, d / 48))
+    over(pic, paint(star, mix("gold_light", "white", 0.35)))
+    over(pic, fade(paint(subtract(outer, ellipse_mask(w, h, (cx - r, cy - r * 0.88, cx + r, cy + r * 1.12))), "white"), 0.35))
+    return pic
+
+
+def star_layer(w, h, filled=True, colour="gold"):
+    """A round-tipped star with a lighter top; filled=False gives an empty slot outline."""
+    cx, cy = w / 2, h / 2 + h * 0.03
+    outer = min(w, h) * 0.48
+    m = star_mask(w, h, cx, cy, outer, 0.50, rounding=max(1, w / 24))
+    pic = new(w, h)
+    if filled:
+        over(pic, paint(m, vgradient(w, h, "gold_light", colour if colour != "gold" else "gold_dark")))
+        over(pic, outline(m, max(2, w // 32), "gold_dark", 0.9))
+    else:
+        over(pic, fade(paint(m, "black"), 0.30))
+        over(pic, outline(m, max(2, w // 24), "grey", 0.9))
+    return pic
+
+
+# ---------------------------------------------------------------- output
+
+class Writer:
+    """Writes pictures under the art root and remembers what each one is for, for the README."""
+
+    def __init__(self, root):
+        self.root = root
+        self.files = []  # (name, width, height, border, what)
+
+    def save(self, pic, name, what, border=None):
+        """Save pic as <root>/<name>.png; border = (left, bottom, right, top) in pixels writes the
+        nine-slice sidecar <name>.border.json."""
+        path = os.path.join(self.root, name + ".png")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        pic = pic.convert("RGBA")
+        # Fully transparent pixels carry no colour, so equal pictures are equal files.
+        alpha = pic.getchannel("A")
+        clear = alpha.point(lambda v: 255 if v == 0 else 0)
+        pic.paste((0, 0, 0, 0), (0, 0), clear)
+        pic.save(path, format="PNG", optimize=False, compress_level=9)
+        side = os.path.join(self.root, name + ".border.json")
+        if border is not None:
+            with open(side, "w", encoding="utf-8") as f:
+                json.dump({"border": [int(v) for v in border]}, f)
+                f.write("\n")
+        elif os.path.exists(side):
+            os.remove(side)
+        self.files.append((name, pic.size[0], pic.size[1], border, what))
+
+
+def seeded(name):
+    """A random source fixed by a name, for patterns that should look irregular yet never change."""
+    return random.Random(sum((i + 1) * ord(c) for i, c in enumerate(name)))
