@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SteppedEngine.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
@@ -14,9 +16,7 @@ using namespace zob::engine;
 
 namespace {
 
-constexpr double Frame = 1.0 / 60;
-
-struct Loader : ::testing::Test {
+struct Loader : zob::testing::SteppedEngine {
     Loader() {
         Node& root = engine.GetScene().CreateRoot("Loading");
         mask = &root.AddChild("Mask");
@@ -29,10 +29,6 @@ struct Loader : ::testing::Test {
             return icon;
         };
     }
-    void Steps(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) engine.Step(Frame);
-    }
-    Engine engine;
     Node* mask = nullptr;
     IconsLoaderView* view = nullptr;
     int made = 0;
@@ -40,19 +36,19 @@ struct Loader : ::testing::Test {
 
 TEST_F(Loader, AnIconFallsInEveryThirdOfASecondAndNonePileUp) {
     view->StartAnim(0.5f);
-    Steps(0.45);
+    Seconds(0.45);
     EXPECT_EQ(made, 0);
-    Steps(0.1);
+    Seconds(0.1);
     ASSERT_EQ(made, 1);
     Node& first = *mask->Children()[0];
     EXPECT_NE(first.GetComponent<Image>()->GetSprite(), nullptr);
-    Steps(0.1);
+    Seconds(0.1);
     const float y = first.Transform().AnchoredPosition().y;
     EXPECT_GT(y, 0);  // on its way down into view
     EXPECT_LT(y, IconsLoaderView::TopY);
-    Steps(0.25);
+    Seconds(0.25);
     EXPECT_FLOAT_EQ(first.Transform().AnchoredPosition().y, 0);
-    Steps(2.75);
+    Seconds(2.75);
     EXPECT_NEAR(made, 1 + 3.0 / 0.3, 1.5);
     // Icons that left through the bottom are destroyed: only the last few are around.
     EXPECT_LE(mask->Children().size(), 4u);
@@ -60,10 +56,10 @@ TEST_F(Loader, AnIconFallsInEveryThirdOfASecondAndNonePileUp) {
 
 TEST_F(Loader, StopsWhenTheViewIsDeactivated) {
     view->StartAnim(0.0f);
-    Steps(1.0);
+    Seconds(1.0);
     const int before = made;
     view->GetNode().SetActive(false);
-    Steps(1.0);
+    Seconds(1.0);
     EXPECT_EQ(made, before);
 }
 

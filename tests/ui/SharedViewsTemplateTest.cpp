@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SteppedEngine.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
@@ -18,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct SharedViewsTemplate : ::testing::Test {
+struct SharedViewsTemplate : zob::testing::SteppedEngine {
     void SetUp() override {
         root = fs::temp_directory_path() / ("zob-views-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -32,7 +34,6 @@ struct SharedViewsTemplate : ::testing::Test {
         std::ofstream(root / "templates" / (name + ".json")) << json;
     }
     fs::path root;
-    Engine engine;
     std::shared_ptr<Resources> resources;
 };
 
@@ -62,12 +63,12 @@ TEST_F(SharedViewsTemplate, LoaderAndScrollBindTheirAuthoredFields) {
     EXPECT_FLOAT_EQ(scroll->_scrollSeconds, 0.5f);
 
     loader->StartAnim(0);
-    for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60);
+    Frames(10);
     ASSERT_FALSE(loader->_mask->Children().empty());
     EXPECT_EQ(loader->_mask->Children()[0]->Name(), "Icon");
 
     scroll->ScrollToPage(1);
-    for (int i = 0; i < 40; ++i) engine.Step(1.0 / 60);
+    Frames(40);
     EXPECT_NEAR(scroll->_bgRectTransform->Transform().Pivot().x, (500 + 1000) / 2000.0f, 1e-4);
 }
 

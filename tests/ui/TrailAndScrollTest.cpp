@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/SteppedEngine.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
@@ -12,54 +14,48 @@ using namespace zob::engine;
 
 namespace {
 
-constexpr double Frame = 1.0 / 60;
+class CustomBgScrollTest : public zob::testing::SteppedEngine {};
+class TrailAnimationTest : public zob::testing::SteppedEngine {};
 
-void Steps(Engine& e, double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) e.Step(Frame);
-}
-
-TEST(TrailAnimation, FliesEachCopyThenDestroysItAndCompletesAfterTheLastWait) {
-    Engine e;
-    Node& container = e.GetScene().CreateRoot("Trail");
+TEST_F(TrailAnimationTest, FliesEachCopyThenDestroysItAndCompletesAfterTheLastWait) {
+    Node& container = engine.GetScene().CreateRoot("Trail");
     int made = 0;
     TrailAnimation trail([&](Node& parent) -> Node& { return parent.AddChild("Coin " + std::to_string(made++)); },
                          container, /*changeScale=*/true);
     double doneAt = -1;
-    trail.StartTrailAnimation({100, 100, 0}, {500, 900, 0}, 5, 1.0f, [&] { doneAt = e.Time(); });
+    trail.StartTrailAnimation({100, 100, 0}, {500, 900, 0}, 5, 1.0f, [&] { doneAt = engine.Time(); });
     EXPECT_EQ(made, 1);  // the first copy leaves at once
     ASSERT_EQ(container.Children().size(), 1u);
     Node& first = *container.Children()[0];
     Ref<Node> firstRef(first);
     EXPECT_FLOAT_EQ(first.Transform().Position().x, 100);
-    Steps(e, 0.1);
+    Seconds(0.1);
     EXPECT_NEAR(first.Transform().Position().x, 300, 10);  // linear: half way at half time
     EXPECT_NEAR(first.Transform().LocalScale().x, 0.7f, 0.05f);
-    Steps(e, 0.15);
+    Seconds(0.15);
     EXPECT_FALSE(firstRef);  // arrived and destroyed
-    Steps(e, 0.8);
+    Seconds(0.8);
     EXPECT_EQ(made, 5);
-    Steps(e, 0.3);
-    EXPECT_NEAR(doneAt, 1.0, 2 * Frame);
+    Seconds(0.3);
+    EXPECT_NEAR(doneAt, 1.0, 2 * kFrame);
     EXPECT_TRUE(container.Children().empty());
 }
 
-TEST(TrailAnimation, StopsWithItsContainer) {
-    Engine e;
-    Node& container = e.GetScene().CreateRoot("Trail");
+TEST_F(TrailAnimationTest, StopsWithItsContainer) {
+    Node& container = engine.GetScene().CreateRoot("Trail");
     int made = 0;
     bool done = false;
     TrailAnimation trail([&](Node& parent) -> Node& { ++made; return parent.AddChild("Coin"); }, container, false);
     trail.StartTrailAnimation({0, 0, 0}, {10, 10, 0}, 10, 1.0f, [&] { done = true; });
-    Steps(e, 0.25);
-    e.Destroy(container);
-    Steps(e, 1.5);
+    Seconds(0.25);
+    engine.Destroy(container);
+    Seconds(1.5);
     EXPECT_FALSE(done);
     EXPECT_LT(made, 5);
 }
 
-TEST(CustomBgScroll, CentresTheChosenPageAndIgnoresUnknownPages) {
-    Engine e;
-    Node& root = e.GetScene().CreateRoot("Screen");
+TEST_F(CustomBgScrollTest, CentresTheChosenPageAndIgnoresUnknownPages) {
+    Node& root = engine.GetScene().CreateRoot("Screen");
     Node& bg = root.AddChild("Bg");
     bg.Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     bg.Transform().SetSizeDelta({3000, 1920});
@@ -73,17 +69,17 @@ TEST(CustomBgScroll, CentresTheChosenPageAndIgnoresUnknownPages) {
     }
     scroll._scrollSeconds = 0.5f;
     scroll.ScrollToPage(2);
-    Steps(e, 0.6);
+    Seconds(0.6);
     EXPECT_NEAR(bg.Transform().Pivot().x, (1000 + 1500) / 3000.0f, 1e-4);
     EXPECT_NEAR(bg.Transform().AnchoredPosition().x, 0, 1e-3);
     scroll.ScrollToPage(0);
-    Steps(e, 0.2);
+    Seconds(0.2);
     scroll.ScrollToPage(1);  // replaces the running scroll
-    Steps(e, 0.6);
+    Seconds(0.6);
     EXPECT_NEAR(bg.Transform().Pivot().x, 0.5f, 1e-4);
     scroll.ScrollToPage(7);
     scroll.ScrollToPage(-1);
-    Steps(e, 0.6);
+    Seconds(0.6);
     EXPECT_NEAR(bg.Transform().Pivot().x, 0.5f, 1e-4);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SteppedEngine.h"
+
 #include "engine/core/Engine.h"
 
 using namespace zob;
@@ -12,64 +14,61 @@ using engine::Engine;
 
 namespace {
 
-constexpr double Frame = 1.0 / 60;
+class CountDown : public zob::testing::SteppedEngine {};
+class SmoothNumberChange : public zob::testing::SteppedEngine {};
 
 struct Tick {
     double time;
     int value;
 };
 
-TEST(CountDown, ReportsOneValuePerIntervalThenCompletes) {
-    Engine e;
+TEST_F(CountDown, ReportsOneValuePerIntervalThenCompletes) {
     std::vector<Tick> ticks;
     double doneAt = -1;
-    e.Routines().Start(Utils::CountDown(3, 1.0f, [&](int v) { ticks.push_back({e.Time(), v}); },
-                                        [&] { doneAt = e.Time(); }));
-    for (int i = 0; i < 60 * 4; ++i) e.Step(Frame);
+    engine.Routines().Start(Utils::CountDown(3, 1.0f, [&](int v) { ticks.push_back({engine.Time(), v}); },
+                                        [&] { doneAt = engine.Time(); }));
+    Frames(60 * 4);
     ASSERT_EQ(ticks.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ticks[i].value, 2 - i);
-        EXPECT_NEAR(ticks[i].time, i + 1.0, 2 * Frame);
+        EXPECT_NEAR(ticks[i].time, i + 1.0, 2 * kFrame);
     }
     EXPECT_DOUBLE_EQ(doneAt, ticks.back().time);  // right after the 0, same frame
 }
 
-TEST(CountDown, ZeroCompletesAtOnceAndNoCallbackMeansNothing) {
-    Engine e;
+TEST_F(CountDown, ZeroCompletesAtOnceAndNoCallbackMeansNothing) {
     int reported = 0, done = 0;
-    e.Routines().Start(Utils::CountDown(0, 1.0f, [&](int) { ++reported; }, [&] { ++done; }));
+    engine.Routines().Start(Utils::CountDown(0, 1.0f, [&](int) { ++reported; }, [&] { ++done; }));
     EXPECT_EQ(done, 1);  // inside Start, before any frame
-    e.Routines().Start(Utils::CountDown(-2, 1.0f, [&](int) { ++reported; }, [&] { ++done; }));
+    engine.Routines().Start(Utils::CountDown(-2, 1.0f, [&](int) { ++reported; }, [&] { ++done; }));
     EXPECT_EQ(done, 2);  // a negative start does not run away
-    e.Routines().Start(Utils::CountDown(3, 0.1f, nullptr, [&] { ++done; }));
-    for (int i = 0; i < 60; ++i) e.Step(Frame);
+    engine.Routines().Start(Utils::CountDown(3, 0.1f, nullptr, [&] { ++done; }));
+    Frames(60);
     EXPECT_EQ(reported, 0);
     EXPECT_EQ(done, 2);
-    EXPECT_EQ(e.Routines().RoutineCount(), 0u);
+    EXPECT_EQ(engine.Routines().RoutineCount(), 0u);
 }
 
-TEST(SmoothNumberChange, RisesThroughTruncatedValuesAndEndsOnTheTarget) {
-    Engine e;
+TEST_F(SmoothNumberChange, RisesThroughTruncatedValuesAndEndsOnTheTarget) {
     std::vector<int> values;
     double doneAt = -1;
-    e.Routines().Start(Utils::SmoothNumberChange(500, 800, 0.7f, [&](int v) { values.push_back(v); },
-                                                 [&] { doneAt = e.Time(); }));
-    for (int i = 0; i < 120; ++i) e.Step(Frame);
+    engine.Routines().Start(Utils::SmoothNumberChange(500, 800, 0.7f, [&](int v) { values.push_back(v); },
+                                                 [&] { doneAt = engine.Time(); }));
+    Frames(120);
     ASSERT_GT(values.size(), 30u);
     EXPECT_EQ(values.back(), 800);
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_GE(values.front(), 500);
     EXPECT_LT(values.front(), 520);
-    EXPECT_NEAR(doneAt, 0.7, 2 * Frame);
+    EXPECT_NEAR(doneAt, 0.7, 2 * kFrame);
     // Truncated, not rounded: after 1 frame, 500 + 300/42 = 507.14 -> 507.
     EXPECT_EQ(values.front(), 507);
 }
 
-TEST(SmoothNumberChange, FallingAndNegativeValuesTruncateTowardZero) {
-    Engine e;
+TEST_F(SmoothNumberChange, FallingAndNegativeValuesTruncateTowardZero) {
     std::vector<int> values;
-    e.Routines().Start(Utils::SmoothNumberChange(10, -10, 0.5f, [&](int v) { values.push_back(v); }));
-    for (int i = 0; i < 60; ++i) e.Step(Frame);
+    engine.Routines().Start(Utils::SmoothNumberChange(10, -10, 0.5f, [&](int v) { values.push_back(v); }));
+    Frames(60);
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values.back(), -10);
     EXPECT_TRUE(std::is_sorted(values.rbegin(), values.rend()));
@@ -77,11 +76,10 @@ TEST(SmoothNumberChange, FallingAndNegativeValuesTruncateTowardZero) {
     EXPECT_NE(std::find(values.begin(), values.end(), -8), values.end());
 }
 
-TEST(SmoothNumberChange, ZeroTimeReportsTheTargetTwice) {
-    Engine e;
+TEST_F(SmoothNumberChange, ZeroTimeReportsTheTargetTwice) {
     std::vector<int> values;
     int done = 0;
-    e.Routines().Start(Utils::SmoothNumberChange(1, 9, 0.0f, [&](int v) { values.push_back(v); }, [&] { ++done; }));
+    engine.Routines().Start(Utils::SmoothNumberChange(1, 9, 0.0f, [&](int v) { values.push_back(v); }, [&] { ++done; }));
     EXPECT_EQ(values, (std::vector<int>{9, 9}));
     EXPECT_EQ(done, 1);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SteppedEngine.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -13,7 +15,6 @@
 namespace zob::engine {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 
 // Shaped like the UI's graphics: a colour, and a fill amount.
 struct Swatch : Component {
@@ -32,12 +33,8 @@ struct Group : Component {
     float alpha = 1;
 };
 
-class TweensTest : public ::testing::Test {
+class TweensTest : public zob::testing::SteppedEngine {
 protected:
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) engine.Step(kFrame);
-    }
-    Engine engine;
     Node& node = engine.GetScene().CreateRoot("n");
 };
 
@@ -51,9 +48,9 @@ TEST_F(TweensTest, TransformTweensReachTheirEndOnTheLastFrame) {
     Tweens::ScaleTo(node, 2.0f, 0.3).SetEase(Ease::OutBack).OnComplete([&] { ++done; });
     Tweens::SizeDeltaXTo(node, 344, 0.3).OnComplete([&] { ++done; });
     Tweens::PivotXTo(node, 0.0f, 0.3).OnComplete([&] { ++done; });
-    Step(17);
+    Frames(17);
     EXPECT_EQ(done, 0);
-    Step(1);
+    Frames(1);
     EXPECT_EQ(done, 5);
     EXPECT_EQ(child.Transform().Position(), Vec3(0, 50, 0));
     EXPECT_EQ(node.Transform().AnchoredPosition().y, -40.0f);
@@ -66,14 +63,14 @@ TEST_F(TweensTest, SingleAxisMovesLeaveTheOtherAxesAlone) {
     node.Transform().SetLocalPosition({10, 20, 0});
     Tweens::LocalMoveX(node, 105, 0.5);
     Tweens::AnchorPosY(node, 7, 0.5);  // the same point in anchored terms, moved along y only
-    Step(30);
+    Frames(30);
     EXPECT_EQ(node.Transform().LocalPosition(), Vec3(105, 7, 0));
 }
 
 TEST_F(TweensTest, RelativeMoveStartsFromWhereTheNodeIs) {
     node.Transform().SetLocalPosition({5, 5, 0});
     Tweens::LocalMoveTo(node, Vec3(1000, 300, 0), 0.8).SetRelative();
-    Step(48);
+    Frames(48);
     EXPECT_EQ(node.Transform().LocalPosition(), Vec3(1005, 305, 0));
 }
 
@@ -81,22 +78,22 @@ TEST_F(TweensTest, FullTurnNeedsFastBeyond360) {
     Node& other = engine.GetScene().CreateRoot("other");
     Tweens::LocalRotateTo(node, -360, 30, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(kInfiniteLoops);
     Tweens::LocalRotateTo(other, -360, 30).SetEase(Ease::Linear);
-    Step(60 * 15);
+    Frames(60 * 15);
     EXPECT_NEAR(node.Transform().LocalRotation(), -180.0f, 1e-2f);
     EXPECT_NEAR(other.Transform().LocalRotation(), 0.0f, 1e-4f);
-    Step(60 * 20);  // endless: 5 s into the second turn
+    Frames(60 * 20);  // endless: 5 s into the second turn
     EXPECT_NEAR(node.Transform().LocalRotation(), -60.0f, 1e-2f);
 }
 
 TEST_F(TweensTest, ShortestRotationTakesTheNearWay) {
     node.Transform().SetLocalRotation(-225);
     Tweens::LocalRotateTo(node, -45, 0.9).SetEase(Ease::Linear);
-    Step(27);
+    Frames(27);
     EXPECT_NEAR(node.Transform().LocalRotation(), -135.0f, 1e-3f);
     node.Transform().SetLocalRotation(170);
     Tweens::Kill(node);
     Tweens::LocalRotateTo(node, -170, 1.0).SetEase(Ease::Linear);
-    Step(30);
+    Frames(30);
     EXPECT_NEAR(node.Transform().LocalRotation(), 180.0f, 1e-3f);
 }
 
@@ -105,12 +102,12 @@ TEST_F(TweensTest, DestroyedNodeEndsItsTweensWithoutCallbacks) {
     int calls = 0;
     Tween t = Tweens::ScaleTo(child, 0.0f, 0.4).OnComplete([&] { ++calls; });
     Tweens::LocalMoveTo(child, Vec3(0, 0, 0), 0.4).OnUpdate([&] { ++calls; });
-    Step(2);
+    Frames(2);
     EXPECT_EQ(calls, 2);
     engine.Destroy(node);  // the parent, at the end of the next frame: the child goes with it
-    Step(1);
+    Frames(1);
     EXPECT_EQ(calls, 3);
-    Step(60);
+    Frames(60);
     EXPECT_EQ(calls, 3);
     EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(engine.Tweens().ActiveCount(), 0u);
@@ -120,9 +117,9 @@ TEST_F(TweensTest, KillStopsEveryMovementOfTheNode) {
     int done = 0;
     Tweens::ScaleTo(node, Vec3(-1, 1, 1), 0.3).OnComplete([&] { ++done; });
     Tweens::LocalRotateTo(node, 360, 30, RotateMode::FastBeyond360).OnComplete([&] { ++done; });
-    Step(3);
+    Frames(3);
     EXPECT_EQ(Tweens::Kill(node), 2);
-    Step(60);
+    Frames(60);
     EXPECT_EQ(done, 0);
     EXPECT_FALSE(engine.Tweens().IsTweening(node.Id()));
 }
@@ -135,12 +132,12 @@ TEST_F(TweensTest, PunchAndShakeSettleOnTheStart) {
     Tweens::ShakeAnchorPos(node, Vec2(20, 20), 0.4, 20, 90);
     bool moved = false, scaled = false;
     for (int i = 0; i < 29; ++i) {
-        engine.Step(kFrame);
+        Frames();
         moved = moved || node.Transform().AnchoredPosition() != Vec2(30, 40);
         scaled = scaled || node.Transform().LocalScale().x > 1.5f;
         EXPECT_LE(Vec2::Distance(node.Transform().AnchoredPosition(), Vec2(30, 40)), 20.0f + 1e-3f);
     }
-    Step(1);
+    Frames(1);
     EXPECT_TRUE(moved);
     EXPECT_TRUE(scaled);
     EXPECT_EQ(node.Transform().AnchoredPosition(), Vec2(30, 40));
@@ -153,12 +150,12 @@ TEST_F(TweensTest, ComponentFadeFillAndColour) {
     Tweens::FadeTo(swatch, 0.0f, 0.2);
     Tweens::FadeTo(group, 0.0f, 0.2);
     Tweens::FillTo(swatch, 0.0f, 0.5).From(1.0f).SetEase(Ease::Linear);
-    Step(12);
+    Frames(12);
     EXPECT_EQ(swatch.color, Color(1, 1, 1, 0));
     EXPECT_EQ(group.alpha, 0.0f);
     EXPECT_NEAR(swatch.fill, 0.6f, 1e-4f);
     Tweens::ColorTo(swatch, Color(0.5f, 0.5f, 0.5f, 1), 0.2).SetEase(Ease::Linear);
-    Step(6);
+    Frames(6);
     EXPECT_NEAR(swatch.color.r, 0.75f, 1e-4f);
     EXPECT_NEAR(swatch.color.a, 0.5f, 1e-4f);
 }
@@ -172,9 +169,9 @@ TEST_F(TweensTest, UiGraphicsFadeFillAndTint) {
     Tweens::FadeTo(text, 0.0f, 0.5);
     Tweens::FadeTo(group, 0.0f, 0.5);
     Tweens::ColorTo(image, Color(0.5f, 0.5f, 0.5f, 1), 0.5);
-    Step(15);
+    Frames(15);
     EXPECT_NEAR(image.FillAmount(), 0.5f, 1e-4f);
-    Step(15);
+    Frames(15);
     EXPECT_EQ(image.FillAmount(), 0.0f);
     EXPECT_EQ(text.GetColor().a, 0.0f);
     EXPECT_EQ(group.Alpha(), 0.0f);
@@ -185,9 +182,9 @@ TEST_F(TweensTest, DestroyedComponentEndsItsTweensButNotTheNodes) {
     auto& swatch = node.AddComponent<Swatch>();
     Tween fade = Tweens::FadeTo(swatch, 0.0f, 1.0);
     Tween move = Tweens::LocalMoveX(node, 100, 1.0);
-    Step(2);
+    Frames(2);
     engine.Destroy(swatch);
-    Step(2);
+    Frames(2);
     EXPECT_FALSE(fade.IsActive());
     EXPECT_TRUE(move.IsActive());
 }

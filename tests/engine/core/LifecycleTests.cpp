@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/SteppedEngine.h"
+
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -46,7 +48,8 @@ struct Probe : Component {
 
 struct LifecycleFixture : ::testing::Test {
     Journal journal;  // outlives the engine, whose teardown still reports
-    Engine engine;
+    zob::testing::SteppedEngine stepped;
+    Engine& engine = stepped.engine;
     Node& root = engine.GetScene().CreateRoot("root");
 };
 
@@ -59,30 +62,30 @@ TEST_F(LifecycleFixture, AwakeWaitsForActivationAndEnableFollowsActivity) {
     EXPECT_FALSE(button.ActiveInHierarchy());
     panel.SetActive(true);
     EXPECT_EQ(journal.Take(), "b.Awake b.OnEnable");
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_EQ(journal.Take(), "b.Start b.Update");
     root.SetActive(false);
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_EQ(journal.Take(), "b.OnDisable");
     root.SetActive(true);
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_EQ(journal.Take(), "b.OnEnable b.Update") << "Awake and Start run once";
     button.GetComponent<Probe>()->SetEnabled(false);
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_EQ(journal.Take(), "b.OnDisable");
 }
 
 TEST_F(LifecycleFixture, ComponentAddedDuringUpdateStartsNextFrame) {
     Probe& a = root.AddComponent<Probe>(&journal, "a");
-    engine.Step(kFrame);
+    stepped.Frames();
     journal.Take();
     a.onUpdate = [&] {
         a.onUpdate = nullptr;
         root.AddChild("late").AddComponent<Probe>(&journal, "late");
     };
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_EQ(journal.Take(), "a.Update late.Awake late.OnEnable");
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_EQ(journal.Take(), "late.Start a.Update late.Update");
 }
 
@@ -91,7 +94,7 @@ TEST_F(LifecycleFixture, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheSubtree) 
     parent.AddComponent<Probe>(&journal, "p");
     Node& child = parent.AddChild("child");
     Probe& c = child.AddComponent<Probe>(&journal, "c");
-    engine.Step(kFrame);
+    stepped.Frames();
     journal.Take();
     Ref<Node> parentRef(parent);
     Ref<Probe> childRef(c);
@@ -100,7 +103,7 @@ TEST_F(LifecycleFixture, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheSubtree) 
         EXPECT_TRUE(parentRef) << "alive until the end of the frame";
         EXPECT_TRUE(parent.IsDestroying());
     };
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
     EXPECT_EQ(root.ChildCount(), 0u);
@@ -111,9 +114,9 @@ TEST_F(LifecycleFixture, DelayedDestroyAndDestructionRequestedWhileDestroying) {
     Node& coin = root.AddChild("coin");
     Ref<Node> coinRef(coin);
     engine.Destroy(coin, 0.5);
-    for (int i = 0; i < 29; ++i) engine.Step(kFrame);
+    stepped.Frames(29);
     EXPECT_TRUE(coinRef);
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_FALSE(coinRef);
 
     struct Chain : Component {
@@ -127,17 +130,17 @@ TEST_F(LifecycleFixture, DelayedDestroyAndDestructionRequestedWhileDestroying) {
     first.AddComponent<Chain>().next = second;
     Ref<Node> secondRef(second);
     engine.Destroy(first);
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_FALSE(secondRef) << "destruction asked for by OnDestroy runs in the same frame";
 }
 
 TEST_F(LifecycleFixture, DestroyComponentKeepsTheNode) {
     Probe& p = root.AddComponent<Probe>(&journal, "p");
     Ref<Probe> ref(p);
-    engine.Step(kFrame);
+    stepped.Frames();
     journal.Take();
     engine.Destroy(p);
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_FALSE(ref);
     EXPECT_EQ(root.GetComponent<Probe>(), nullptr);
     EXPECT_EQ(journal.Take(), "p.Update p.OnDisable p.OnDestroy");
@@ -155,7 +158,7 @@ TEST_F(LifecycleFixture, ExceptionInUpdateOrQueuedWorkIsLoggedAndTheFrameGoesOn)
     int after = 0;
     engine.Queue().Post([] { throw std::runtime_error("work broke"); });
     engine.Queue().Post([&] { ++after; });
-    engine.Step(kFrame);
+    stepped.Frames();
     Log::SetStderrEnabled(true);
     Log::RemoveSink(sink);
     EXPECT_EQ(after, 1);
@@ -171,14 +174,14 @@ TEST_F(LifecycleFixture, DestructionKillsTweensWithoutTheirCallbacks) {
     bool completed = false;
     Tweens::LocalMoveTo(card, {100, 0, 0}, 0.5).OnComplete([&] { completed = true; });
     Tweens::ScaleTo(child, 2.0f, 0.5).OnComplete([&] { completed = true; });
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_TRUE(engine.Tweens().IsTweening(card.Id()));
     const ObjectId cardId = card.Id(), childId = child.Id();
     engine.Destroy(card);
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_FALSE(engine.Tweens().IsTweening(cardId));
     EXPECT_FALSE(engine.Tweens().IsTweening(childId));
-    for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+    stepped.Frames(60);
     EXPECT_FALSE(completed);
 }
 
@@ -192,7 +195,7 @@ TEST_F(LifecycleFixture, DestroyImmediateEmptiesHandlesAtOnce) {
     EXPECT_FALSE(node);
     EXPECT_FALSE(probe);
     EXPECT_EQ(journal.Take(), "p.OnDisable p.OnDestroy");
-    engine.Step(kFrame);
+    stepped.Frames();
     EXPECT_EQ(journal.Take(), "");
 }
 

@@ -1,4 +1,4 @@
-#include "engine/fixtures/UiFixture.h"
+#include "support/SteppedEngine.h"
 
 #include <filesystem>
 
@@ -12,12 +12,18 @@
 namespace zob::engine::testing {
 namespace {
 
+using zob::testing::Near;
+using zob::testing::Str;
+
 const Color kRed{1, 0, 0, 1};
 const Color kBlue{0, 0, 1, 1};
 const Color kBlack{0, 0, 0, 1};
 
-class OffscreenPixels : public UiFixture {
+class OffscreenPixels : public zob::testing::SteppedEngine {
 protected:
+    OffscreenPixels() : SteppedEngine({FixtureFolder("engine/fixtures"), Vec2{200, 300}}) {}
+    static constexpr int kWidth = 200;
+    static constexpr int kHeight = 300;
     void SetUp() override { UseOffscreen(kBlack); }
 };
 

@@ -1,4 +1,4 @@
-#include "engine/fixtures/UiFixture.h"
+#include "support/SteppedEngine.h"
 
 #include "engine/render/TextLayout.h"
 #include "engine/resources/FontLibrary.h"
@@ -7,8 +7,9 @@
 namespace zob::engine::testing {
 namespace {
 
-class TextLayoutTest : public UiFixture {
+class TextLayoutTest : public zob::testing::SteppedEngine {
 protected:
+    TextLayoutTest() : SteppedEngine({FixtureFolder("engine/fixtures"), Vec2{200, 300}}) {}
     Resources& Res() { return Resources::Of(engine); }
     TextImage Lay(const std::string& text, float width, float height,
                   HorizontalWrapMode wrap = HorizontalWrapMode::Wrap,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/SteppedEngine.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,14 +26,9 @@ struct FrameGuard {
     ~FrameGuard() { *destroyed = true; }
 };
 
-struct RoutineFixture : ::testing::Test {
-    Engine engine;
+struct RoutineFixture : zob::testing::SteppedEngine {
     Node& node = engine.GetScene().CreateRoot("view");
     View& view = node.AddComponent<View>();
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
-    }
 };
 
 Routine WaitThenMark(double seconds, std::uint64_t* resumedAt, Engine* engine) {
@@ -283,16 +280,11 @@ TEST(Scheduler, StandaloneUpdateWithoutFrameClockResumesOncePerCall) {
 namespace zob::engine {
 namespace {
 
-struct SchedulerFixture : ::testing::Test {
-    Engine engine;
+struct SchedulerFixture : zob::testing::SteppedEngine {
     Node& node = engine.GetScene().CreateRoot("view");
     View& first = node.AddComponent<View>();
     Node& otherNode = engine.GetScene().CreateRoot("other");
     View& second = otherNode.AddComponent<View>();
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(kFrame);
-    }
 };
 
 Routine Count(int* n) {

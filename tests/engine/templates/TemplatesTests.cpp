@@ -1,4 +1,4 @@
-#include "engine/fixtures/UiFixture.h"
+#include "support/SteppedEngine.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,9 +45,9 @@ public:
     bool boundBeforeAwake = false, awokeBound = false;
 };
 
-class TemplatesTest : public UiFixture {
+class TemplatesTest : public zob::testing::SteppedEngine {
 protected:
-    TemplatesTest() : templates(Templates::Of(engine)) {
+    TemplatesTest() : SteppedEngine({FixtureFolder("engine/fixtures"), Vec2{200, 300}}), templates(Templates::Of(engine)) {
         templates.Register<CardFace>("CardFace");
         templates.Register<BoundPanel>("BoundPanel");
     }

@@ -1,4 +1,4 @@
-#include "engine/fixtures/UiFixture.h"
+#include "support/SteppedEngine.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,8 +9,9 @@
 namespace zob::engine::testing {
 namespace {
 
-class HitTesting : public UiFixture {
+class HitTesting : public zob::testing::SteppedEngine {
 protected:
+    HitTesting() : SteppedEngine({FixtureFolder("engine/fixtures"), Vec2{200, 300}}) {}
     Node* Hit(Vec2 p) { return Events().Raycast(p); }
 };
 

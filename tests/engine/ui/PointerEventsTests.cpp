@@ -1,4 +1,4 @@
-#include "engine/fixtures/UiFixture.h"
+#include "support/SteppedEngine.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -34,8 +34,9 @@ public:
     void OnEndDrag(PointerEventData& e) override { log.push_back({"end", e.pressPosition, e.position}); }
 };
 
-class PointerEvents : public UiFixture {
+class PointerEvents : public zob::testing::SteppedEngine {
 protected:
+    PointerEvents() : SteppedEngine({FixtureFolder("engine/fixtures"), Vec2{200, 300}}) {}
     void Queue(InputEvent e) { Keys().Enqueue(e); }
 };
 
@@ -55,6 +56,20 @@ TEST_F(PointerEvents, TapClicksAButtonAndRemovedListenersStayQuiet) {
     Frames(3);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(other, 1);
+}
+
+// The fixture's own tap: at the node's centre, through the event system, handled on return.
+TEST_F(PointerEvents, FixtureTapReachesTheNodeWhereverItSits) {
+    Node& screen = Root("Screen");
+    Node& node = SolidBox(screen, "Button", {150, 40}, {30, 20}, {1, 1, 1, 1}).GetNode();
+    node.Transform().SetLocalScale({2, 2, 1});
+    int clicks = 0;
+    auto sub = node.AddComponent<Button>().AddListener([&] { ++clicks; });
+    Tap(node);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(StepUntil([&] { return clicks == 1; }, 0));
+    EXPECT_FALSE(StepUntil([&] { return clicks == 2; }, 5));
+    EXPECT_EQ(engine.FrameCount(), 2u + 5u);
 }
 
 TEST_F(PointerEvents, NoClickWhenReleasedElsewhereOrNotInteractable) {
