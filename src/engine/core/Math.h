@@ -172,4 +172,9 @@ inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline bool Approximately(float a, float b, float eps = 1e-4f) { return std::fabs(a - b) <= eps; }
 
+// `point` turned by `degrees` (anticlockwise, y up) about `centre`.
+inline Vec2 RotateAround(Vec2 point, Vec2 centre, float degrees) {
+    return centre + Mat3::Rotation(degrees).TransformVector(point - centre);
+}
+
 }  // namespace zob::engine

@@ -95,6 +95,28 @@ void RectTransform::SetRotation(float degrees) {
     _localRotation = degrees - (parent ? parent->Rotation() : 0);
 }
 
+void RectTransform::RotateAround(Vec2 worldCentre, float degrees) {
+    const Vec3 p = Position();
+    SetPosition({engine::RotateAround(p.XY(), worldCentre, degrees), p.z});
+    SetRotation(Rotation() + degrees);
+}
+
+Vec2 RectTransform::OffsetMin() const { return _anchoredPosition - Vec2::Scale(_sizeDelta, _pivot); }
+
+Vec2 RectTransform::OffsetMax() const { return _anchoredPosition + Vec2::Scale(_sizeDelta, Vec2::One() - _pivot); }
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+    const Vec2 change = v - OffsetMin();
+    _sizeDelta -= change;
+    _anchoredPosition += Vec2::Scale(change, Vec2::One() - _pivot);
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+    const Vec2 change = v - OffsetMax();
+    _sizeDelta += change;
+    _anchoredPosition += Vec2::Scale(change, _pivot);
+}
+
 Vec3 RectTransform::LossyScale() const {
     Vec3 s = _localScale;
     for (const Node* n = _node->Parent(); n; n = n->Parent()) s = Vec3::Scale(s, n->Transform()._localScale);

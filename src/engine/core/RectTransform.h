@@ -45,6 +45,12 @@ public:
     void SetSizeWithCurrentAnchors(int axis, float size);
     // Stretches over the whole parent rectangle.
     void StretchToParent();
+    // Edges relative to the anchors: offsetMin the lower-left, offsetMax the upper-right. Setting one
+    // moves that edge only.
+    Vec2 OffsetMin() const;
+    Vec2 OffsetMax() const;
+    void SetOffsetMin(Vec2 v);
+    void SetOffsetMax(Vec2 v);
 
     // Rectangle in local space (relative to the pivot).
     engine::Rect Rect() const;
@@ -63,6 +69,9 @@ public:
     float Rotation() const;
     void SetRotation(float degrees);
     Vec3 LossyScale() const;
+    // Turns the node by `degrees` about a world point: its position goes round the point and its own
+    // rotation grows by the same angle, as a picture pinned to a turning wheel.
+    void RotateAround(Vec2 worldCentre, float degrees);
 
     Mat3 LocalMatrix() const;
     Mat3 LocalToWorldMatrix() const;

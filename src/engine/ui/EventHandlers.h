@@ -17,5 +17,8 @@ struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void 
 struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
 // e.pressPosition is where the pointer went down, e.position where it was released.
 struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
+// A drag handler that also implements this sets how far (canvas pixels) the pointer must move before
+// its drag starts, in place of the event system's threshold; 0 starts it on any movement.
+struct IDragThresholdHandler { virtual ~IDragThresholdHandler() = default; virtual float DragThreshold() const = 0; };
 
 }  // namespace zob::engine

@@ -75,6 +75,17 @@ void CollectHits(Node& node, const CanvasRoot& root, Vec2 p, std::vector<EventSy
 }
 }  // namespace
 
+bool EventSystem::MovedPastThreshold(const Node& dragNode, float distance) const {
+    float threshold = _dragThreshold;
+    for (const auto& c : dragNode.Components())
+        if (auto* h = dynamic_cast<const IDragThresholdHandler*>(c.get())) {
+            threshold = h->DragThreshold();
+            break;
+        }
+    // A pointer that went down and came back has not moved, whatever the threshold.
+    return distance > 0 && distance >= threshold;
+}
+
 EventSystem& EventSystem::Of(Engine& engine) {
     if (auto* e = engine.GetService<EventSystem>()) return *e;
     engine.SetService<EventSystem>(std::make_shared<EventSystem>(engine));
@@ -182,7 +193,7 @@ void EventSystem::ProcessEvent(const InputEvent& e) {
             UpdateHover(p, Raycast(e.position));
             if (!p.pressed) break;
             Node* dragNode = d.pointerDrag.Get();
-            if (dragNode && !d.dragging && Vec2::Distance(d.position, d.pressPosition) >= _dragThreshold) {
+            if (dragNode && !d.dragging && MovedPastThreshold(*dragNode, Vec2::Distance(d.position, d.pressPosition))) {
                 Execute<IBeginDragHandler>(dragNode, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
                 d.dragging = true;
                 if (d.pointerPress.Get() != d.pointerDrag.Get()) {

@@ -22,7 +22,8 @@ class Node;
 // canvas above it is disabled.
 // Press, release and click follow the usual rules: the click goes to the node that took the press
 // if the release is over it; a drag starts once the pointer has moved dragThreshold canvas pixels,
-// and a drag taken by another node than the pressed one cancels that press.
+// and a drag taken by another node than the pressed one cancels that press. A drag handler may set
+// its own threshold (IDragThresholdHandler).
 class EventSystem {
 public:
     explicit EventSystem(Engine& engine) : _engine(engine) {}
@@ -63,6 +64,8 @@ private:
         std::vector<Ref<Node>> hovered;  // from the hit node up to the root
     };
     void UpdateHover(PointerState& p, Node* hit);
+    // The drag node's own threshold (IDragThresholdHandler) where it has one, else the system's.
+    bool MovedPastThreshold(const Node& dragNode, float distance) const;
     void Cancel(PointerState& p);
 
     Engine& _engine;
