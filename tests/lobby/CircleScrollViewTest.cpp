@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fixtures/UiFixture.h"
+#include "support/SteppedEngine.h"
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
 
@@ -36,10 +36,10 @@ public:
     void Disable() override { enabled = false; }
 };
 
-class CircleScrollViewTest : public engine::testing::UiFixture {
+class CircleScrollViewTest : public zob::testing::SteppedEngine {
 protected:
     CircleScrollViewTest() {
-        engine.SetService<Resources>(std::make_shared<Resources>(std::string(ZOB_SOURCE_DIR) + "/tests/lobby/fixtures"));
+        UseResources(FixtureFolder("lobby/fixtures"));
         Templates::Of(engine).Register<CircleTestItem>("CircleTestItem");
         Node& root = Root("Page");
         view = &root.AddComponent<CircleScrollView>();

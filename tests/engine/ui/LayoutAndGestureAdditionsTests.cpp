@@ -1,4 +1,4 @@
-#include "engine/fixtures/UiFixture.h"
+#include "support/SteppedEngine.h"
 
 #include <vector>
 
@@ -10,10 +10,15 @@
 #include "engine/resources/Sprite.h"
 #include "engine/ui/EventHandlers.h"
 
-namespace zob::engine::testing {
+namespace zob::engine {
 namespace {
 
-class AdditionsTest : public UiFixture {};
+class AdditionsTest : public zob::testing::SteppedEngine {
+protected:
+    AdditionsTest() : SteppedEngine(Options{.canvas = Vec2{kWidth, kHeight}}) {}
+    static constexpr int kWidth = 200;
+    static constexpr int kHeight = 300;
+};
 
 TEST_F(AdditionsTest, RotateAroundTurnsPositionAndRotationAboutAWorldPoint) {
     EXPECT_TRUE(Approximately(RotateAround({0, 10}, {0, 0}, 90).x, -10));
@@ -105,4 +110,4 @@ TEST_F(AdditionsTest, RoundSpriteKeepsTheCentredSquareInsideItsCircle) {
 }
 
 }  // namespace
-}  // namespace zob::engine::testing
+}  // namespace zob::engine
