@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/DemoScene.h"
+#include "app/SceneContextInstaller.h"
 #include "app/SceneRendering.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioService.h"
@@ -131,7 +132,10 @@ bool App::Start() {
     _engine->SetService(_http);
     Utils::SetImageHttpClient(_http.get());
 
-    _application->RegisterScene(MainScene, [assets](Engine& e) { return DemoScene::StartUp(e, assets); });
+    if (_settings.demo)
+        _application->RegisterScene(MainScene, [assets](Engine& e) { return DemoScene::StartUp(e, assets); });
+    else
+        _application->RegisterScene(MainScene, [](Engine& e) { return SceneContextInstaller::StartUp(e); });
     if (!_application->LoadSceneNow(MainScene)) {
         _error = "the first scene could not be loaded";
         return false;

@@ -48,7 +48,11 @@ constexpr Option Options[] = {
     {"--autoplay", "ZOB_AUTOPLAY", "autoplay", nullptr, "a bot taps what a player would"},
     {"--quit-after-games", "ZOB_QUIT_AFTER_GAMES", "quitAfterGames", "N", "exit with status 0 after N finished games"},
     {"--log-level", "ZOB_LOG_LEVEL", "logLevel", "LEVEL", "error, warning, info or verbose"},
-    {"--demo", "ZOB_DEMO", "demo", nullptr, "show the engine's demo scene (the only scene until the game's screens exist)"},
+    {"--room-type", "ZOB_ROOM_TYPE", "roomType", "TYPE", "the table type autoplay chooses in the lobby (default duel)"},
+    {"--dump-ui", "ZOB_DUMP_UI", "dumpUi", "PATH", "write the visible nodes (name, rectangle, text, input) as JSON at exit"},
+    {"--debug-keys", "ZOB_DEBUG_KEYS", "debugKeys", nullptr, "enable the debug keys (off: a stray key never fakes a balance)"},
+    {"--video-seconds", "ZOB_VIDEO_SECONDS", "videoSeconds", "S", "length of a rewarded video (default 5)"},
+    {"--demo", "ZOB_DEMO", "demo", nullptr, "show the engine's demo scene instead of the game"},
 };
 
 }  // namespace
@@ -101,6 +105,17 @@ std::string Assign(AppSettings& s, std::string_view key, std::string_view text, 
     else if (key == "screenshot") s.screenshot = std::string(text);
     else if (key == "caFile") s.caFile = std::string(text);
     else if (key == "storeUrlAndroid") s.storeUrlAndroid = text;
+    else if (key == "pushAppId") s.pushAppId = text;
+    else if (key == "dumpUi") s.dumpUi = std::string(text);
+    else if (key == "roomType") {
+        if (text != "duel" && text != "party" && text != "classic") return bad("duel, party or classic");
+        s.roomType = text;
+    } else if (key == "videoSeconds") {
+        double v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size() || v < 0 || v > 600) return bad("seconds (0 to 600)");
+        s.videoSeconds = v;
+    }
     else if (key == "storeUrlIos") s.storeUrlIos = text;
     else if (key == "logLevel") {
         auto level = AppSettings::ParseLogLevel(text);
@@ -110,10 +125,14 @@ std::string Assign(AppSettings& s, std::string_view key, std::string_view text, 
         auto n = ParseCount(text);
         if (!n) return bad("a count (0 or more)");
         (key == "frames" ? s.frames : s.quitAfterGames) = *n;
-    } else if (key == "headless" || key == "fixedStep" || key == "autoplay" || key == "demo") {
+    } else if (key == "headless" || key == "fixedStep" || key == "autoplay" || key == "demo" || key == "debugKeys") {
         auto b = ParseBool(text);
         if (!b) return bad("true or false");
-        (key == "headless" ? s.headless : key == "fixedStep" ? s.fixedStep : key == "autoplay" ? s.autoplay : s.demo) = *b;
+        (key == "headless"    ? s.headless
+         : key == "fixedStep" ? s.fixedStep
+         : key == "autoplay"  ? s.autoplay
+         : key == "debugKeys" ? s.debugKeys
+                              : s.demo) = *b;
     }
     return {};
 }
@@ -128,13 +147,14 @@ std::string AppSettings::ApplyConfig(const std::filesystem::path& file) {
     if (!json.is_object()) return file.string() + ": not a JSON object";
     for (auto& [key, value] : json.items()) {
         // Keys of other parts of the client (or of later versions) are theirs to read.
-        bool known = key == "storeUrlAndroid" || key == "storeUrlIos";
+        bool known = key == "storeUrlAndroid" || key == "storeUrlIos" || key == "pushAppId";
         for (const Option& o : Options) known = known || key == o.key;
         if (!known) continue;
         std::string text;
         if (value.is_string()) text = value.get<std::string>();
         else if (value.is_boolean()) text = value.get<bool>() ? "true" : "false";
         else if (value.is_number_integer()) text = std::to_string(value.get<std::int64_t>());
+        else if (value.is_number()) text = std::to_string(value.get<double>());
         else if (value.is_null()) continue;
         else return file.string() + ": \"" + key + "\" has an unusable value";
         if (std::string err = Assign(*this, key, text, file.string() + " \"" + key + "\""); !err.empty()) return err;

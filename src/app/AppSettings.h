@@ -29,6 +29,11 @@ struct AppSettings {
     bool fixedStep = false;
     bool autoplay = false;
     bool demo = false;  // the layer's demo scene instead of the game
+    bool debugKeys = false;            // the session's debug keys (a stray key must not fake a balance)
+    std::string roomType = "duel";     // the table type autoplay picks in the lobby
+    std::filesystem::path dumpUi;      // write the visible nodes as JSON here at exit
+    std::string pushAppId;             // deployment id of the (inert) push service
+    double videoSeconds = 5;           // length of the local rewarded video
     std::string storeUrlAndroid;
     std::string storeUrlIos;
 

@@ -37,6 +37,7 @@ struct DemoRun : ::testing::Test {
         s.frames = frames;
         s.dataDir = dir;
         s.logLevel = engine::LogLevel::Warning;
+        s.demo = true;
         return s;
     }
     fs::path dir;

@@ -1,0 +1,150 @@
+#include "app/SceneContextInstaller.h"
+
+#include <filesystem>
+
+#include "app/AppSettings.h"
+#include "app/Container.h"
+#include "app/Installers.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/net/HttpClient.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/resources/Resources.h"
+#include "engine/templates/Templates.h"
+#include "net/Lumbermill.h"
+#include "net/NetworkService.h"
+#include "session/AdsService.h"
+#include "session/PushNotificationService.h"
+#include "session/ReportingService.h"
+#include "session/SignalService.h"
+#include "session/SocialService.h"
+#include "session/UserService.h"
+#include "ui/EventSystemManager.h"
+#include "ui/PlaceholderScreen.h"
+#include "ui/ScreenManager.h"
+
+namespace zob {
+
+using namespace engine;
+
+namespace {
+
+template <class T>
+T& Need(Engine& engine, const char* what) {
+    T* service = engine.GetService<T>();
+    if (!service) throw std::logic_error(std::string("scene start-up: the engine has no ") + what);
+    return *service;
+}
+
+NetworkPlatform PlatformOf(const Application& app) {
+    NetworkPlatform p;
+    p.currentPlatform = std::string(Application::PlatformString());
+    p.isAndroid = Application::GetPlatform() == Platform::Android;
+    p.applicationVersion = std::string(Application::Version());
+    p.operatingSystem = app.Device().operatingSystem;
+    p.deviceName = app.Device().deviceName;
+    p.deviceModel = app.Device().deviceModel;
+    return p;
+}
+
+// What the scene keeps alive; going away tears it down, newest first.
+struct SceneContext {
+    Engine& engine;
+    std::shared_ptr<Container> container = std::make_shared<Container>();
+
+    explicit SceneContext(Engine& e) : engine(e) {}
+    ~SceneContext() {
+        // Views are gone by now (the scene is cleared first); stop the socket before its listeners go.
+        if (auto* network = container->Find<NetworkService>()) network->DisconnectSocket();
+        engine.SetService<Container>(nullptr);
+        container->Clear();
+    }
+};
+
+bool TemplateExists(Engine& engine, const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::exists(Templates::Of(engine).GetResources().Root() / "templates" / (name + ".json"), ec);
+}
+
+void RegisterShellViews(Templates& templates) {
+    if (!templates.IsRegistered("PlaceholderScreen")) templates.Register<PlaceholderScreen>("PlaceholderScreen");
+}
+
+}  // namespace
+
+std::shared_ptr<void> SceneContextInstaller::StartUp(Engine& engine) {
+    const AppSettings& settings = Need<AppSettings>(engine, "settings");
+    auto context = std::make_shared<SceneContext>(engine);
+    // Non-owning: the context owns the container and clears the service before it goes.
+    engine.SetService<Container>(std::shared_ptr<Container>(context->container.get(), [](Container*) {}));
+    InstallBindings(*context->container, engine, settings);
+    BuildScene(*context->container, engine);
+    return context;
+}
+
+void SceneContextInstaller::InstallBindings(Container& c, Engine& engine, const AppSettings& settings) {
+    Preferences& preferences = Need<Preferences>(engine, "preferences");
+    HttpClient& http = Need<HttpClient>(engine, "HTTP client");
+    Application& application = Need<Application>(engine, "application");
+    c.Bind(std::shared_ptr<Engine>(&engine, [](Engine*) {}));
+    c.Bind(std::shared_ptr<AppSettings>(&Need<AppSettings>(engine, "settings"), [](AppSettings*) {}));
+    c.Bind(std::shared_ptr<Preferences>(&preferences, [](Preferences*) {}));
+    c.Bind(std::shared_ptr<Application>(&application, [](Application*) {}));
+
+    // ---- services
+    c.Bind(std::make_shared<ReportingService>());
+    Lumbermill::Bind(&preferences);
+    NetworkSettings net;
+    net.apiBaseUrl = settings.apiUrl;
+    net.socketUrl = settings.socketUrl;
+    net.trustedCaFile = settings.caFile.string();
+    auto timer = [&engine](double seconds, std::function<void()> work) { engine.Routines().After(seconds, std::move(work)); };
+    auto& network = c.Bind(std::make_shared<NetworkService>(net, PlatformOf(application), preferences, http,
+                                                            engine.Queue(), timer));
+    network.CloseOnQuit(engine.QuitRequested);
+    auto& userService = c.Bind(std::make_shared<UserService>(engine));
+    if (settings.debugKeys) userService.EnableDebugKeys();
+    // StoreService (in-app purchases) is bound by InstallStore.
+    c.Bind(std::make_shared<SocialService>(preferences));
+    c.Bind(std::make_shared<AdsService>());
+    c.Bind(std::make_shared<SignalService>());
+    c.Bind(std::make_shared<PushNotificationService>(settings.pushAppId));
+
+    // ---- managers
+    c.Bind(std::make_shared<EventSystemManager>(engine));
+    c.Bind(std::make_shared<ScreenManager>(engine, userService));
+
+    // ---- controllers and views, by subsystem
+    RegisterShellViews(Templates::Of(engine));
+    InstallPopups(c);
+    InstallPanels(c);
+    InstallLobby(c);
+    InstallTable(c);
+    InstallStore(c);
+    InstallLeaderboard(c);
+}
+
+void SceneContextInstaller::BuildScene(Container& c, Engine& engine) {
+    (void)c;
+    Templates& templates = Templates::Of(engine);
+    Node& screens = engine.GetScene().Layer(SceneLayer::Screens);
+    // The lobby first, so the loading screen draws above it until it fades out.
+    auto place = [&](const char* templateName, const char* nodeName, const char* placeholder) {
+        const bool exists = TemplateExists(engine, templateName);
+        Node& node = templates.Instantiate(exists ? templateName : ScreenManager::PlaceholderTemplate, screens);
+        node.SetName(nodeName);
+        if (!exists)
+            if (auto* view = node.GetComponent<PlaceholderScreen>()) view->SetMessage(placeholder);
+        return &node;
+    };
+    place("LobbyScreen", ScreenManager::LobbyScreenName, "Lobby");
+    Node* loading = place("LoadingScreen", ScreenManager::LoadingScreenName, "Loading");
+    // A placeholder loading screen is visible from the start.
+    if (!TemplateExists(engine, "LoadingScreen"))
+        if (auto* view = loading->GetComponent<PlaceholderScreen>()) view->Show();
+}
+
+}  // namespace zob

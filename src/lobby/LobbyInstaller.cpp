@@ -1,0 +1,9 @@
+#include "app/Container.h"
+#include "app/Installers.h"
+
+namespace zob {
+
+// Registrations of this subsystem: controller factories, view types, scene-wide views.
+void InstallLobby(Container& /*container*/) {}
+
+}  // namespace zob
