@@ -338,6 +338,23 @@ def glyph_mask(w, h, char, size, cx, cy, bold=True, anchor="mm"):
     return mask(w, h, lambda d, s: d.text((cx * s, cy * s), char, font=f, fill=255, anchor=anchor))
 
 
+def fit_glyph_mask(w, h, char, ink_height, cx, cy, bold=True, squeeze=1.0):
+    """Mask of one glyph scaled so its ink is ink_height pixels tall, its ink box centred at (cx, cy).
+    squeeze < 1 narrows it (a two-digit rank in a corner)."""
+    probe = font(200, bold).getbbox(char, anchor="lt")
+    size = 200 * ink_height / max(1, probe[3] - probe[1])
+    f = font(int(round(size * SS)), bold)
+    x0, y0, x1, y1 = f.getbbox(char, anchor="lt")
+    gw, gh = x1 - x0, y1 - y0
+    tile = Image.new("L", (gw + 4, gh + 4), 0)
+    ImageDraw.Draw(tile).text((2 - x0, 2 - y0), char, font=f, fill=255, anchor="lt")
+    if squeeze != 1.0:
+        tile = tile.resize((max(1, int(round(tile.size[0] * squeeze))), tile.size[1]), Image.LANCZOS)
+    big = Image.new("L", (w * SS, h * SS), 0)
+    big.paste(tile, (int(round(cx * SS - tile.size[0] / 2)), int(round(cy * SS - tile.size[1] / 2))))
+    return big.reduce(SS)
+
+
 def glyph_box(char, size, bold=True):
     """Ink box (x0, y0, x1, y1) of a glyph drawn with anchor 'mm' at the origin."""
     return font(size, bold).getbbox(char, anchor="mm")
