@@ -4,8 +4,8 @@
 //
 //   Tree/RawData  the frame parsed by nlohmann, the inner body written back to text and parsed again
 //                 (the straightforward reading of the converter: eventId + rawData, then decode)
-//   Tree/Parsed   the frame parsed by nlohmann once, the body read from the inner tree
-//   Fast/Frame    the frame parsed by simdjson once, the body read from the inner element
+//   Fast/Frame    the socket's frame reader: the frame parsed by simdjson once, the body read from the
+//                 inner element
 //   Fast/RawData  only the body: its inner text (already cut out of the frame) parsed by simdjson and read
 //
 // bench/decode_js.js measures the JavaScript client's share (JSON.parse of the same frames) for comparison.
@@ -22,6 +22,7 @@
 #include <string>
 
 #include "net/SocketBodyDecoder.h"
+#include "net/socket/WebsocketConverter.h"
 
 
 #include "BenchSupport.h"
@@ -64,18 +65,11 @@ void TreeRawData(benchmark::State& state) {
     });
 }
 
-void TreeParsed(benchmark::State& state) {
-    Run(state, [](const std::string& frame) {
-        const auto tree = nlohmann::json::parse(frame);
-        const auto& inner = tree["data"]["data"];
-        return zob::SocketBodyDecoder::DecodeTree(inner["event"].get<int>(), inner);
-    });
-}
-
 void FastFrame(benchmark::State& state) {
     Run(state, [](const std::string& frame) {
-        auto publish = zob::SocketBodyDecoder::DecodePublishFrame(frame);
-        return publish ? publish->body : nullptr;
+        zob::WebsocketMessage message;
+        if (!zob::WebsocketConverter::Read(frame, message)) return zob::SocketBodyDecoder::Body{};
+        return std::get<zob::SocketPublish>(message.data).body;
     });
 }
 
@@ -88,7 +82,6 @@ void FastRawData(benchmark::State& state) {
 }
 
 BENCHMARK(TreeRawData)->Name("Tree/RawData")->DenseRange(0, 2);
-BENCHMARK(TreeParsed)->Name("Tree/Parsed")->DenseRange(0, 2);
 BENCHMARK(FastFrame)->Name("Fast/Frame")->DenseRange(0, 2);
 BENCHMARK(FastRawData)->Name("Fast/RawData")->DenseRange(0, 2);
 

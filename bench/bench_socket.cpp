@@ -64,10 +64,13 @@ using zob::bench::LoadFrame;
 
 // The inner body of a publish frame, cut out as text.
 std::string InnerBody(const std::string& frame) {
-    zob::WebsocketConverter converter;
-    zob::WebsocketMessage m;
-    if (!converter.Read(frame, m) || m.type != zob::WebsocketMessageType::Publish) return {};
-    return std::get<zob::SocketPublish>(m.data).rawData;
+    const std::string key = R"("data":)";
+    const auto first = frame.find(key);
+    const auto inner = first == std::string::npos ? first : frame.find(key, first + key.size());
+    if (inner == std::string::npos) return {};
+    std::string body = frame.substr(inner + key.size());
+    while (!body.empty() && body.back() != '}') body.pop_back();
+    return body.substr(0, body.size() - 2);  // the closing braces of "data" and the frame
 }
 
 struct Receiver {
@@ -76,19 +79,9 @@ struct Receiver {
     std::mutex mutex;
     std::condition_variable cv;
 
-    // What NetworkService does with a publish: decode by id, write the slot.
-    void OnEvent(int id, std::string_view raw) {
-        if (!zob::SocketBodyDecoder::Handles(id)) return;
-        auto body = zob::SocketBodyDecoder::Decode(id, raw);
+    // What NetworkService does with a publish: the socket has decoded the body; write the slot.
+    void OnEvent(zob::SocketBodyDecoder::Body body) {
         if (body) Count(std::move(body));
-    }
-    // NetworkService's one-pass path for publish frames.
-    bool OnFrame(std::string_view frame) {
-        auto publish = zob::SocketBodyDecoder::DecodePublishFrame(frame);
-        if (!publish || !publish->eventId) return false;
-        if (!zob::SocketBodyDecoder::Handles(*publish->eventId)) return true;
-        if (publish->body) Count(std::move(publish->body));
-        return true;
     }
     // Round trips driven from the network thread: each arrival sends the next publish.
     std::function<void()> onArrival;
@@ -137,22 +130,15 @@ void Measure(const char* path, const char* name, bool json, Once once) {
     else std::printf("  %-10s %-28s %8.0f ns/msg %6.1f allocs/msg\n", path, name, ns, allocs);
 }
 
-// "one-pass": the socket's publish path (frame, inner body and struct fill in one parse);
-// "two-step": the general frame reader (event id and inner text) followed by the body decoder.
+// The socket's frame reader: frame, inner body and struct fill in one parse.
 void ReaderMicro(bool json) {
     const char* names[] = {"played_card.json", "valid_cards.json", "reconnect_game_state.json"};
     for (const char* name : names) {
         const std::string frame = LoadFrame(name);
-        Measure("one-pass", name, json, [&] {
-            auto publish = zob::SocketBodyDecoder::DecodePublishFrame(frame);
-            if (!publish || !publish->body) std::abort();
-        });
-        zob::WebsocketConverter converter;
         zob::WebsocketMessage message;
-        Measure("two-step", name, json, [&] {
-            if (!converter.Read(frame, message)) std::abort();
-            auto& p = std::get<zob::SocketPublish>(message.data);
-            if (!zob::SocketBodyDecoder::Decode(p.eventId, p.rawData)) std::abort();
+        Measure("one-pass", name, json, [&] {
+            if (!zob::WebsocketConverter::Read(frame, message)) std::abort();
+            if (!std::get<zob::SocketPublish>(message.data).body) std::abort();
         });
     }
 }
@@ -187,8 +173,7 @@ int main(int argc, char** argv) {
     zob::engine::WebSocketSettings settings;
     if (floodDelayUs >= 0) settings.floodReadDelaySeconds = floodDelayUs * 1e-6;
     zob::Socket socket(fmt::format("ws://127.0.0.1:{}/socket/socketcluster/?token=", port), settings);
-    socket.onEvent = [&](int id, std::string_view, std::string_view raw) { receiver.OnEvent(id, raw); };
-    socket.publishReader = [&](std::string_view frame) { return receiver.OnFrame(frame); };
+    socket.onEvent = [&](int, std::string_view, zob::SocketBodyDecoder::Body body) { receiver.OnEvent(std::move(body)); };
     socket.Connect();
     for (int i = 0; i < 3000 && !socket.IsOpen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!socket.IsOpen() || !SubscribeAndWait(socket, "bench_client_cpp") || !SubscribeAndWait(socket, "bench_echo_cpp")) {

@@ -6,7 +6,6 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/prefs/Preferences.h"
 #include "net/Lumbermill.h"
-#include "net/SocketBodyDecoder.h"
 #include "net/bodies/SendBodies.h"
 #include "net/socket/Channel.h"
 #include "net/socket/Socket.h"
@@ -22,9 +21,7 @@ NetworkService::NetworkService(NetworkSettings settings, NetworkPlatform platfor
       _mainThread(mainThread),
       _timer(std::move(timer)),
       urlEndpoints(BuildEndpoints()),
-      _currentPlatform(_platform.currentPlatform) {
-    for (WebSocketEvents id : AllWebSocketEvents()) eventStreams.try_emplace(id);
-}
+      _currentPlatform(_platform.currentPlatform) {}
 
 NetworkService::~NetworkService() {
     // Stop the network thread before the slots and channels it writes go away.
@@ -170,10 +167,9 @@ void NetworkService::StartSocket(const std::string& jwt, int userId) {
     _socket = std::make_unique<Socket>(_settings.socketUrl + jwt, wsSettings);
     _socket->SetAuthToken(WebsocketAuthToken());
     _socket->SetListener(_listener.get());
-    _socket->onEvent = [this](int eventId, std::string_view channel, std::string_view rawData) {
-        OnEvent(eventId, channel, rawData);
+    _socket->onEvent = [this](int eventId, std::string_view channel, std::shared_ptr<const BaseSocketReceive> body) {
+        OnEvent(eventId, channel, std::move(body));
     };
-    _socket->publishReader = [this](std::string_view frame) { return ReadPublishFrame(frame); };
     {
         std::lock_guard lock(_channelMutex);
         _userClientChannel = _socket->CreateChannel(fmt::format("user_{}_client", userId));
@@ -181,35 +177,12 @@ void NetworkService::StartSocket(const std::string& jwt, int userId) {
     _socket->Connect();
 }
 
-void NetworkService::OnEvent(int eventId, std::string_view, std::string_view rawData) {
-    if (!SocketBodyDecoder::Handles(eventId)) return;
-    auto body = SocketBodyDecoder::Decode(eventId, rawData);
-    if (!body) {
-        Lumbermill::LogWebsocketInvalidMessage(rawData);
-        return;
-    }
-    Store(eventId, std::move(body));
-}
-
-// The same decision as OnEvent, from the whole frame in one parse.
-bool NetworkService::ReadPublishFrame(std::string_view frame) {
-    auto publish = SocketBodyDecoder::DecodePublishFrame(frame);
-    if (!publish || !publish->eventId) return false;  // the frame reader logs or handles it
-    if (!SocketBodyDecoder::Handles(*publish->eventId)) return true;
-    if (!publish->body) {
-        Lumbermill::LogWebsocketInvalidMessage(frame);
-        return true;
-    }
-    Store(*publish->eventId, std::move(publish->body));
-    return true;
-}
-
-void NetworkService::Store(int eventId, std::shared_ptr<const BaseSocketReceive> body) {
-    auto id = static_cast<WebSocketEvents>(eventId);
-    if (id == WebSocketEvents::JoinRoom) {
-        if (auto* join = dynamic_cast<const JoinRoomBody*>(body.get())) Lumbermill::Log(join->roomId);
-    }
-    eventStreams.at(id).Write(std::move(body));
+// The frame reader has already decoded the body by its id; ids without a body arrive empty and are dropped.
+void NetworkService::OnEvent(int eventId, std::string_view, std::shared_ptr<const BaseSocketReceive> body) {
+    if (!body) return;
+    if (eventId == static_cast<int>(WebSocketEvents::JoinRoom))
+        Lumbermill::Log(static_cast<const JoinRoomBody&>(*body).roomId);
+    _eventStreams.Write(eventId, std::move(body));
 }
 
 void NetworkService::OnSetAuthTokenSuccess(const std::string& token) {
@@ -248,7 +221,7 @@ void NetworkService::SubscribeRoomChannel(const std::string& roomId, std::functi
 }
 
 void NetworkService::CloseRoomChannels() {
-    for (WebSocketEvents id : RoomSlots()) eventStreams.at(id).Clear();
+    for (WebSocketEvents id : RoomSlots()) _eventStreams.Clear(id);
     std::shared_ptr<Channel> client, server;
     {
         std::lock_guard lock(_channelMutex);

@@ -14,6 +14,7 @@
 #include "net/BaseRequest.h"
 #include "net/NetworkSettings.h"
 #include "net/RequestType.h"
+#include "net/WebSocketEventSlots.h"
 #include "net/WebSocketEvents.h"
 #include "net/bodies/AnswerBodies.h"
 #include "net/bodies/GameEventBodies.h"
@@ -39,7 +40,6 @@ public:
     using Success = std::function<void(const T&)>;
     // A main-thread one-shot timer: run `work` after `seconds`.
     using Timer = std::function<void(double seconds, std::function<void()> work)>;
-    using Slot = engine::EventSlot<BaseSocketReceive>;
 
     static constexpr std::string_view AuthTokenKey = "WebsocketAuthToken";
 
@@ -92,9 +92,24 @@ public:
     std::string WebsocketAuthToken() const;
     void SetWebsocketAuthToken(const std::string& token);
 
-    // One slot per WebSocketEvents value; written on the network thread.
-    std::map<WebSocketEvents, Slot> eventStreams;
-    Slot& EventStream(WebSocketEvents id) { return eventStreams.at(id); }
+    // The slot of one event, typed by its body (WebSocketEventBody); written on the network thread.
+    // Tests script it with WriteValue.
+    template <WebSocketEvents Id>
+    engine::EventSlot<WebSocketEventBody<Id>>& Slot() { return _eventStreams.Slot<Id>(); }
+
+    // Calls `handler(const Body&)` on the main thread for the slot's current value and every later
+    // non-empty one, never inside this call; nothing after the subscription ends.
+    template <WebSocketEvents Id, class Handler>
+    [[nodiscard]] engine::Subscription Observe(Handler handler) {
+        using Body = WebSocketEventBody<Id>;
+        return Slot<Id>().ObserveOnMainThread(
+            _mainThread, [handler = std::move(handler)](const std::shared_ptr<const Body>& body) {
+                if (body) handler(*body);
+            });
+    }
+
+    // Whether the slot of `id` holds a body (for checks over many ids at once).
+    bool HasEvent(WebSocketEvents id) const { return _eventStreams.HasValue(id); }
 
     const EndpointMap& Endpoints() const { return urlEndpoints; }
     const NetworkSettings& Settings() const { return _settings; }
@@ -135,9 +150,7 @@ public:
 
 private:
     bool UrlFor(RequestType type, std::string& url) const;
-    void OnEvent(int eventId, std::string_view channel, std::string_view rawData);
-    bool ReadPublishFrame(std::string_view frame);
-    void Store(int eventId, std::shared_ptr<const BaseSocketReceive> body);
+    void OnEvent(int eventId, std::string_view channel, std::shared_ptr<const BaseSocketReceive> body);
     void OnSetAuthTokenSuccess(const std::string& token);
     void PublishUser(std::string bodyJson);
     void PublishRoom(std::string bodyJson);
@@ -150,6 +163,7 @@ private:
     Timer _timer;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);  // expires with this service
 
+    WebSocketEventSlots _eventStreams;
     EndpointMap urlEndpoints;
     std::string _currentPlatform;
     int _userID = 0;

@@ -115,16 +115,18 @@ protected:
         run->net = std::make_unique<NetworkService>(std::move(settings), std::move(platform), prefs, http, engine.Queue(),
                                                     [this](double s, std::function<void()> fn) { engine.Routines().After(s, std::move(fn)); });
         ClientRun* r = run.get();
-        for (auto& [id, slot] : run->net->eventStreams) {
-            E slotId = id;
-            run->subscriptions.push_back(slot.ObserveOnMainThread(engine.Queue(), [this, r, slotId](const Body& body) {
-                if (!body) return;  // consumers ignore empty values
+        ForEachDecodedWebSocketEvent([&]<class Entry>(Entry) {
+            using T = typename Entry::Type;
+            run->subscriptions.push_back(run->net->Observe<Entry::id>([this, r](const T& typed) {
                 if (std::this_thread::get_id() != mainThread) r->offThread = true;
-                r->got[slotId].push_back(body);
-                Track(*r, slotId, body);
-                if (slotId == E::ValidCards && r->answerOffers) Answer(*r, *BodyAs<ValidCardsBody>(body));
+                Body body = std::make_shared<const T>(typed);
+                r->got[Entry::id].push_back(body);
+                Track(*r, Entry::id, body);
+                if constexpr (Entry::id == E::ValidCards) {
+                    if (r->answerOffers) Answer(*r, typed);
+                }
             }));
-        }
+        });
         runs.push_back(std::move(run));
         return *r;
     }
@@ -279,9 +281,9 @@ TEST_F(NetworkServiceGame, AWholeDuelFromLoginToReplay) {
 
     // The game flow controller closes the room: the room slots empty, the others keep their body.
     r.net->CloseRoomChannels();
-    for (E id : NetworkService::RoomSlots()) EXPECT_FALSE(r.net->EventStream(id).HasValue()) << WebSocketEventName(id);
-    EXPECT_TRUE(r.net->EventStream(E::JoinRoom).HasValue());
-    EXPECT_TRUE(r.net->EventStream(E::AllowPlay).HasValue());
+    for (E id : NetworkService::RoomSlots()) EXPECT_FALSE(r.net->HasEvent(id)) << WebSocketEventName(id);
+    EXPECT_TRUE(r.net->HasEvent(E::JoinRoom));
+    EXPECT_TRUE(r.net->HasEvent(E::AllowPlay));
 
     // The result is on the account.
     UserUpdateResponseBody after;

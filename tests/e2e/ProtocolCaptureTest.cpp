@@ -112,7 +112,8 @@ protected:
             WebsocketMessage m;
             if (f.text == "#1" || !converter.Read(f.text, m) || m.type != WebsocketMessageType::Publish) continue;
             const auto& p = std::get<SocketPublish>(m.data);
-            out.push_back({f.socket, p.channel, p.eventId, p.rawData, SocketBodyDecoder::Decode(p.eventId, p.rawData)});
+            const std::string raw = Json::parse(f.text)["data"]["data"].dump();
+            out.push_back({f.socket, p.channel, p.eventId, raw, p.body});
         }
         return out;
     }
@@ -155,9 +156,13 @@ TEST_F(ProtocolCapture, EveryPublishedBodyDecodesWithBothReaders) {
         EXPECT_EQ(p.body->evt, p.eventId);
         auto tree = SocketBodyDecoder::Decode(p.eventId, p.raw, zob::json::Reader::Tree);
         ASSERT_TRUE(tree) << "tree reader refused event " << p.eventId << ": " << p.raw;
-        // Both readers agree: the same record writes the same text.
-        auto frame = SocketBodyDecoder::DecodePublishFrame(fmt::format(R"({{"event":"#publish","data":{{"channel":"c","data":{}}}}})", p.raw));
-        ASSERT_TRUE(frame && frame->body) << p.raw;
+        auto fast = SocketBodyDecoder::Decode(p.eventId, p.raw, zob::json::Reader::Fast);
+        ASSERT_TRUE(fast) << p.raw;
+        // Every reader agrees with the frame reader: the same record writes the same text.
+        const auto& type = SocketBodyDecoder::Kind(p.eventId)->type();
+        const std::string expected = zob::json::WriteText(type, p.body.get());
+        EXPECT_EQ(zob::json::WriteText(type, tree.get()), expected) << p.raw;
+        EXPECT_EQ(zob::json::WriteText(type, fast.get()), expected) << p.raw;
     }
     // The whole game went through: every event a played, resumed and replayed duel brings.
     for (E id : {E::JoinRoom, E::GetCards, E::ValidCards, E::RoundEnd, E::PlayedCard, E::NewRound, E::WelcomeUserCb, E::PlayersInfo,

@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "net/SocketBodyDecoder.h"
 #include "net/bodies/SendBodies.h"
 #include "net/support/NetHarness.h"
 
@@ -65,7 +64,7 @@ protected:
         ASSERT_TRUE(h.StepUntil([&] { return server.Command({{"cmd", "subscribers"}, {"channel", channel}})["count"] == 1; }));
     }
     bool WaitSlot(WebSocketEvents id) {
-        return h.StepUntil([&] { return h.net->EventStream(id).Current() != nullptr; });
+        return h.StepUntil([&] { return h.net->HasEvent(id); });
     }
 };
 
@@ -133,7 +132,7 @@ TEST_F(SocketChannelTest, PublishesFillTheSlotOfTheirIdWithTheDecodedBody) {
     ASSERT_TRUE(WaitSlot(WebSocketEvents::JoinRoom));
     ASSERT_TRUE(WaitSlot(WebSocketEvents::WelcomeUserCb));
 
-    auto played = std::dynamic_pointer_cast<const PlayedCardBody>(net.EventStream(WebSocketEvents::PlayedCard).Current());
+    auto played = net.Slot<WebSocketEvents::PlayedCard>().Current();
     ASSERT_TRUE(played);
     EXPECT_EQ(played->evt, 7);
     EXPECT_EQ(played->userId, 12);
@@ -146,11 +145,10 @@ TEST_F(SocketChannelTest, PublishesFillTheSlotOfTheirIdWithTheDecodedBody) {
     EXPECT_EQ(played->tooltipObject->cardName, "6");
     EXPECT_FALSE(played->wishSuit.has_value());
 
-    auto join = std::dynamic_pointer_cast<const JoinRoomBody>(net.EventStream(WebSocketEvents::JoinRoom).Current());
+    auto join = net.Slot<WebSocketEvents::JoinRoom>().Current();
     ASSERT_TRUE(join);
     EXPECT_EQ(join->roomId, "r-55");
-    auto welcome =
-        std::dynamic_pointer_cast<const WelcomeUserCallbackBody>(net.EventStream(WebSocketEvents::WelcomeUserCb).Current());
+    auto welcome = net.Slot<WebSocketEvents::WelcomeUserCb>().Current();
     ASSERT_TRUE(welcome);
     EXPECT_FALSE(welcome->data.has_value());
 }
@@ -169,9 +167,9 @@ TEST_F(SocketChannelTest, UnhandledIdsAndBrokenFramesChangeNoSlotAndKeepTheReade
     // The reader is still alive: a good publish after the bad ones lands.
     Publish("user_7_client", json::parse(R"({"event":17,"userCardsValue":33})"));
     ASSERT_TRUE(WaitSlot(WebSocketEvents::UserCardsValueTotal));
-    for (auto& [id, slot] : net.eventStreams) {
+    for (WebSocketEvents id : AllWebSocketEvents()) {
         if (id == WebSocketEvents::UserCardsValueTotal) continue;
-        EXPECT_EQ(slot.Current(), nullptr) << WebSocketEventName(id);
+        EXPECT_FALSE(net.HasEvent(id)) << WebSocketEventName(id);
     }
     int invalid = 0;
     for (auto& [level, line] : log.Lines())
@@ -216,17 +214,13 @@ TEST_F(SocketChannelTest, RoomSubscriptionAcknowledgesAndCloseEmptiesOnlyTheRoom
         "data":{"event":1,"eventName":"userChannel.findRoom","userId":7,"roomType":"duel"}},"cid":6})")));
 
     net.CloseRoomChannels();
-    for (WebSocketEvents id : NetworkService::RoomSlots()) EXPECT_EQ(net.EventStream(id).Current(), nullptr);
-    EXPECT_NE(net.EventStream(WebSocketEvents::JoinRoom).Current(), nullptr);
+    for (WebSocketEvents id : NetworkService::RoomSlots()) EXPECT_FALSE(net.HasEvent(id)) << WebSocketEventName(id);
+    EXPECT_TRUE(net.HasEvent(WebSocketEvents::JoinRoom));
 
     // A controller made after the close hears the kept body and nothing from the room slots.
     std::vector<int> heard;
-    auto s1 = net.EventStream(WebSocketEvents::PlayedCard).ObserveOnMainThread(h.engine.Queue(), [&](auto body) {
-        if (body) heard.push_back(body->evt);
-    });
-    auto s2 = net.EventStream(WebSocketEvents::JoinRoom).ObserveOnMainThread(h.engine.Queue(), [&](auto body) {
-        if (body) heard.push_back(body->evt);
-    });
+    auto s1 = net.Observe<WebSocketEvents::PlayedCard>([&](const PlayedCardBody& body) { heard.push_back(body.evt); });
+    auto s2 = net.Observe<WebSocketEvents::JoinRoom>([&](const JoinRoomBody& body) { heard.push_back(body.evt); });
     EXPECT_TRUE(heard.empty());  // never inside the subscribing call
     h.StepFrames(2);
     EXPECT_EQ(heard, std::vector<int>{2});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "net/bodies/GameEventBodies.h"
 #include "net/socket/WebsocketConverter.h"
 
 namespace zob {
@@ -51,7 +52,14 @@ TEST(WebsocketConverter, ReadsTheDataOfEachType) {
     auto& p = std::get<SocketPublish>(m.data);
     EXPECT_EQ(p.channel, "room_1_client");
     EXPECT_EQ(p.eventId, 7);
-    EXPECT_EQ(p.rawData, R"({"event":7, "card":"q"})");
+    auto played = BodyAs<PlayedCardBody>(p.body);
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->card, "q");
+
+    // An id without a body is passed on empty.
+    ASSERT_TRUE(converter.Read(R"({"event":"#publish","data":{"channel":"c","data":{"event":8,"card":"q"}}})", m));
+    EXPECT_EQ(std::get<SocketPublish>(m.data).eventId, 8);
+    EXPECT_EQ(std::get<SocketPublish>(m.data).body, nullptr);
 
     ASSERT_TRUE(converter.Read(R"({"rid":6,"error":{"name":"BrokerError","message":"no"}})", m));
     EXPECT_EQ(m.error, R"({"name":"BrokerError","message":"no"})");
@@ -65,6 +73,8 @@ TEST(WebsocketConverter, RefusesWhatCannotBeRead) {
                              R"({"event":"#publish","data":{"channel":"c","data":{"card":"a"}}})",
                              R"({"event":"#publish","data":{"channel":"c","data":{"event":"7"}}})",
                              R"({"event":"#publish","data":{"channel":"c","data":{"event":7.5}}})",
+                             R"({"event":"#publish","data":{"channel":"c","data":{"event":null}}})",
+                             R"({"event":"#publish","data":{"channel":"c","data":{"event":7,"timeout":"soon"}}})",
                              R"({"event":"#publish","data":{"channel":"c","data":{"event":7})"}) {
         SCOPED_TRACE(text);
         WebsocketConverter converter;

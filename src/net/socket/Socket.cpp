@@ -15,7 +15,7 @@
 namespace zob {
 
 Socket::Socket(std::string url, engine::WebSocketSettings settings)
-    : _url(std::move(url)), _settings(std::move(settings)), _converter(std::make_unique<WebsocketConverter>()) {}
+    : _url(std::move(url)), _settings(std::move(settings)) {}
 
 Socket::~Socket() {
     // The network thread reads _transport until it has ended, so end it before letting go.
@@ -121,9 +121,8 @@ void Socket::HandleText(std::string_view text) {
         if (_transport) _transport->Send("#2");
         return;
     }
-    if (publishReader && publishReader(text)) return;
     WebsocketMessage message;
-    if (!_converter->Read(text, message)) {
+    if (!WebsocketConverter::Read(text, message)) {
         Lumbermill::LogWebsocketInvalidMessage(text);
         return;
     }
@@ -146,7 +145,7 @@ void Socket::HandleMessage(WebsocketMessage& message) {
         }
         case WebsocketMessageType::Publish: {
             auto& publish = std::get<SocketPublish>(message.data);
-            if (onEvent) onEvent(publish.eventId, publish.channel, publish.rawData);
+            if (onEvent) onEvent(publish.eventId, publish.channel, std::move(publish.body));
             break;
         }
         case WebsocketMessageType::RemoveToken:

@@ -16,7 +16,7 @@ namespace zob {
 
 class Channel;
 class IBasicListener;
-class WebsocketConverter;
+struct BaseSocketReceive;
 struct WebsocketMessage;
 
 // A SocketCluster (protocol version 1) client over one WebSocket: handshake, channels,
@@ -26,8 +26,9 @@ class Socket {
 public:
     // (channel name, error JSON text or "" when none, data JSON text or "")
     using AckCallback = std::function<void(const std::string& channel, const std::string& error, const std::string& data)>;
-    // (event id, channel, inner body JSON text); called on the network thread.
-    using EventCallback = std::function<void(int eventId, std::string_view channel, std::string_view rawData)>;
+    // (event id, channel, the body decoded for that id or null when the id has none); network thread.
+    using EventCallback =
+        std::function<void(int eventId, std::string_view channel, std::shared_ptr<const BaseSocketReceive> body)>;
 
     explicit Socket(std::string url, engine::WebSocketSettings settings = {});
     ~Socket();
@@ -38,10 +39,6 @@ public:
     std::string AuthToken() const;
     void SetListener(IBasicListener* listener) { _listener = listener; }
     EventCallback onEvent;  // set before Connect
-    // Optional fast path for the hot frames: reads a whole publish frame in one pass and returns
-    // true when it took the frame; anything it leaves goes through the frame reader and onEvent.
-    using PublishReader = std::function<bool(std::string_view frame)>;
-    PublishReader publishReader;  // set before Connect
 
     // Creates a channel and adds it to the list; no frame is sent.
     std::shared_ptr<Channel> CreateChannel(std::string name);
@@ -86,7 +83,6 @@ private:
     };
     std::unordered_map<std::int64_t, PendingAck> _acks;
 
-    std::unique_ptr<WebsocketConverter> _converter;  // network thread only
     std::unique_ptr<engine::WebSocketClient> _transport;  // last: destroyed first, joining the network thread
 };
 

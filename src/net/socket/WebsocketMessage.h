@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,11 +17,14 @@ struct SocketAuthentication {
     bool isAuthenticated = false;
 };
 
-// A message published on a channel; rawData is the JSON text of its inner body (also its "data").
+struct BaseSocketReceive;
+
+// A message published on a channel, its inner body already decoded by its event id (read in the same
+// parse as the frame). `body` is null for an id the client has no body for.
 struct SocketPublish {
     std::string channel;
     int eventId = 0;
-    std::string rawData;
+    std::shared_ptr<const BaseSocketReceive> body;
 };
 
 struct SocketSetToken {

@@ -6,6 +6,7 @@
 
 #include "net/SocketBodyDecoder.h"
 #include "net/WebSocketEvents.h"
+#include "net/socket/WebsocketConverter.h"
 
 namespace zob {
 namespace {
@@ -189,21 +190,26 @@ std::string Frame(const std::string& channel, const std::string& inner) {
     return R"({"event":"#publish","data":{"channel":")" + channel + R"(","data":)" + inner + "}}";
 }
 
+// The frame reader's view of a publish frame: nothing when it refuses the frame or it is no publish.
+std::optional<SocketPublish> ReadPublish(const std::string& frame) {
+    WebsocketMessage message;
+    if (!WebsocketConverter::Read(frame, message) || message.type != WebsocketMessageType::Publish) return std::nullopt;
+    return std::get<SocketPublish>(message.data);
+}
+
 TEST(SocketBodyDecoder, EveryHandledIdDecodesToItsBodyAlongEveryPath) {
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.inner);
         const Body tree = SocketBodyDecoder::Decode(row.id, row.inner, json::Reader::Tree);
         const Body fast = SocketBodyDecoder::Decode(row.id, row.inner, json::Reader::Fast);
-        const Body parsed = SocketBodyDecoder::DecodeTree(row.id, nlohmann::json::parse(row.inner));
-        const auto frame = SocketBodyDecoder::DecodePublishFrame(Frame("room_r17_client", row.inner));
-        ASSERT_TRUE(tree && fast && parsed);
+        const auto frame = ReadPublish(Frame("room_r17_client", row.inner));
+        ASSERT_TRUE(tree && fast);
         ASSERT_TRUE(frame && frame->body);
         EXPECT_EQ(frame->channel, "room_r17_client");
         EXPECT_EQ(frame->eventId, row.id);
-        for (const Body* body : {&tree, &fast, &parsed, &frame->body}) row.check(*body);
+        for (const Body* body : {&tree, &fast, &frame->body}) row.check(*body);
         const std::string expected = row.text(tree);
         EXPECT_EQ(row.text(fast), expected);
-        EXPECT_EQ(row.text(parsed), expected);
         EXPECT_EQ(row.text(frame->body), expected);
     }
 }
@@ -222,10 +228,9 @@ TEST(SocketBodyDecoder, OtherIdsDecodeToNothingEvenWithAValidBody) {
         SCOPED_TRACE(id);
         EXPECT_EQ(SocketBodyDecoder::Decode(id, body), nullptr);
         EXPECT_EQ(SocketBodyDecoder::Decode(id, body, json::Reader::Tree), nullptr);
-        EXPECT_EQ(SocketBodyDecoder::DecodeTree(id, nlohmann::json::parse(body)), nullptr);
         nlohmann::json inner = nlohmann::json::parse(body);
         inner["event"] = id;
-        const auto frame = SocketBodyDecoder::DecodePublishFrame(Frame("room_r1_client", inner.dump()));
+        const auto frame = ReadPublish(Frame("room_r1_client", inner.dump()));
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->eventId, id);
         EXPECT_EQ(frame->body, nullptr);
@@ -237,7 +242,7 @@ TEST(SocketBodyDecoder, OutsizedMessagesStillDecode) {
     auto join = BodyAs<JoinRoomBody>(SocketBodyDecoder::Decode(2, inner));
     ASSERT_TRUE(join);
     EXPECT_EQ(join->roomId, "r1");
-    const auto frame = SocketBodyDecoder::DecodePublishFrame(Frame("c", inner));
+    const auto frame = ReadPublish(Frame("c", inner));
     ASSERT_TRUE(frame && frame->body);
     // The small-message parser is still intact afterwards.
     EXPECT_TRUE(SocketBodyDecoder::Decode(2, R"({"event":2,"roomId":"r2"})"));
@@ -250,36 +255,34 @@ TEST(SocketBodyDecoder, ABodyThatDoesNotReadDecodesToNothing) {
         EXPECT_EQ(SocketBodyDecoder::Decode(7, text, json::Reader::Tree), nullptr);
         EXPECT_EQ(SocketBodyDecoder::Decode(7, text, json::Reader::Fast), nullptr);
     }
-    const auto frame = SocketBodyDecoder::DecodePublishFrame(Frame("c", R"({"event":7,"timeout":"soon"})"));
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->eventId, 7);
-    EXPECT_EQ(frame->body, nullptr);
+    // The frame reader refuses the whole frame, so the socket logs it as an invalid message.
+    EXPECT_FALSE(ReadPublish(Frame("c", R"({"event":7,"timeout":"soon"})")));
 }
 
 TEST(SocketBodyDecoder, FramesThatAreNotAUsablePublish) {
+    // eventId set: the frame reads as a publish of that id; none: it is refused or not a publish.
     struct Case {
         std::string text;
-        bool isPublish;
         std::optional<int> eventId;
     } cases[] = {
-        {"#1", false, std::nullopt},
-        {R"({"event":"#setAuthToken","data":{"token":"t"}})", false, std::nullopt},
-        {R"({"rid":1,"data":{"id":"s","isAuthenticated":true,"pingTimeout":20000}})", false, std::nullopt},
-        {R"({"event":7,"data":{}})", false, std::nullopt},
-        {R"({"event":"#publish","data":{"channel":"c"}})", true, std::nullopt},
-        {R"({"event":"#publish","data":{"channel":"c","data":"text"}})", true, std::nullopt},
-        {R"({"event":"#publish","data":{"channel":"c","data":{"roomId":"r"}}})", true, std::nullopt},
-        {R"({"event":"#publish","data":{"channel":"c","data":{"event":"2","roomId":"r"}}})", true, std::nullopt},
-        {R"({"event":"#publish","data":{"channel":"c","data":{"event":2.5}}})", true, std::nullopt},
-        {R"({"event":"#publish","data":{"channel":"c","data":{"event":2.0,"roomId":"r"}}})", true, 2},
+        {"#1", std::nullopt},
+        {R"({"event":"#setAuthToken","data":{"token":"t"}})", std::nullopt},
+        {R"({"rid":1,"data":{"id":"s","isAuthenticated":true,"pingTimeout":20000}})", std::nullopt},
+        {R"({"event":7,"data":{}})", std::nullopt},
+        {R"({"event":"#publish","data":{"channel":"c"}})", std::nullopt},
+        {R"({"event":"#publish","data":{"channel":"c","data":"text"}})", std::nullopt},
+        {R"({"event":"#publish","data":{"channel":"c","data":{"roomId":"r"}}})", std::nullopt},
+        {R"({"event":"#publish","data":{"channel":"c","data":{"event":"2","roomId":"r"}}})", std::nullopt},
+        {R"({"event":"#publish","data":{"channel":"c","data":{"event":2.5}}})", std::nullopt},
+        {R"({"event":"#publish","data":{"channel":"c","data":{"event":2.0,"roomId":"r"}}})", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto frame = SocketBodyDecoder::DecodePublishFrame(c.text);
-        ASSERT_EQ(frame.has_value(), c.isPublish);
+        const auto frame = ReadPublish(c.text);
+        ASSERT_EQ(frame.has_value(), c.eventId.has_value());
         if (!frame) continue;
-        EXPECT_EQ(frame->eventId, c.eventId);
-        EXPECT_EQ(frame->body != nullptr, c.eventId.has_value());
+        EXPECT_EQ(frame->eventId, *c.eventId);
+        EXPECT_NE(frame->body, nullptr);
     }
 }
 
