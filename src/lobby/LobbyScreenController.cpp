@@ -1,0 +1,274 @@
+#include "lobby/LobbyScreenController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "lobby/FindRoomGate.h"
+
+namespace zob {
+
+namespace {
+
+template <class F>
+void Call(const F& f, auto&&... args) {
+    if (f) f(std::forward<decltype(args)>(args)...);
+}
+
+// Where the claimed bonus coins leave from, and the offset of their landing on the coin display.
+constexpr engine::Vec2 kBonusCoinsStart{600, 500};
+constexpr engine::Vec2 kBonusCoinsLandingOffset{20, 30};
+
+constexpr int kRateUsLevel = 3;
+constexpr int kDebugLevel = 25;
+constexpr int kDebugLevelCoins = 5000;
+
+}  // namespace
+
+LobbyScreenController::LobbyScreenController(Collaborators collaborators) : _c(std::move(collaborators)) {}
+
+LobbyScreenController::~LobbyScreenController() {
+    *_alive = false;
+    _disposables.Dispose();
+}
+
+template <class T>
+void LobbyScreenController::Observe(WebSocketEvents id, void (LobbyScreenController::*handler)(const T&)) {
+    if (!_c.slot || !_c.mainThread) return;
+    _disposables += _c.slot(id).ObserveOnMainThread(*_c.mainThread, [this, handler](const Slot::Value& value) {
+        if (!value) return;
+        if (auto body = BodyAs<T>(value)) (this->*handler)(*body);
+    });
+}
+
+void LobbyScreenController::Initialize() {
+    OpenStoreAction = [this] {
+        Call(_c.playSfx, ButtonClick);
+        Call(_c.lobbyToStoreTransition);
+    };
+    OpenMenuAction = [this] {
+        Call(_c.playSfx, ButtonClick);
+        Call(_c.showSettingsPanel);
+    };
+
+    // Shows a level-up with nothing credited, to look at the popup and the coin flight.
+    if (_c.observeDebugLevelUpKey)
+        _disposables += _c.observeDebugLevelUpKey([this] {
+            Call(_c.showLevelUpPopup, kDebugLevel, kDebugLevelCoins, [this] {
+                Call(_c.hidePopup);
+                FlyCoins(ScreenCentre(), CoinDisplay(), 25, 0.7f);
+            });
+        });
+
+    Observe<JoinRoomBody>(WebSocketEvents::JoinRoom, &LobbyScreenController::JoinRoom);
+    Observe<AllowPlayBody>(WebSocketEvents::AllowPlay, &LobbyScreenController::AllowPlay);
+    Observe<BaseSocketReceive>(WebSocketEvents::ChargeUser, &LobbyScreenController::OnChargeUser);
+
+    if (_c.startUpBonuses)
+        for (const BonusData& bonus : _c.startUpBonuses()) ShowBonuses(bonus);
+
+    if (_c.observeFocus) _disposables += _c.observeFocus([this](bool focus) { OnApplicationFocus(focus); });
+}
+
+void LobbyScreenController::OnSwipe() { Call(_c.playSfx, Swipe); }
+
+// ---------------------------------------------------------------- table
+
+void LobbyScreenController::AllowPlay(const AllowPlayBody& body) {
+    if (_c.findRoomGate) _c.findRoomGate->End();
+    if (!body.allowPlay) {
+        if (body.message == 1)
+            Call(_c.showNotEnoughGoldPopup,
+                 [this] {
+                     Call(_c.lobbyToStoreTransition);
+                     Call(_c.hidePopup);
+                 },
+                 [this] { Call(_c.hidePopup); });
+        else if (body.message == -2)
+            Call(_c.showServerWorksPopup);
+        return;
+    }
+
+    Call(_c.hideWantToReplayPanel);
+    std::optional<LobbyItemBody> entry = _c.lobbyEntry ? _c.lobbyEntry(body.roomType) : std::nullopt;
+    if (!entry) {
+        // The table is the server's to give; without a stake to show the wait still goes on.
+        engine::Log::Error("AllowPlay for the room type '" + body.roomType + "' that the rooms data does not hold");
+        entry = LobbyItemBody{};
+        entry->type = body.roomType;
+        entry->playersCount = body.roomType == "party" ? 4 : 2;
+    }
+    Call(_c.setRoomType, body.roomType);
+    Call(_c.showWaitingPlayersPanel, !body.replay, [this] { CancelWaiting(); }, WaitingSeconds, entry->bet,
+         entry->playersCount);
+    Call(_c.lobbyToGameTransition);
+}
+
+void LobbyScreenController::CancelWaiting() {
+    UserLeaveSendBody leave;
+    leave.userId = _c.localUserId ? _c.localUserId() : 0;
+    Call(_c.sendUserLeave, leave);
+    // Nothing of the abandoned table may reach the next one.
+    _joinedRoomId.clear();
+    Call(_c.closeRoomChannels);
+    Call(_c.hideWaitingPlayersPanel);
+    Call(_c.gameToLobbyTransition);
+}
+
+void LobbyScreenController::JoinRoom(const JoinRoomBody& body) {
+    if (body.roomId.empty()) {
+        engine::Log::Error("JoinRoom without a room id");
+        return;
+    }
+    Call(_c.setRoomId, body.roomId);
+    _joinedRoomId = body.roomId;
+    if (!_c.subscribeRoomChannel) return;
+    // The acknowledgement comes on the network thread: the hello is sent from the main thread, and
+    // only if the player is still waiting for that room.
+    std::weak_ptr<bool> alive = _alive;
+    engine::MainThreadQueue* queue = _c.mainThread;
+    const std::string roomId = body.roomId;
+    _c.subscribeRoomChannel(roomId, [this, alive, queue, roomId] {
+        auto hello = [this, alive, roomId] {
+            if (alive.expired() || _joinedRoomId != roomId) return;
+            SayHelloSendBody body;
+            body.userId = _c.localUserId ? _c.localUserId() : 0;
+            body.roomId = roomId;
+            Call(_c.sendSayHello, body);
+        };
+        if (queue)
+            queue->Post(std::move(hello));
+        else
+            hello();
+    });
+}
+
+// ---------------------------------------------------------------- bonuses
+
+std::string LobbyScreenController::BonusTitleKey(const std::string& giftType) {
+    if (giftType == "registration") return "new-user-reward";
+    if (giftType == "adminGift") return "you-got-reward";
+    if (giftType == "leaderboardWeeklyReward") return "weekly-leaderboard-reward";
+    if (giftType == "leaderboardDailyReward") return "daily-leaderboard-reward";
+    // The server has credited it and left it out of the balance it sent: it must still be claimed.
+    return "bonus-reward";
+}
+
+void LobbyScreenController::ShowBonuses(const BonusData& bonus) {
+    const std::string title = _c.localize ? _c.localize(BonusTitleKey(bonus.giftType)) : BonusTitleKey(bonus.giftType);
+    const int amount = bonus.amount;
+    Call(_c.showClaimRewardPopup, title, amount, [this, amount] {
+        // Read the display when the claim is made: at start-up it may not exist yet.
+        const std::optional<engine::Vec2> display = CoinDisplay();
+        FlyCoins(kBonusCoinsStart, display ? std::optional(*display + kBonusCoinsLandingOffset) : std::nullopt, 20,
+                 1.5f);
+        Call(_c.hidePopup);
+        Call(_c.updateUserCoins, (_c.gold ? _c.gold() : 0) + amount);
+    });
+}
+
+void LobbyScreenController::OnChargeUser(const BaseSocketReceive&) { CheckForBonuses(); }
+
+void LobbyScreenController::CheckForBonuses() {
+    if (!_c.lobbyIsCurrent || !_c.lobbyIsCurrent()) return;
+    if (!_c.checkNotifications) return;
+    std::weak_ptr<bool> alive = _alive;
+    _c.checkNotifications([this, alive](const CheckNotificationsData& data) {
+        if (alive.expired()) return;
+        for (const BonusData& bonus : data.notifications) ShowBonuses(bonus);
+    });
+}
+
+// ---------------------------------------------------------------- level-ups
+
+void LobbyScreenController::CheckLevelUp() {
+    if (!_c.checkLevelUp) return;
+    std::weak_ptr<bool> alive = _alive;
+    _c.checkLevelUp([this, alive](const LevelUpResponse& levels) {
+        if (alive.expired()) return;
+        for (const LevelUpResponseBody& entry : levels) ShowLevelUp(entry);
+    });
+}
+
+void LobbyScreenController::ShowLevelUp(const LevelUpResponseBody& entry) {
+    const auto prize = std::find_if(entry.prize.begin(), entry.prize.end(),
+                                    [](const LevelUpPrize& p) { return p.type.find("gold") != std::string::npos; });
+    const int amount = prize != entry.prize.end() ? prize->amount : 0;
+    if (prize == entry.prize.end())
+        engine::Log::Info("Level " + std::to_string(entry.level) + " reached without a gold prize");
+    Call(_c.showLevelUpPopup, entry.level, amount, [this, amount] {
+        Call(_c.hidePopup);
+        if (amount <= 0) return;
+        FlyCoins(ScreenCentre(), CoinDisplay(), 25, 0.7f);
+        Call(_c.updateUserCoins, (_c.gold ? _c.gold() : 0) + amount);
+    });
+    if (entry.level == kRateUsLevel) ShowRateUs();
+}
+
+void LobbyScreenController::ShowRateUs() {
+    Call(_c.showRateUsPopup, [this](int stars) { OnRate(stars); }, [this] { Call(_c.hidePopup); });
+}
+
+void LobbyScreenController::OnRate(int stars) {
+    if (stars < 4) {
+        // Queued behind the rate-us popup, so it shows once that one has closed.
+        const std::string text = _c.localize ? _c.localize("thanks-for-review") : "thanks-for-review";
+        Call(_c.showMessagePopup, text, [this] { Call(_c.hidePopup); }, std::string("OK"));
+    } else {
+        Call(_c.openStorePage);
+    }
+    Call(_c.hidePopup);
+    if (stars >= 1 && stars <= 5) Call(_c.sendAnalyticsLog, "rate_star_" + std::to_string(stars));
+}
+
+// ---------------------------------------------------------------- coins
+
+engine::Vec2 LobbyScreenController::ScreenCentre() const {
+    const engine::Vec2 size = _c.screenSize ? _c.screenSize() : engine::Vec2{};
+    return size * 0.5f;
+}
+
+std::optional<engine::Vec2> LobbyScreenController::CoinDisplay() const {
+    return _c.coinDisplayPosition ? _c.coinDisplayPosition() : std::nullopt;
+}
+
+void LobbyScreenController::FlyCoins(engine::Vec2 from, std::optional<engine::Vec2> to, int count, float seconds) {
+    // Before the coin display exists there is nowhere to fly to; the gold is credited all the same.
+    if (!to) {
+        engine::Log::Info("Coin flight skipped: no coin display yet");
+        return;
+    }
+    Call(_c.showCoinsAnimation, from, *to, count, seconds, Callback{});
+}
+
+// ---------------------------------------------------------------- friends' rooms
+
+void LobbyScreenController::JoinFriendRoom(const std::string& code) {
+    JoinFriendGameBody body;
+    body.roomCode = code;
+    Call(_c.sendJoinFriendRoom, body);
+}
+
+void LobbyScreenController::CreateFriendRoom() { Call(_c.sendCreateFriendRoom, CreateFriendGameBody{}); }
+
+void LobbyScreenController::GetFriendRoom() { Call(_c.sendGetFriendRoom, GetFriendGameBody{}); }
+
+void LobbyScreenController::LeaveFriendRoom() { Call(_c.sendGetFriendRoom, GetFriendGameBody::Leave()); }
+
+// ---------------------------------------------------------------- absence
+
+void LobbyScreenController::OnApplicationFocus(bool hasFocus) {
+    const double now = _c.now ? _c.now() : 0;
+    if (!hasFocus) {
+        _applicationPauseTime = now;
+        return;
+    }
+    if (!_applicationPauseTime) return;
+    const double away = now - *_applicationPauseTime;
+    _applicationPauseTime.reset();
+    if (away <= AbsenceRestartSeconds) return;
+    Call(_c.disconnectSocket);
+    Call(_c.reloadScene);
+}
+
+}  // namespace zob
