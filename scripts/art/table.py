@@ -108,6 +108,431 @@ def card_back():
     return pic
 
 
+# ---------------------------------------------------------------- table
+
+def felt():
+    w, h = 1080, 1920
+    pic = kit.radial_gradient(w, h, "felt_light", "felt_dark", cx=w / 2, cy=h * 0.46, radius=h * 0.70)
+    # The playing area: a soft lighter oval with a faint gold line, away from the seats' edges.
+    oval_box = (70, 420, w - 70, h - 520)
+    oval = ellipse_mask(w, h, oval_box)
+    over(pic, fade(paint(kit.grow(oval, 30), "felt_light"), 0.22))
+    line = subtract(ellipse_mask(w, h, oval_box), ellipse_mask(w, h, tuple(v + d for v, d in zip(oval_box, (3, 3, -3, -3)))))
+    over(pic, fade(paint(line, "gold"), 0.28))
+    inner_box = tuple(v + d for v, d in zip(oval_box, (22, 22, -22, -22)))
+    line2 = subtract(ellipse_mask(w, h, inner_box), ellipse_mask(w, h, tuple(v + d for v, d in zip(inner_box, (2, 2, -2, -2)))))
+    over(pic, fade(paint(line2, "gold"), 0.14))
+    vignette = kit.radial_gradient(w, h, (0, 0, 0), (255, 255, 255), cx=w / 2, cy=h * 0.46, radius=h * 0.62)
+    dark = kit.solid(w, h, (0, 0, 0))
+    dark.putalpha(vignette.convert("L").point(lambda v: int(max(0, v - 140) * 0.8)))
+    over(pic, dark)
+    return pic
+
+
+def deck_stack():
+    """The deck: the back on top of a few card edges."""
+    layers = 5
+    gap = 6
+    w, h = CARD_W, CARD_H + layers * gap
+    pic = new(w, h)
+    for i in range(layers, 0, -1):
+        m = rounded_mask(w, h, (0, i * gap, CARD_W, CARD_H + i * gap), radius=CARD_R)
+        over(pic, paint(m, mix("ivory", "card_edge", 0.25 + 0.1 * i)))
+        over(pic, outline(m, EDGE, mix("card_edge", "black", 0.15)))
+    over(pic, card_back())
+    return pic
+
+
+def count_badge(d=88):
+    """Gold disc with a dark centre for a number Text (deck count, hand count)."""
+    pic = new(d, d)
+    outer = ellipse_mask(d, d)
+    over(pic, paint(outer, vgradient(d, d, "gold_light", "gold_dark")))
+    inner = ellipse_mask(d, d, (8, 8, d - 8, d - 8))
+    over(pic, paint(inner, vgradient(d, d, "night", "felt_dark", 8, d - 8)))
+    return pic
+
+
+def direction_circle():
+    """Two arrows chasing each other clockwise; the view mirrors it for the other direction."""
+    w = h = 400
+    cx = cy = w / 2
+    pic = new(w, h)
+    r, t = 180, 22
+    arrows = []
+    for start in (20, 200):
+        end = start + 130
+        arc = ring_mask(w, h, cx, cy, r, t, start, end)
+        tip = kit.polar(cx, cy, r - t / 2, end + 22)
+        base_a = kit.polar(cx, cy, r + 16, end)
+        base_b = kit.polar(cx, cy, r - t - 16, end)
+        head = polygon_mask(w, h, [base_a, tip, base_b])
+        arrows.append(union(arc, head))
+    m = union(*arrows)
+    over(pic, kit.shadow_of(m))
+    over(pic, paint(m, vgradient(w, h, "gold_light", "gold_dark")))
+    over(pic, fade(paint(ring_mask(w, h, cx, cy, r - t - 26, 3), "gold"), 0.5))
+    return pic
+
+
+def turn_arrow():
+    """Points up-left from the picture's centre, where the node turns: at the view's angles
+    (0, -45, -90, -225 degrees) it points at the upper-left, top and upper-right seats and the
+    player's own seat."""
+    w = h = 300
+    cx = cy = w / 2
+    pic = new(w, h)
+    ang = -45  # up-left, degrees clockwise from 12 o'clock
+    half = lambda r, spread: [kit.polar(cx, cy, r, ang - spread), kit.polar(cx, cy, r, ang + spread)]
+    # Shaft from the hub to the head, then a broad head; widths in degrees at each radius.
+    s0, s1 = half(24, 22), half(92, 8)
+    h0 = half(88, 20)
+    tip = kit.polar(cx, cy, 144, ang)
+    head = polygon_mask(w, h, [s0[0], s1[0], h0[0], tip, h0[1], s1[1], s0[1]])
+    hub = ellipse_mask(w, h, (cx - 26, cy - 26, cx + 26, cy + 26))
+    m = union(head, hub)
+    over(pic, kit.shadow_of(m))
+    over(pic, paint(m, vgradient(w, h, "coral", "coral_dark")))
+    over(pic, outline(m, 3, "gold"))
+    over(pic, paint(ellipse_mask(w, h, (cx - 10, cy - 10, cx + 10, cy + 10)), "gold"))
+    return pic
+
+
+def chip_frame(w, h, rim="gold"):
+    """Dark see-through pill with a gold rim: pot, stake, name and score plates. Sliced."""
+    def body(pic, box):
+        m = rounded_mask(*pic.size, box, radius=(box[3] - box[1]) // 2)
+        over(pic, fade(paint(m, vgradient(*pic.size, "night", "black", box[1], box[3])), 0.78))
+        over(pic, outline(m, 3, rim))
+        return m
+    r = h // 2
+    PL, PT, PR, PB = kit.SHADOW_PAD
+    return with_shadow(w, h, body), (r + 2 + PL, r + PB, r + 2 + PR, r + PT)
+
+
+def seat_frame():
+    """A gold ring around the avatar (176 px disc inside a 220 px frame)."""
+    d = 220
+    pic = new(d, d)
+    c = d / 2
+    m = ring_mask(d, d, c, c, 104, 14)
+    over(pic, kit.shadow_of(ellipse_mask(d, d, (c - 104, c - 104, c + 104, c + 104)), offset=(0, 4), sigma=5))
+    # The shadow is only wanted outside the ring: cut the avatar hole out again.
+    hole = ellipse_mask(d, d, (c - 90, c - 90, c + 90, c + 90))
+    pic.putalpha(subtract(pic.getchannel("A"), hole))
+    over(pic, paint(m, vgradient(d, d, "gold_light", "gold_dark", 6, d - 6)))
+    over(pic, fade(paint(ring_mask(d, d, c, c, 104, 2), "white"), 0.35))
+    return pic
+
+
+def avatar_disc():
+    d = 180
+    pic = new(d, d)
+    over(pic, paint(ellipse_mask(d, d), "white"))
+    return pic
+
+
+def timer_ring():
+    """A thick ring just outside the seat frame, white for tinting, filled radially by the view."""
+    d = 248
+    pic = new(d, d)
+    over(pic, paint(ring_mask(d, d, d / 2, d / 2, 122, 14), "white"))
+    return pic
+
+
+def level_badge(d=68):
+    pic = new(d, d)
+    m = ellipse_mask(d, d)
+    over(pic, paint(m, vgradient(d, d, "gold_light", "gold_dark")))
+    inner = ellipse_mask(d, d, (5, 5, d - 5, d - 5))
+    over(pic, paint(inner, vgradient(d, d, "blue", "blue_dark", 5, d - 5)))
+    return pic
+
+
+def speech_bubble():
+    """White bubble with its tail at the bottom left; mirrored by the view for seats on the right.
+    Sliced: the tail lives in the bottom-left corner that never stretches."""
+    bw, bh = 300, 150
+    tail = 34
+
+    def body(pic, box):
+        x0, y0, x1, y1 = box
+        y1b = y1 - tail
+        r = kit.corner_radius(x1 - x0, y1b - y0) + 6
+        m = rounded_mask(*pic.size, (x0, y0, x1, y1b), radius=r)
+        t = polygon_mask(*pic.size, [(x0 + 34, y1b - 10), (x0 + 86, y1b - 10), (x0 + 22, y1)])
+        m = union(m, t)
+        over(pic, paint(m, "white"))
+        over(pic, outline(m, 3, "panel_edge"))
+        return m
+    PL, PT, PR, PB = kit.SHADOW_PAD
+    r = kit.corner_radius(bw, bh - tail) + 6
+    return with_shadow(bw, bh, body), (PL + 96, PB + tail + r, PR + r + 2, PT + r + 2)
+
+
+def skip_icon():
+    """A coral no-entry disc: the turn was skipped."""
+    d = 160
+    c = d / 2
+    pic = new(d, d)
+    disc = ellipse_mask(d, d, (8, 8, d - 8, d - 8))
+    over(pic, kit.shadow_of(disc, offset=(0, 4), sigma=4))
+    over(pic, paint(disc, vgradient(d, d, "coral", "coral_dark", 8, d - 8)))
+    ring = ring_mask(d, d, c, c, 54, 14)
+    bar = polygon_mask(d, d, [kit.polar(c, c, 48, -56), kit.polar(c, c, 48, -34), kit.polar(c, c, 48, 124), kit.polar(c, c, 48, 146)])
+    over(pic, paint(union(ring, bar), "white"))
+    over(pic, outline(disc, 3, "white", 0.6))
+    return pic
+
+
+PLACE_COLOURS = {
+    1: ("gold_light", "gold_dark", "gold_dark"),
+    2: ("#F1F3F5", "#A9B0B8", "#7E8791"),
+    3: ("#F0B27A", "#B56A2D", "#8A4D1C"),
+    4: ("#8FA8C8", "#4F6686", "#3A4D66"),
+}
+
+
+def place_badge(place):
+    """A medal with its place number (a digit drawn like a card's rank), on ribbon tails."""
+    w, h = 128, 150
+    pic = new(w, h)
+    top, bottom, rim = PLACE_COLOURS[place]
+    cx, cy = w / 2, 56
+    ribbon_colour = "coral" if place == 1 else "blue"
+    for side in (-1, 1):
+        x = cx + side * 22
+        tail = polygon_mask(w, h, [(x - 16, cy + 20), (x + 16, cy + 20), (x + 16 + side * 6, h - 4),
+                                   (x + side * 3, h - 20), (x - 16 + side * 6, h - 4)])
+        over(pic, paint(tail, vgradient(w, h, ribbon_colour, mix(ribbon_colour, "black", 0.3), int(cy), h)))
+    r = 52
+    disc = ellipse_mask(w, h, (cx - r, cy - r, cx + r, cy + r))
+    over(pic, kit.shadow_of(disc, offset=(0, 4), sigma=4))
+    over(pic, paint(disc, vgradient(w, h, top, bottom, int(cy - r), int(cy + r))))
+    inner = ellipse_mask(w, h, (cx - r + 9, cy - r + 9, cx + r - 9, cy + r - 9))
+    over(pic, paint(inner, vgradient(w, h, bottom, top, int(cy - r), int(cy + r))))
+    over(pic, outline(disc, 3, rim))
+    digit = kit.fit_glyph_mask(w, h, str(place), 50, cx, cy)
+    over(pic, paint(kit.grow(digit, 0), mix(rim, "black", 0.35)))
+    return pic
+
+
+def suit_picture(char, colour, d=128):
+    """A warm white round tile with one suit sign: the wished-suit badge and the suit buttons."""
+    pic = new(d, d)
+    disc = ellipse_mask(d, d, (4, 2, d - 4, d - 6))
+    over(pic, kit.shadow_of(disc, offset=(0, 3), sigma=3))
+    over(pic, paint(disc, vgradient(d, d, "white", "ivory", 2, d - 6)))
+    over(pic, outline(disc, 3, "gold"))
+    over(pic, paint(kit.fit_glyph_mask(d, d, char, int(d * 0.50), d / 2, d / 2 - 2), colour))
+    return pic
+
+
+def wish_badge():
+    """The frame the wished suit shows in: a gold ring with a soft glow, the suit picture inside."""
+    d = 180
+    c = d / 2
+    pic = new(d, d)
+    glow = subtract(kit.grow(ring_mask(d, d, c, c, 84, 18), 8), ellipse_mask(d, d, (c - 70, c - 70, c + 70, c + 70)))
+    over(pic, fade(paint(glow, "gold_light"), 0.45))
+    over(pic, paint(ring_mask(d, d, c, c, 80, 10), vgradient(d, d, "gold_light", "gold_dark")))
+    return pic
+
+
+def waiting_ring(seats):
+    """The ring the waiting panel turns around the table, with a socket at every seat."""
+    d = 640
+    c = d / 2
+    pic = new(d, d)
+    r = 290
+    m = ring_mask(d, d, c, c, r, 10)
+    angles = [180, 0] if seats == 2 else [180, 270, 0, 90]
+    sockets = [ellipse_mask(d, d, (x - 30, y - 30, x + 30, y + 30))
+               for x, y in (kit.polar(c, c, r - 5, a) for a in angles)]
+    dashes = union(*[ring_mask(d, d, c, c, r - 34, 4, a, a + 8) for a in range(0, 360, 15)])
+    over(pic, fade(paint(dashes, "gold"), 0.45))
+    over(pic, kit.shadow_of(union(m, *sockets)))
+    over(pic, paint(m, vgradient(d, d, "gold_light", "gold_dark")))
+    for s in sockets:
+        over(pic, paint(s, vgradient(d, d, "gold_light", "gold_dark")))
+        over(pic, paint(shrink_disc(s, 8), "felt_dark"))
+    return pic
+
+
+def shrink_disc(m, px):
+    return kit.hard_shrink(m, px)
+
+
+def countdown_card():
+    """A card-shaped frame for the waiting count-down; its number is a Text."""
+    w, h = 200, 280
+    pic = new(w, h)
+    m = rounded_mask(w, h, radius=kit.corner_radius(w, h))
+    over(pic, paint(m, vgradient(w, h, "white", "ivory", 0, h // 3)))
+    over(pic, outline(m, EDGE, "card_edge"))
+    inner = rounded_mask(w, h, (14, 14, w - 14, h - 14), radius=kit.corner_radius(w, h) - 6)
+    over(pic, outline(inner, 4, "gold"))
+    for x, y in ((30, 30), (w - 30, h - 30)):
+        over(pic, paint(polygon_mask(w, h, [(x, y - 10), (x + 7, y), (x, y + 10), (x - 7, y)]), "gold_dark"))
+    return pic
+
+
+def action_button(top, bottom):
+    """Background of the hand's take / pass button (the text is a Text), 300x110 body, sliced."""
+    w, h = 300, 110
+    r = kit.corner_radius(w, h)
+
+    def body(pic, box):
+        m = rounded_mask(*pic.size, box, radius=r)
+        over(pic, paint(m, vgradient(*pic.size, mix(top, "white", 0.12), bottom, box[1], box[3])))
+        lip = subtract(m, rounded_mask(*pic.size, (box[0], box[1], box[2], box[3] - 8), radius=r))
+        over(pic, fade(paint(lip, mix(bottom, "black", 0.25)), 0.9))
+        over(pic, kit.top_highlight(m, box, 0.30, 0.45))
+        return m
+    PL, PT, PR, PB = kit.SHADOW_PAD
+    return with_shadow(w, h, body), (r + 4 + PL, r + 10 + PB, r + 4 + PR, r + 4 + PT)
+
+
+def result_frame():
+    """The game-end panel: dark see-through with a gold rim. Sliced."""
+    w, h = 760, 560
+    r = kit.corner_radius(w, h)
+
+    def body(pic, box):
+        m = rounded_mask(*pic.size, box, radius=r)
+        over(pic, fade(paint(m, vgradient(*pic.size, "night", "black", box[1], box[3])), 0.85))
+        over(pic, outline(m, 5, "gold"))
+        over(pic, outline(kit.hard_shrink(m, 12), 2, "gold", 0.5))
+        return m
+    PL, PT, PR, PB = kit.SHADOW_PAD
+    return with_shadow(w, h, body), (r + 16 + PL, r + 16 + PB, r + 16 + PR, r + 16 + PT)
+
+
+def xp_icon(d=80):
+    """Experience: a blue gem with a light star."""
+    pic = new(d, d)
+    c = d / 2
+    gem = polygon_mask(d, d, [(c, 4), (d - 8, c - 8), (d - 14, d - 14), (c, d - 4), (14, d - 14), (8, c - 8)])
+    over(pic, kit.shadow_of(gem, offset=(0, 3), sigma=3))
+    over(pic, paint(gem, vgradient(d, d, "#7FB0FF", "blue_dark")))
+    over(pic, outline(gem, 3, "#1A3F86"))
+    over(pic, paint(kit.star_mask(d, d, c, c + 2, d * 0.24, 0.5, rounding=1), "white"))
+    return pic
+
+
+def no_reward(d=96):
+    """The prize icon for no win: a grey coin, struck through."""
+    pic = new(d, d)
+    coin = kit.coin_layer(d)
+    grey = coin.convert("LA").convert("RGBA")
+    over(pic, fade(grey, 0.85))
+    c = d / 2
+    bar = polygon_mask(d, d, [kit.polar(c, c, 46, -52), kit.polar(c, c, 46, -38), kit.polar(c, c, 46, 128), kit.polar(c, c, 46, 142)])
+    over(pic, paint(bar, "coral"))
+    return pic
+
+
+def bar(w, h, top, bottom, frame):
+    pic = new(w, h)
+    m = rounded_mask(w, h, radius=h // 2)
+    if frame:
+        over(pic, fade(paint(m, "black"), 0.55))
+        over(pic, outline(m, 3, "gold"))
+    else:
+        over(pic, paint(m, vgradient(w, h, top, bottom)))
+        over(pic, kit.top_highlight(m, (0, 0, w, h), 0.4, 0.5))
+    return pic, (h // 2 + 2, h // 2, h // 2 + 2, h // 2)
+
+
+def ribbon(top, bottom):
+    """A banner behind the game-end title (the title is a Text), 720x140 body, sliced."""
+    w, h = 720, 140
+    fold = 60
+
+    def body(pic, box):
+        x0, y0, x1, y1 = box
+        band = polygon_mask(*pic.size, [(x0 + fold, y0), (x1 - fold, y0), (x1 - fold, y1 - 24), (x0 + fold, y1 - 24)])
+        ends = union(polygon_mask(*pic.size, [(x0, y0 + 24), (x0 + fold + 10, y0 + 24), (x0 + fold + 10, y1), (x0, y1), (x0 + 26, y0 + 24 + (y1 - y0 - 24) / 2)]),
+                     polygon_mask(*pic.size, [(x1, y0 + 24), (x1 - fold - 10, y0 + 24), (x1 - fold - 10, y1), (x1, y1), (x1 - 26, y0 + 24 + (y1 - y0 - 24) / 2)]))
+        folds = union(polygon_mask(*pic.size, [(x0 + fold, y1 - 24), (x0 + fold + 10, y1 - 24), (x0 + fold + 10, y1)]),
+                      polygon_mask(*pic.size, [(x1 - fold, y1 - 24), (x1 - fold - 10, y1 - 24), (x1 - fold - 10, y1)]))
+        over(pic, paint(ends, vgradient(*pic.size, mix(bottom, "black", 0.15), mix(bottom, "black", 0.35), y0, y1)))
+        over(pic, paint(folds, mix(bottom, "black", 0.5)))
+        over(pic, paint(band, vgradient(*pic.size, top, bottom, y0, y1 - 24)))
+        over(pic, kit.top_highlight(band, (x0, y0, x1, y1 - 24), 0.25, 0.5))
+        return union(band, ends)
+    PL, PT, PR, PB = kit.SHADOW_PAD
+    return with_shadow(w, h, body), (PL + fold + 24, PB + 30, PR + fold + 24, PT + 10)
+
+
+# ---------------------------------------------------------------- win and lose sprite set
+
+def burst():
+    """Soft gold rays from the centre, turned slowly behind a winner's prize."""
+    d = 640
+    c = d / 2
+    pic = new(d, d)
+    rays = union(*[polygon_mask(d, d, [(c, c), kit.polar(c, c, c, a - 7), kit.polar(c, c, c, a + 7)])
+                   for a in range(0, 360, 30)])
+    fall = kit.radial_gradient(d, d, (255, 255, 255), (0, 0, 0), radius=c).convert("L")
+    over(pic, paint(intersect(rays, fall), "gold_light"))
+    over(pic, paint(intersect(ellipse_mask(d, d, (c - 120, c - 120, c + 120, c + 120)), fall.point(lambda v: v // 2)), "gold_light"))
+    return pic
+
+
+def glow():
+    d = 256
+    pic = new(d, d)
+    fall = kit.radial_gradient(d, d, (255, 255, 255), (0, 0, 0), radius=d / 2).convert("L")
+    pic = paint(fall.point(lambda v: int(v * v / 255)), "white")
+    return pic
+
+
+def sparkle(d=64):
+    """A four-pointed twinkle, white, tinted by the view."""
+    c = d / 2
+    pts = []
+    for i in range(8):
+        r = c - 1 if i % 2 == 0 else c * 0.22
+        pts.append(kit.polar(c, c, r, i * 45))
+    pic = new(d, d)
+    over(pic, paint(polygon_mask(d, d, pts), "white"))
+    return pic
+
+
+CONFETTI = [
+    ("rect", "gold"), ("rect", "coral"), ("rect", "blue"),
+    ("round", "gold_light"), ("round", "red"), ("strip", "felt_light"),
+]
+
+
+def confetti(shape, colour):
+    w, h = 32, 32
+    pic = new(w, h)
+    if shape == "rect":
+        m = rounded_mask(w, h, (4, 10, 28, 22), radius=2)
+    elif shape == "round":
+        m = ellipse_mask(w, h, (6, 6, 26, 26))
+    else:
+        m = kit.mask(w, h, lambda d, s: d.arc((2 * s, 4 * s, 30 * s, 40 * s), 200, 340, fill=255, width=6 * s))
+    over(pic, paint(m, vgradient(w, h, mix(colour, "white", 0.25), colour)))
+    return pic
+
+
+def lose_cloud():
+    """A grey rain cloud over the loser's result."""
+    w, h = 240, 170
+    pic = new(w, h)
+    puff = union(ellipse_mask(w, h, (20, 50, 110, 130)), ellipse_mask(w, h, (70, 14, 170, 110)),
+                 ellipse_mask(w, h, (130, 44, 220, 128)), rounded_mask(w, h, (40, 80, 200, 130), radius=24))
+    over(pic, kit.shadow_of(puff))
+    over(pic, paint(puff, vgradient(w, h, "#C9CED4", "grey_dark", 14, 130)))
+    for x in (66, 112, 158):
+        drop = polygon_mask(w, h, [(x, 136), (x + 8, 156), (x, 164), (x - 8, 156)])
+        over(pic, paint(drop, "#7FB0FF"))
+    return pic
+
+
 # ---------------------------------------------------------------- build
 
 def build_cards(out):
@@ -118,5 +543,65 @@ def build_cards(out):
     out.save(card_back(), "cards/back", "card back: deck, opponents' hands, cards in flight")
 
 
+def build_table(out):
+    out.save(felt(), "table/felt", "gameplay screen background, full canvas")
+    out.save(deck_stack(), "table/deck_stack", "the deck: the back over card edges (card size plus 30 px)")
+    out.save(count_badge(), "table/count_badge", "deck-count badge behind its number Text")
+    out.save(direction_circle(), "table/direction_circle",
+             "direction display, clockwise; scale x -1 shows counter-clockwise")
+    out.save(turn_arrow(), "table/turn_arrow",
+             "turn arrow, points up-left from its centre (the pivot): rotations 0/-45/-90/-225 reach the seats")
+    pic, border = chip_frame(300, 110)
+    out.save(pic, "table/pot_frame", "pot display frame (coin and amount on it), 300x110 body, sliced", border)
+    pic, border = chip_frame(220, 80)
+    out.save(pic, "table/stake_frame", "stake display frame, 220x80 body, sliced", border)
+    pic, border = chip_frame(240, 56, rim="gold_dark")
+    out.save(pic, "table/name_plate", "seat name plate, 240x56 body, sliced", border)
+    pic, border = chip_frame(120, 56)
+    out.save(pic, "table/score_tab", "round-end score tab at a seat (value Text), 120x56 body, sliced", border)
+    out.save(seat_frame(), "table/seat_frame", "seat: gold ring around the avatar (avatar 176-180 px inside)")
+    out.save(avatar_disc(), "table/avatar_disc", "avatar background disc, white, tinted with the avatar colour")
+    out.save(timer_ring(), "table/timer_ring", "turn timer around the seat frame, white, tinted; Filled Radial360")
+    out.save(level_badge(), "table/level_badge", "seat level badge behind its number Text")
+    pic, border = speech_bubble()
+    out.save(pic, "table/speech_bubble", "seat speech bubble, tail bottom-left (mirror for the right), 300x150 body, sliced", border)
+    out.save(skip_icon(), "table/skip", "skip effect over a seat")
+    for place in range(1, 5):
+        out.save(place_badge(place), f"table/place_{place}", f"place badge {place} (round and game results)")
+    for suit, char, colour in SUITS:
+        out.save(suit_picture(char, colour), f"table/suit_{suit}", f"{suit}: wished-suit badge picture and suit button")
+    out.save(wish_badge(), "table/wish_badge", "frame of the wished-suit badge (suit picture inside)")
+    out.save(waiting_ring(2), "table/waiting_ring_2", "waiting panel ring, two-player table")
+    out.save(waiting_ring(4), "table/waiting_ring_4", "waiting panel ring, four-player table")
+    out.save(countdown_card(), "table/countdown_card", "waiting panel count-down card (its number is a Text)")
+    pic, border = action_button("blue", "blue_dark")
+    out.save(pic, "table/button_pass", "hand action button: pass, 300x110 body, sliced", border)
+    pic, border = action_button("#F39A3D", "#D0701C")
+    out.save(pic, "table/button_take", "hand action button: take, 300x110 body, sliced", border)
+    pic, border = action_button("red", mix("red", "black", 0.2))
+    out.save(pic, "table/button_take_red", "hand action button: take with a count, 300x110 body, sliced", border)
+    pic, border = result_frame()
+    out.save(pic, "table/result_frame", "game-end result panel, 760x560 body, sliced", border)
+    out.save(xp_icon(), "table/xp", "experience icon (game end; flies to the level bar)")
+    out.save(no_reward(), "table/no_reward", "prize icon for no win")
+    out.save(kit.coin_layer(72), "table/coin", "coin beside the pot and on prizes")
+    pic, border = bar(520, 40, None, None, True)
+    out.save(pic, "table/level_bar_frame", "game-end level bar frame, sliced", border)
+    pic, border = bar(504, 28, "#7FB0FF", "blue_dark", False)
+    out.save(pic, "table/level_bar_fill", "game-end level bar fill, Filled Horizontal", None)
+    pic, border = ribbon("gold_light", "gold_dark")
+    out.save(pic, "table/ribbon_win", "win animation: banner behind the title Text, 720x140 body, sliced", border)
+    pic, border = ribbon("#AEB6C0", "grey_dark")
+    out.save(pic, "table/ribbon_lose", "lose animation: banner behind the title Text, 720x140 body, sliced", border)
+    out.save(burst(), "table/fx_burst", "win animation: gold rays, turned slowly behind the prize")
+    out.save(glow(), "table/fx_glow", "soft white glow, tinted (behind badges, coins)")
+    out.save(sparkle(), "table/fx_sparkle", "twinkle, white, tinted (win animation, raised cards)")
+    out.save(kit.star_layer(160, 160), "table/fx_star", "big gold star (win animation)")
+    for i, (shape, colour) in enumerate(CONFETTI, 1):
+        out.save(confetti(shape, colour), f"table/fx_confetti_{i}", f"win animation confetti piece ({shape}, {colour})")
+    out.save(lose_cloud(), "table/fx_cloud", "lose animation: a rain cloud")
+
+
 def build(out):
     build_cards(out)
+    build_table(out)
