@@ -10,7 +10,7 @@
 #include "ui/Utils.h"
 
 // The node fixture driver lives with the network tests; this suite is built apart from them.
-#include "net/support/NodeProcess.cpp"
+#include "engine/net/support/NodeProcess.h"
 
 namespace zob {
 namespace {

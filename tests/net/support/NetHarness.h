@@ -19,7 +19,7 @@
 #include "engine/routines/Scheduler.h"
 #include "net/Lumbermill.h"
 #include "net/NetworkService.h"
-#include "net/support/NodeProcess.h"
+#include "engine/net/support/NodeProcess.h"
 
 namespace zob::test {
 

@@ -7,7 +7,7 @@
 
 namespace zob::test {
 
-// A node fixture script under tests/net/fixtures, started with pipes. The script prints
+// A node fixture script under tests/engine/net/fixtures or tests/net/fixtures, started with pipes. The script prints
 // {"port":N} first and then answers one JSON line per command line. Killed on destruction.
 class NodeProcess {
 public:

@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/net/WebSocketClient.h"
-#include "net/support/NodeProcess.h"
+#include "engine/net/support/NodeProcess.h"
 
 namespace zob::engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "net/support/NodeProcess.h"
+#include "engine/net/support/NodeProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,12 @@ extern char** environ;
 
 namespace zob::test {
 
+// The transport's own peers sit beside its tests; the realtime channel's peers beside theirs.
 std::string NodeProcess::FixturePath(const std::string& script) {
+    for (const char* dir : {"/tests/engine/net/fixtures/", "/tests/net/fixtures/"}) {
+        std::string path = std::string(ZOB_SOURCE_DIR) + dir + script;
+        if (std::filesystem::exists(path)) return path;
+    }
     return std::string(ZOB_SOURCE_DIR) + "/tests/net/fixtures/" + script;
 }
 
