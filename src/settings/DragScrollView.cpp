@@ -1,0 +1,50 @@
+#include "settings/DragScrollView.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/input/Input.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/Text.h"
+
+namespace zob {
+
+using namespace engine;
+
+void DragScrollView::BindTemplate(TemplateBinder& binder) {
+    binder.Bind(_content, "_content");
+    binder.Bind(_text, "_text");
+}
+
+float DragScrollView::Offset() const { return _content ? _content->Transform().AnchoredPosition().y : 0; }
+
+float DragScrollView::MaxOffset() {
+    if (!_content || !_text) return 0;
+    const float viewport = GetNode().Transform().Size().y;
+    return std::max(0.0f, _text->PreferredHeight() - viewport);
+}
+
+void DragScrollView::ScrollBy(float dy) {
+    if (!_content) return;
+    auto& t = _content->Transform();
+    const float y = std::clamp(t.AnchoredPosition().y + dy, 0.0f, MaxOffset());
+    t.SetAnchoredPosition({t.AnchoredPosition().x, y});
+}
+
+void DragScrollView::OnBeginDrag(PointerEventData&) {}
+void DragScrollView::OnDrag(PointerEventData& e) { ScrollBy(e.delta.y); }
+void DragScrollView::OnEndDrag(PointerEventData&) {}
+
+void DragScrollView::Update(double) {
+    if (!_content || !_text) return;
+    // Keep the text's box as tall as the text, so all of it is laid out and can be reached.
+    auto& ct = _content->Transform();
+    const float height = std::max(_text->PreferredHeight(), GetNode().Transform().Size().y);
+    if (ct.SizeDelta().y != height) ct.SetSizeDelta({ct.SizeDelta().x, height});
+    Input& input = Input::Of(GetEngine());
+    if (input.GetKeyDown(Key::Down)) ScrollBy(KeyStep);
+    if (input.GetKeyDown(Key::Up)) ScrollBy(-KeyStep);
+    if (Offset() > MaxOffset()) ScrollBy(0);
+}
+
+}  // namespace zob

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/templates/TemplateBinder.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace zob::engine {
+class Text;
+}
+
+namespace zob {
+
+// A vertical scroll of one long text inside a masked viewport (this node): dragging moves the
+// content, Up and Down keys step it; it never scrolls past either end. The content's height
+// follows the text, so a language change that lengthens it still scrolls to its end.
+// Authored "_content" (the node that moves, anchored at the viewport's top) and "_text".
+class DragScrollView : public engine::Component,
+                       public engine::ITemplateBound,
+                       public engine::IBeginDragHandler,
+                       public engine::IDragHandler,
+                       public engine::IEndDragHandler {
+public:
+    static constexpr float KeyStep = 120;
+
+    void BindTemplate(engine::TemplateBinder& binder) override;
+    void OnBeginDrag(engine::PointerEventData& e) override;
+    void OnDrag(engine::PointerEventData& e) override;
+    void OnEndDrag(engine::PointerEventData& e) override;
+
+    // How far the content is scrolled (0 at the top) and how far it can go.
+    float Offset() const;
+    float MaxOffset();
+    void ScrollBy(float dy);
+
+protected:
+    void Update(double dt) override;
+
+private:
+    engine::Ref<engine::Node> _content;
+    engine::Ref<engine::Text> _text;
+};
+
+}  // namespace zob

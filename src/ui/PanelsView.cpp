@@ -1,0 +1,86 @@
+#include "ui/PanelsView.h"
+
+#include "engine/anim/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/templates/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "ui/PanelsManager.h"
+
+namespace zob {
+
+using namespace engine;
+
+PanelsView& PanelsView::Create(Engine& engine, PanelsManager& manager) {
+    auto& view = Templates::Of(engine).Instantiate<PanelsView>("PanelsLayer", engine.GetScene().Layer(SceneLayer::Panels));
+    view.Inject(manager);
+    return view;
+}
+
+void PanelsView::BindTemplate(TemplateBinder& binder) {
+    binder.Bind(_canvas, "_canvas");
+    binder.Bind(_dimmer, "_dimmer");
+    binder.Bind(_container, "_container");
+    binder.Bind(_bgCloseButton, "_bgCloseButton");
+    binder.Bind(_coinPrefab, "_coinPrefab");
+}
+
+void PanelsView::Inject(PanelsManager& manager) {
+    DeInitialize();
+    _panelsManager = &manager;
+    _subscriptions.Add(manager.BeforePanelShow.Add([this](Node& n, bool bg) { OnBeforePanelShow(n, bg); }));
+    _subscriptions.Add(manager.AfterPanelHide.Add([this](bool none) { OnAfterPanelHide(none); }));
+    _subscriptions.Add(manager.AnimateCoins.Add(
+        [this](Vec3 start, Vec3 end, int count, float duration, std::function<void()> done) {
+            StartRoutine(FlyCoins(start, end, count, duration, std::move(done)));
+        }));
+    _subscriptions.Add(_bgCloseButton->AddListener([this] {
+        if (_panelsManager) _panelsManager->HidePanel();
+    }));
+    _dimmer->SetEnabled(false);
+    _bgCloseButton->GetNode().SetActive(false);
+}
+
+void PanelsView::DeInitialize() {
+    _subscriptions.Clear();
+    _panelsManager = nullptr;
+}
+
+void PanelsView::OnBeforePanelShow(Node& node, bool bgCloseEnable) {
+    node.SetParent(*_container, false);
+    _canvas->SetEnabled(true);
+    _dimmer->SetEnabled(true);
+    _bgCloseButton->GetNode().SetActive(bgCloseEnable);
+}
+
+void PanelsView::OnAfterPanelHide(bool isNoOtherActivePanel) {
+    if (!isNoOtherActivePanel) return;
+    _dimmer->SetEnabled(false);
+    _bgCloseButton->GetNode().SetActive(false);
+}
+
+Routine PanelsView::FlyCoins(Vec3 start, Vec3 end, int count, float duration, std::function<void()> onComplete) {
+    for (int i = 0; i < count; ++i) {
+        Node* coin = nullptr;
+        try {
+            coin = &_coinPrefab.Instantiate(*_container);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("coin cannot be made: ") + e.what());
+        }
+        if (coin) {
+            coin->SetActive(true);
+            coin->Transform().SetPosition(start);
+            Ref<Node> flying(coin);
+            Tweens::MoveTo(*coin, end, CoinFlightSeconds).SetEase(Ease::Linear).OnComplete([flying] {
+                if (flying) flying->GetEngine().Destroy(*flying);
+            });
+        }
+        co_await Wait(duration / static_cast<float>(count));
+    }
+    if (onComplete) onComplete();
+}
+
+}  // namespace zob

@@ -1,0 +1,31 @@
+#include "ui/popups/MessagePopup.h"
+
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace zob {
+
+void MessagePopup::BindTemplate(engine::TemplateBinder& binder) {
+    BasePopup::BindTemplate(binder);
+    binder.BindOptional(_closeButton, "_closeButton");
+    binder.Bind(_message, "_message");
+}
+
+void MessagePopup::Initialise(const std::string& message, std::function<void()> onClose, const std::string& buttonName) {
+    SetCloseButtonInteractable(false);
+    _message->SetText(message);
+    if (!_closeButton) return;
+    _closeListener.Dispose();
+    _closeButton->RemoveAllListeners();
+    _closeListener = _closeButton->AddListener([onClose = std::move(onClose)] {
+        if (onClose) onClose();
+    });
+    if (auto* label = _closeButton->GetNode().GetComponentInChildren<engine::Text>(true)) label->SetText(buttonName);
+}
+
+void MessagePopup::SetCloseButtonInteractable(bool interactable) {
+    if (_closeButton) _closeButton->SetInteractable(interactable);
+}
+
+}  // namespace zob

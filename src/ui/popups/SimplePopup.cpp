@@ -1,0 +1,24 @@
+#include "ui/popups/SimplePopup.h"
+
+#include "engine/ui/Button.h"
+
+namespace zob {
+
+void SimplePopup::BindTemplate(engine::TemplateBinder& binder) {
+    BasePopup::BindTemplate(binder);
+    binder.BindOptional(_closeButton, "_closeButton");
+}
+
+void SimplePopup::Initialise(std::function<void()> onClose) {
+    SetCloseButtonInteractable(false);
+    if (!_closeButton) return;
+    _closeListener = _closeButton->AddListener([onClose = std::move(onClose)] {
+        if (onClose) onClose();
+    });
+}
+
+void SimplePopup::SetCloseButtonInteractable(bool interactable) {
+    if (_closeButton) _closeButton->SetInteractable(interactable);
+}
+
+}  // namespace zob
