@@ -108,8 +108,8 @@ std::string LocalizationController::FontFor(const std::string& authoredFont, boo
     return _config.ChineseFontAsset;
 }
 
-engine::Subscription LocalizationController::WatchDebugKeys(engine::Engine& engine) {
-    return engine.AddFrameHook([this, &engine](double) {
+void LocalizationController::EnableDebugKeys(engine::Engine& engine) {
+    _debugKeys = engine.AddFrameHook([this, &engine](double) {
         if (engine::Input::Of(engine).GetKeyDown(engine::Key::P)) SetLocalizationLanguage(LocalizationLanguage::China);
     });
 }

@@ -64,8 +64,9 @@ public:
     std::string FontFor(const std::string& authoredFont, bool& bold) const;
     const LocalizationConfig& Config() const { return _config; }
 
-    // The debug key: P switches to Chinese. Only with --debug-keys; the subscription ends it.
-    [[nodiscard]] engine::Subscription WatchDebugKeys(engine::Engine& engine);
+    // The debug key: P switches to Chinese. Only with --debug-keys, as a stray key must not
+    // change the language.
+    void EnableDebugKeys(engine::Engine& engine);
 
     // {0}, {1}, ... replaced by the arguments; other braces are kept as written. False when a
     // placeholder has no argument.
@@ -91,6 +92,7 @@ private:
     std::map<LocalizationLanguage, std::map<std::string, std::string>> _loaded;
     std::map<std::string, std::string> _localizationDictionary;
     std::set<std::string> _reported;
+    engine::Subscription _debugKeys;
 };
 
 }  // namespace zob

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "ui/popups/ClaimRewardPopup.h"
+#include "ui/popups/MessagePopup.h"
+#include "ui/popups/PopupsFixture.h"
+#include "ui/popups/RateUsPopup.h"
+#include "ui/popups/RateUsStarButton.h"
+
+namespace zob {
+namespace {
+
+using namespace engine;
+
+class PopupsManagerTest : public testing::PopupsFixture {
+protected:
+    MessagePopup* Current() { return dynamic_cast<MessagePopup*>(popups->CurrentPopup()); }
+    std::string CurrentMessage() { return Current() ? Current()->Message()->GetText() : "<none>"; }
+};
+
+TEST_F(PopupsManagerTest, SecondPopupWaitsUnderTheContainerAndFollowsTheFirst) {
+    int closed = 0;
+    popups->ShowMessagePopup("first", [&] { ++closed; }, "OK");
+    popups->ShowMessagePopup("second", {}, "OK");
+    EXPECT_EQ(CurrentMessage(), "first");
+    ASSERT_EQ(popups->QueuedCount(), 1u);
+    Node& container = layers.popups->Container();
+    EXPECT_EQ(container.ChildCount(), 2u);  // the waiting one is placed already, at scale 0
+    EXPECT_EQ(container.Child(1).Transform().LocalScale().x, 0.0f);
+
+    Seconds(0.3);
+    popups->HidePopup();
+    Seconds(0.2);
+    EXPECT_EQ(CurrentMessage(), "second");
+    EXPECT_TRUE(layers.popups->LayerCanvas().Enabled());
+    Seconds(0.3);
+    popups->HidePopup();
+    Seconds(0.2);
+    EXPECT_EQ(popups->CurrentPopup(), nullptr);
+    EXPECT_FALSE(layers.popups->LayerCanvas().Enabled());
+    EXPECT_EQ(container.ChildCount(), 0u);
+}
+
+TEST_F(PopupsManagerTest, PopupAskedForWhileTheLastOneHidesIsShownAfterIt) {
+    popups->ShowMessagePopup("first", {}, "OK");
+    Seconds(0.3);
+    popups->HidePopup();
+    Frames(2);  // hiding
+    popups->ShowMessagePopup("late", {}, "OK");
+    Seconds(0.3);
+    EXPECT_EQ(CurrentMessage(), "late");
+    EXPECT_TRUE(layers.popups->LayerCanvas().Enabled());
+    // And one asked for in the frame between the end of the hide and the destruction.
+    popups->HidePopup();
+    ASSERT_TRUE(StepUntil([&] { return popups->CurrentPopup() == nullptr; }));
+    popups->ShowMessagePopup("in between", {}, "OK");
+    Seconds(0.3);
+    EXPECT_EQ(CurrentMessage(), "in between");
+}
+
+TEST_F(PopupsManagerTest, DoubleHideEmptiesTheQueueOnlyOnce) {
+    popups->ShowMessagePopup("a", {}, "OK");
+    popups->ShowMessagePopup("b", {}, "OK");
+    popups->ShowMessagePopup("c", {}, "OK");
+    Seconds(0.3);
+    popups->HidePopup();
+    popups->HidePopup();
+    Seconds(0.3);
+    EXPECT_EQ(CurrentMessage(), "b");
+    EXPECT_EQ(popups->QueuedCount(), 1u);
+}
+
+TEST_F(PopupsManagerTest, MessageButtonIsGuardedWhileAnimatingAndReplacedOnReinitialise) {
+    int closed = 0;
+    popups->ShowMessagePopup("hello", [&] { ++closed; }, "Close it");
+    auto* popup = Current();
+    ASSERT_NE(popup, nullptr);
+    Button& button = *popup->MainButton();
+    EXPECT_EQ(button.GetNode().GetComponentInChildren<Text>()->GetText(), "Close it");
+    Frames(3);
+    Tap(button.GetNode());
+    EXPECT_EQ(closed, 0) << "pressed during the show animation";
+    Seconds(0.3);
+    Tap(button.GetNode());
+    Tap(button.GetNode());
+    EXPECT_EQ(closed, 2) << "the caller did not hide it, so both presses count";
+    int replaced = 0;
+    popup->Initialise("again", [&] { ++replaced; }, "OK");
+    popup->SetCloseButtonInteractable(true);
+    button.Click();
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(replaced, 1);
+}
+
+TEST_F(PopupsManagerTest, ClaimRunsTheCallerFirstThenTheCoinSound) {
+    std::vector<std::string> order;
+    popups->ShowClaimRewardPopup("Bonus", 12000, [&] {
+        order.push_back("claim:" + std::to_string(Effects().size()));
+        popups->HidePopup();
+    });
+    auto* popup = dynamic_cast<ClaimRewardPopup*>(popups->CurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->GetNode().Find("Coins/CoinsCount"), nullptr);
+    EXPECT_EQ(popup->GetNode().Find("Coins/CoinsCount")->GetComponent<Text>()->GetText(), "12 000");
+    Seconds(0.3);
+    Effects();
+    popup->MainButton()->Click();
+    ASSERT_EQ(order, std::vector<std::string>{"claim:0"});
+    EXPECT_EQ(Effects(), std::vector<std::string>{"coin2"});
+}
+
+TEST_F(PopupsManagerTest, StarsFillUpToTheTouchedOne) {
+    int rated = -1;
+    popups->ShowRateUsPopup([&](int n) { rated = n; }, {});
+    auto* popup = dynamic_cast<RateUsPopup*>(popups->CurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    Seconds(0.3);
+    popup->MainButton()->Click();
+    EXPECT_EQ(rated, 0);
+    Tap(popup->StarButtons()[2]->GetNode());
+    popup->MainButton()->Click();
+    EXPECT_EQ(rated, 3);
+    Tap(popup->StarButtons()[0]->GetNode());
+    popup->MainButton()->Click();
+    EXPECT_EQ(rated, 1);
+}
+
+TEST_F(PopupsManagerTest, MaintenanceNoticeClosesWithItsButtonAndEnterOrEscapeWork) {
+    popups->ShowServerWorksPopup();
+    Seconds(0.3);
+    ASSERT_NE(popups->CurrentPopup(), nullptr);
+    ScriptedInputBackend::PressKey(engine, Key::Return);
+    Seconds(0.3);
+    EXPECT_EQ(popups->CurrentPopup(), nullptr);
+
+    int no = 0, yes = 0;
+    popups->ShowExitGamePopup([&] { ++no; }, [&] { ++yes; });
+    ScriptedInputBackend::PressKey(engine, Key::Escape);
+    Frames(2);
+    EXPECT_EQ(no, 0) << "keys wait for the show animation like taps";
+    Seconds(0.3);
+    ScriptedInputBackend::PressKey(engine, Key::Escape);
+    Frames(2);
+    ScriptedInputBackend::PressKey(engine, Key::Return);
+    Frames(2);
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(yes, 1);
+}
+
+TEST_F(PopupsManagerTest, GenericPopupLocksInputUntilTheQueueDrains) {
+    popups->ShowMessagePopup("first", {}, "OK");
+    popups->ShowPopup("MissingPopupClass");  // no such template: logged, input stays off behind "first"
+    EXPECT_FALSE(eventSystem->IsOn());
+    Seconds(0.3);
+    popups->HidePopup();
+    Seconds(0.3);
+    EXPECT_TRUE(eventSystem->IsOn());
+}
+
+TEST_F(PopupsManagerTest, LoaderShowsItsMessageAndHides) {
+    popups->ShowLoader("Buying...");
+    EXPECT_TRUE(layers.popups->Loader().ActiveSelf());
+    EXPECT_EQ(layers.popups->LoaderMessage().GetText(), "Buying...");
+    popups->HideLoader();
+    EXPECT_FALSE(layers.popups->Loader().ActiveSelf());
+    EXPECT_EQ(layers.popups->LoaderMessage().GetText(), "");
+}
+
+}  // namespace
+}  // namespace zob
