@@ -10,7 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/Preferences.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace zob {
 

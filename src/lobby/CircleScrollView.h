@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/routines/Routine.h"
 #include "engine/templates/TemplateBinder.h"
 #include "engine/templates/TemplateRef.h"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/Preferences.h"
 
 namespace zob {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/prefs/Preferences.h"
 #include "net/Lumbermill.h"
 #include "net/bodies/SendBodies.h"

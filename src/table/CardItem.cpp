@@ -2,7 +2,7 @@
 
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/resources/Resources.h"

@@ -4,7 +4,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/templates/TemplateBinder.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/routines/Routine.h"
 
 namespace zob {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace zob {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/reactive/Event.h"
 #include "engine/reactive/EventSlot.h"

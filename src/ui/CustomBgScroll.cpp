@@ -4,7 +4,7 @@
 
 #include "engine/anim/TweenManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 

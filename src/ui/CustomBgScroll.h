@@ -5,7 +5,7 @@
 #include "engine/anim/Easing.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/templates/TemplateBinder.h"
 
 namespace zob::engine {

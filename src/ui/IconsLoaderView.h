@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/templates/TemplateBinder.h"
 
 namespace zob::engine {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/Scheduler.h"
 

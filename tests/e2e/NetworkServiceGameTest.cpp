@@ -22,7 +22,7 @@
 #include "e2e/support/SandboxServer.h"
 #include "e2e/support/WireChecks.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/routines/Scheduler.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"

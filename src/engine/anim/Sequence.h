@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Tween.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 
 namespace zob::engine {
 

@@ -8,7 +8,7 @@
 #include "engine/anim/Easing.h"
 #include "engine/anim/TweenTypes.h"
 #include "engine/anim/TweenValue.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 
 namespace zob::engine {
 

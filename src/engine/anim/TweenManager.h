@@ -9,7 +9,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/anim/TweenSettings.h"
 #include "engine/anim/TweenValue.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 
 namespace zob::engine {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 
 namespace zob::engine {
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "engine/anim/EasingCurves.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace zob::engine {
 namespace {
@@ -229,13 +229,7 @@ void TweenStore::RunOnce(std::function<void()>& callback) {
     // replace callbacks of its own tween.
     std::function<void()> fn = std::move(callback);
     callback = nullptr;
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Tween callback threw: ") + e.what());
-    } catch (...) {
-        Log::Error("Tween callback threw a non-standard exception");
-    }
+    Guarded("tween callback", fn);
 }
 
 void TweenStore::RunUpdate(std::uint32_t slot) {
@@ -244,13 +238,7 @@ void TweenStore::RunUpdate(std::uint32_t slot) {
     Side& side = _side[slot];
     if (!side.onUpdate) return;
     ++side.updateDepth;
-    try {
-        side.onUpdate();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Tween update callback threw: ") + e.what());
-    } catch (...) {
-        Log::Error("Tween update callback threw a non-standard exception");
-    }
+    Guarded("tween update callback", side.onUpdate);
     if (--side.updateDepth == 0 && side.hasNextOnUpdate) {
         side.onUpdate = std::move(side.nextOnUpdate);
         side.nextOnUpdate = nullptr;

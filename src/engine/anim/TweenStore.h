@@ -13,7 +13,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/anim/TweenSettings.h"
 #include "engine/anim/TweenTypes.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 
 namespace zob::engine {
 

@@ -9,7 +9,7 @@
 #include "engine/anim/TweenTypes.h"
 #include "engine/anim/TweenValue.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Node.h"
 
 // Tweens of the usual properties, each owned by the object it animates: a node for its transform,

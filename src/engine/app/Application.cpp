@@ -1,7 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 
 #ifndef ZOB_VERSION

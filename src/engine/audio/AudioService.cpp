@@ -3,7 +3,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace zob::engine {
 

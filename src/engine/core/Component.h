@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/Scheduler.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/anim/TweenManager.h"
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
@@ -16,15 +16,6 @@ constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 constexpr double kTimeEpsilon = 1e-9;
 // Destruction callbacks may ask for more destruction; this many rounds run in the same frame.
 constexpr int kDestroyRounds = 16;
-
-template <class Fn>
-void Guarded(const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (...) {
-        detail::LogHandlerException(what, std::current_exception());
-    }
-}
 }  // namespace
 
 Engine::Engine()

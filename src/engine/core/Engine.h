@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/MainThreadQueue.h"
-#include "engine/core/Object.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Object.h"
 #include "engine/reactive/Event.h"
 #include "engine/routines/Scheduler.h"
 

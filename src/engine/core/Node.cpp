@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reactive/Event.h"
 
 namespace zob::engine {
@@ -11,14 +11,6 @@ namespace {
 
 float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
 
-template <class Fn>
-void CallSafely(Component& component, const char* what, Fn&& fn) {
-    try {
-        fn(component);
-    } catch (...) {
-        detail::LogHandlerException(what, std::current_exception());
-    }
-}
 
 }  // namespace
 
@@ -143,7 +135,7 @@ void Node::PropagateActive(bool activeInHierarchy) {
         if (activeInHierarchy) {
             if (!c._awake) {
                 c._awake = true;
-                CallSafely(c, "Awake", [](Component& x) { x.Awake(); });
+                Guarded("Awake", [&] { c.Awake(); });
             }
             if (c._enabled && !c._live && _activeInHierarchy) ComponentBecameEnabled(c);
         } else {
@@ -166,7 +158,7 @@ Component& Node::AttachComponent(std::unique_ptr<Component> component) {
     _components.push_back(std::move(component));
     if (_activeInHierarchy && !_destroying) {
         c._awake = true;
-        CallSafely(c, "Awake", [](Component& x) { x.Awake(); });
+        Guarded("Awake", [&] { c.Awake(); });
         if (c.IsAlive() && c._enabled && !c._live && _activeInHierarchy) ComponentBecameEnabled(c);
     }
     return c;
@@ -175,13 +167,13 @@ Component& Node::AttachComponent(std::unique_ptr<Component> component) {
 void Node::ComponentBecameEnabled(Component& c) {
     c._live = true;
     _engine->RegisterUpdate(c);
-    CallSafely(c, "OnEnable", [](Component& x) { x.OnEnable(); });
+    Guarded("OnEnable", [&] { c.OnEnable(); });
 }
 
 void Node::ComponentBecameDisabled(Component& c) {
     c._live = false;
     _engine->UnregisterUpdate(c);
-    CallSafely(c, "OnDisable", [](Component& x) { x.OnDisable(); });
+    Guarded("OnDisable", [&] { c.OnDisable(); });
 }
 
 }  // namespace zob::engine

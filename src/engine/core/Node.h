@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/core/RectTransform.h"
 
 namespace zob::engine {

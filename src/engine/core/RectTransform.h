@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace zob::engine {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace zob::engine {
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/AtomicFile.h"
 
 namespace zob::engine {

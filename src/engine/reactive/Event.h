@@ -8,14 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/reactive/Subscription.h"
 
 namespace zob::engine {
-
-namespace detail {
-void LogHandlerException(std::string_view where, std::exception_ptr error);
-}
 
 // Multicast callback list. Main thread only.
 // Adding or removing handlers while Invoke runs is safe: a removed handler is not called after its
@@ -116,11 +112,7 @@ private:
             ++depth;
             for (std::size_t i = 0; i < count; ++i) {
                 if (!slots[i].live) continue;
-                try {
-                    slots[i].fn(args...);
-                } catch (...) {
-                    detail::LogHandlerException("event handler", std::current_exception());
-                }
+                Guarded("event handler", [&] { slots[i].fn(args...); });
             }
             if (--depth == 0) Settle();
         }

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/reactive/Event.h"
 #include "engine/reactive/Subscription.h"
 
@@ -61,11 +61,7 @@ private:
 
     static void Deliver(const std::shared_ptr<Observer>& observer, const Value& value) {
         if (!observer->active.load(std::memory_order_acquire)) return;
-        try {
-            observer->handler(value);
-        } catch (...) {
-            detail::LogHandlerException("slot observer", std::current_exception());
-        }
+        Guarded("slot observer", [&] { observer->handler(value); });
     }
 
     // Called with the state's mutex held: queuing under the lock keeps deliveries in write order.

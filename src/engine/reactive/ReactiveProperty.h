@@ -36,11 +36,7 @@ public:
 
     [[nodiscard]] Subscription Subscribe(std::function<void(const T&)> handler) {
         if (!handler) return {};
-        try {
-            handler(_value);
-        } catch (...) {
-            detail::LogHandlerException("property handler", std::current_exception());
-        }
+        Guarded("property handler", [&] { handler(_value); });
         return _changed.Add(std::move(handler));
     }
     // Changes only, without the replay.

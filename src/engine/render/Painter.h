@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/resources/Sprite.h"
 
 struct SDL_Renderer;

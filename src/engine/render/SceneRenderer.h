@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/ui/CanvasOrder.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/resources/Sprite.h"
 
 namespace zob::engine {

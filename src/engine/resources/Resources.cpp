@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/resources/ProceduralSprites.h"
 
 namespace zob::engine {

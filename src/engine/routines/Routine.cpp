@@ -63,11 +63,5 @@ void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
     }
 }
 
-void ReportRoutineException(std::exception_ptr error) noexcept {
-    try {
-        LogHandlerException("routine", error);
-    } catch (...) {
-    }
-}
 
 }  // namespace zob::engine::detail

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/base/Log.h"
+
 namespace zob::engine {
 
 class Scheduler;
@@ -49,7 +51,6 @@ inline void SetLeaf(Suspension* s, std::coroutine_handle<> h) noexcept {
 // state does not touch the heap.
 void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
-void ReportRoutineException(std::exception_ptr error) noexcept;
 
 struct RoutinePromise {
     // Set while this routine is awaited by another: the one to resume when it ends.
@@ -76,7 +77,7 @@ struct RoutinePromise {
     void return_void() noexcept {}
     void unhandled_exception() noexcept {
         tSuspension->flags |= Suspension::Failed;
-        ReportRoutineException(std::current_exception());
+        Log::Exception("routine", std::current_exception());
     }
 
     static void* operator new(std::size_t size) { return AllocateRoutineFrame(size); }

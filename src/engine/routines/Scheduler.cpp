@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/reactive/Event.h"
+#include "engine/base/Log.h"
 
 namespace zob::engine {
 namespace {
@@ -144,7 +144,7 @@ bool Scheduler::PredicateHolds(std::size_t index) {
     try {
         return wait->test(wait);
     } catch (...) {
-        detail::ReportRoutineException(std::current_exception());
+        Log::Exception("routine", std::current_exception());
         EndTask(index);
         return false;
     }
@@ -277,22 +277,14 @@ void Scheduler::RunTimers() {
         if (timer->interval <= 0) {
             timer->cancelled = true;  // before the call, so that the callback may cancel or re-arm freely
             _timersDirty = true;
-            try {
-                timer->fn();
-            } catch (...) {
-                detail::LogHandlerException("timer callback", std::current_exception());
-            }
+            Guarded("timer callback", [&] { timer->fn(); });
             continue;
         }
         int ticks = 0;
         while (!timer->cancelled && _clock.now + kTimeEpsilon >= timer->due && ticks < kMaxTicksPerFrame) {
             timer->due += timer->interval;
             ++ticks;
-            try {
-                timer->fn();
-            } catch (...) {
-                detail::LogHandlerException("timer callback", std::current_exception());
-            }
+            Guarded("timer callback", [&] { timer->fn(); });
             if (timer->hasOwner && !timer->owner->alive) timer->cancelled = true;
         }
         if (ticks == kMaxTicksPerFrame) timer->due = _clock.now + timer->interval;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/routines/Routine.h"
 
 namespace zob::engine {

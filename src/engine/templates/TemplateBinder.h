@@ -7,9 +7,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Node.h"
-#include "engine/core/Object.h"
+#include "engine/base/Object.h"
 #include "engine/resources/Sprite.h"
 #include "engine/templates/TemplateError.h"
 #include "engine/templates/TemplateRef.h"

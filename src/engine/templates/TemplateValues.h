@@ -5,7 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace zob::engine::template_values {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/reactive/Event.h"
 #include "engine/ui/EventHandlers.h"
 

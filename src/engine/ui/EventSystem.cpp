@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
@@ -36,13 +36,7 @@ void Execute(Node* node, Fn fn) {
         if (auto* h = dynamic_cast<I*>(c.get()); h && c->IsActiveAndEnabled()) targets.emplace_back(Ref<Component>(c.get()), h);
     for (auto& [ref, handler] : targets) {
         if (!ref || !ref->IsActiveAndEnabled()) continue;
-        try {
-            fn(*handler);
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("pointer handler on '") + node->Name() + "' threw: " + ex.what());
-        } catch (...) {
-            Log::Error(std::string("pointer handler on '") + node->Name() + "' threw");
-        }
+        Guarded("pointer handler on '" + node->Name() + "'", [&] { fn(*handler); });
     }
 }
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
 #include "engine/input/InputEvent.h"
 #include "engine/ui/PointerEventData.h"
 

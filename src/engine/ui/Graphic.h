@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace zob::engine {
 

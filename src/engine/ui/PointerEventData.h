@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
 
 namespace zob::engine {
 

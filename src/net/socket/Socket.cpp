@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "net/Lumbermill.h"
 #include "net/socket/Channel.h"
 #include "net/socket/IBasicListener.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 using namespace zob::engine;
 

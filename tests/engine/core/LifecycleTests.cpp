@@ -11,7 +11,7 @@
 #include "engine/anim/Tweens.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 

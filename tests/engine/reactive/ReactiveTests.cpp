@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/reactive/Event.h"
 #include "engine/reactive/EventSlot.h"

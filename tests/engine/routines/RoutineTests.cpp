@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/routines/Routine.h"

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/routines/Scheduler.h"

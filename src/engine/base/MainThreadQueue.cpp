@@ -1,6 +1,6 @@
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 
-#include "engine/reactive/Event.h"
+#include "engine/base/Log.h"
 
 namespace zob::engine {
 
@@ -19,11 +19,7 @@ void MainThreadQueue::Drain() {
     }
     _draining = true;
     for (auto& work : _running) {
-        try {
-            work();
-        } catch (...) {
-            detail::LogHandlerException("queued work", std::current_exception());
-        }
+        Guarded("queued work", work);
     }
     _running.clear();
     _draining = false;

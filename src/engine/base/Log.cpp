@@ -1,4 +1,4 @@
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,6 +92,25 @@ void Log::Write(LogLevel level, std::string_view message) {
         } catch (...) {
             // A failing sink must not take the caller down with it.
         }
+    }
+}
+
+void Log::Exception(std::string_view where, std::exception_ptr error) noexcept {
+    try {
+        std::string message = "exception in ";
+        message += where;
+        try {
+            if (error) std::rethrow_exception(error);
+            message += ": unknown exception";
+        } catch (const std::exception& e) {
+            message += ": ";
+            message += e.what();
+        } catch (...) {
+            message += ": unknown exception";
+        }
+        Error(message);
+    } catch (...) {
+        // Out of memory while reporting: nothing sensible is left to do.
     }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace zob::engine {
+
+// Work handed to the main thread from anywhere. Post never runs the work itself; it runs at the next
+// Drain (once per frame), in posting order. Work posted while a Drain runs waits for the next Drain.
+// An exception escaping a work item is logged as an error and the remaining items still run.
+class MainThreadQueue {
+public:
+    MainThreadQueue() = default;
+    MainThreadQueue(const MainThreadQueue&) = delete;
+    MainThreadQueue& operator=(const MainThreadQueue&) = delete;
+
+    void Post(std::function<void()> work);  // any thread
+    void Drain();                           // main thread
+    std::size_t PendingCount() const;       // any thread
+    void Clear();                           // drops pending work without running it
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::function<void()>> _pending;
+    std::vector<std::function<void()>> _running;  // kept to reuse its capacity
+    bool _draining = false;
+};
+
+}  // namespace zob::engine
