@@ -1,9 +1,127 @@
+#include <chrono>
+#include <memory>
+
 #include "app/Container.h"
 #include "app/Installers.h"
+#include "engine/app/Application.h"
+#include "engine/app/SafeArea.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/resources/Resources.h"
+#include "engine/templates/Templates.h"
+#include "engine/ui/Text.h"
+#include "net/NetworkService.h"
+#include "session/SignalService.h"
+#include "session/UserService.h"
+#include "table/DeckScriptableObject.h"
+#include "table/GameEndView.h"
+#include "table/GameEndViewController.h"
+#include "table/GameplayScreen.h"
+#include "table/GameplayScreenController.h"
+#include "ui/ScreenManager.h"
 
 namespace zob {
 
+using namespace engine;
+
+namespace {
+
+double LocalClockSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::unique_ptr<GameplayScreenController> MakeGameFlow(Container& c) {
+    auto& engine = c.Get<Engine>();
+    auto& network = c.Get<NetworkService>();
+    auto& user = c.Get<UserService>();
+    auto& screens = c.Get<ScreenManager>();
+    auto& app = c.Get<Application>();
+    GameplayScreenController::Collaborators k;
+    k.mainThread = &engine.Queue();
+    k.slot = [&network](WebSocketEvents id) -> NetworkService::Slot& { return network.EventStream(id); };
+    k.sendUserLeave = [&network](const UserLeaveSendBody& b) { network.SendUserChannelEvent(b); };
+    k.sendReplay = [&network](const ReplayGameSendBody& b) { network.SendUserChannelEvent(b); };
+    k.closeRoomChannels = [&network] { network.CloseRoomChannels(); };
+    k.disconnectSocket = [&network] { network.DisconnectSocket(); };
+    k.updateUserInfo = [&network](std::function<void(const UserUpdateResponseBody&)> done) {
+        network.UpdateUserInfo(std::move(done), [](int, const std::string&) {});
+    };
+    k.localUserId = [&user] { return user.UserId(); };
+    k.roomId = [&user] { return user.RoomId(); };
+    k.lastPlayedRoomType = [&user] { return user.LastPlayedRoomType(); };
+    k.gold = [&user] { return user.AuthData().playerCurrency.gold; };
+    k.updateUserCoins = [&user](int gold) { user.UpdateUserCoins(gold); };
+    k.updateUserData = [&user](const UserUpdateResponseBody& b) { user.UpdateUserData(b); };
+    k.gameToLobbyTransition = [&screens] { screens.GameToLobbyTransition(); };
+    k.observeFocus = [&app](std::function<void(bool)> f) { return app.OnFocusChanged(std::move(f)); };
+    k.now = LocalClockSeconds;
+    k.reloadScene = [&app] { app.LoadScene(app.ActiveSceneName()); };
+    return std::make_unique<GameplayScreenController>(std::move(k));
+}
+
+// Until the seat view takes the place over, a seat shows at least the player's name.
+void SeatByName(Node& seat, const UserInfo& info) {
+    if (Node* name = seat.FindChild("Name"))
+        if (auto* text = name->GetComponent<Text>()) text->SetText(info.name);
+}
+
+GameplayScreen::Collaborators ScreenCollaborators(Container& c) {
+    auto& user = c.Get<UserService>();
+    auto& signals = c.Get<SignalService>();
+    auto& engine = c.Get<Engine>();
+    const DeckScriptableObject* deck = c.Find<DeckScriptableObject>();
+    GameplayScreen::Collaborators s;
+    s.localUserId = [&user] { return user.UserId(); };
+    s.cardByCode = [deck](const std::string& code) -> const CardData* { return deck ? deck->GetDataByCardCode(code) : nullptr; };
+    s.raiseFirstCardDealt = [&signals] { signals.Trigger(Signal::FirstCardDealt); };
+    s.observeShowWishedSuit = [&signals](std::function<void(CardSuit)> f) {
+        const auto token = signals.Subscribe(Signal::ShowWishedSuit, [f](const std::any& arg) {
+            if (const auto* suit = std::any_cast<CardSuit>(&arg)) f(*suit);
+        });
+        return Subscription([&signals, token] { signals.Unsubscribe(Signal::ShowWishedSuit, token); });
+    };
+    s.safeAreaY = [&engine] { return SafeArea::Of(engine).GetInsets().top; };
+    s.seatPlayer = SeatByName;
+    return s;
+}
+
+void RegisterTableViews(Templates& templates) {
+    templates.Register("GameplayScreen", [](Node& n) -> Component& {
+        auto& screen = n.AddComponent<GameplayScreen>();
+        if (auto* c = n.GetEngine().GetService<Container>()) screen.Inject(MakeGameFlow(*c), ScreenCollaborators(*c));
+        return screen;
+    });
+    templates.Register("GameEndView", [](Node& n) -> Component& {
+        auto& view = n.AddComponent<GameEndView>();
+        if (auto* c = n.GetEngine().GetService<Container>()) {
+            auto& user = c->Get<UserService>();
+            GameEndViewController::Collaborators k;
+            k.playerLevel = [&user] { return user.AuthData().playerLevel; };
+            k.gold = [&user] { return user.AuthData().playerCurrency.gold; };
+            k.updateUserCoins = [&user](int gold) { user.UpdateUserCoins(gold); };
+            view.Inject(std::make_unique<GameEndViewController>(std::move(k)), {});
+        }
+        return view;
+    });
+}
+
+}  // namespace
+
 // Registrations of this subsystem: controller factories, view types, scene-wide views.
-void InstallTable(Container& /*container*/) {}
+void InstallTable(Container& container) {
+    auto& engine = container.Get<Engine>();
+    if (!container.Find<DeckScriptableObject>()) {
+        std::string error;
+        if (auto deck = DeckScriptableObject::Load(Resources::Of(engine), "deck", &error))
+            // Shared read-only; the container holds instances as mutable.
+            container.Bind(std::const_pointer_cast<DeckScriptableObject>(deck));
+        else
+            Log::Error("Card catalogue: " + error);
+    }
+    container.BindFactory<GameplayScreenController>([](Container& c) { return MakeGameFlow(c); });
+    RegisterTableViews(Templates::Of(engine));
+}
 
 }  // namespace zob

@@ -1,0 +1,525 @@
+#include "table/GameplayScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "table/CardItem.h"
+#include "table/DeckScriptableObject.h"
+#include "table/GameEndView.h"
+#include "ui/NumberFormat.h"
+#include "ui/Utils.h"
+
+namespace zob {
+
+using namespace engine;
+
+namespace {
+
+Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
+
+template <class F>
+void Call(const F& f, auto&&... args) {
+    if (f) f(std::forward<decltype(args)>(args)...);
+}
+
+void ScaleNow(Node* n, Vec3 s) {
+    if (n) n->Transform().SetLocalScale(s);
+}
+
+}  // namespace
+
+void GameplayScreen::BindTemplate(TemplateBinder& b) {
+    b.Bind(_playerHandView, "_playerHandView");
+    b.Bind(_opponentHandView, "_opponentHandView");
+    b.Bind(_playerSeatView, "_playerSeatView");
+    b.Bind(_opponentSeatView, "_opponentSeatView");
+    b.Bind(_deckTransform, "_deckTransform");
+    b.Bind(_closedCardPrefab, "_closedCardPrefab");
+    b.Bind(_playedCardsPosition, "_playedCardsPosition");
+    b.Bind(_cardPrefab, "_cardPrefab");
+    b.Bind(_homeButton, "_homeButton");
+    b.Bind(_userTurnArrow, "_userTurnArrow");
+    b.Bind(wishSuit, "wishSuit");
+    b.Bind(wishSuitImage, "wishSuitImage");
+    b.Bind(_wishSuitList, "_wishSuitList");
+    b.BindOptional(_wishSuitGlyph, "_wishSuitGlyph");
+    b.Bind(_deckCountText, "_deckCountText");
+    b.Bind(_directionCircle, "_directionCircle");
+    b.Bind(_prizeTransform, "_prizeTransform");
+    b.Bind(_smallSizePrizeTransform, "_smallSizePrizeTransform");
+    b.Bind(_smallTotalPrizeText, "_smallTotalPrizeText");
+    b.Bind(_coinImage, "_coinImage");
+    b.Bind(_userRateTransform, "_userRateTransform");
+    b.Bind(_userRateText, "_userRateText");
+    b.BindOptional(_gameEndView, "_gameEndView");
+    if (_opponentHandView.size() != _opponentSeatView.size())
+        b.Fail("_opponentSeatView", "needs as many seats as _opponentHandView has hands");
+    if (_wishSuitList.size() != 4) b.Fail("_wishSuitList", "needs one picture per suit");
+}
+
+void GameplayScreen::Inject(std::unique_ptr<GameplayScreenController> controller, Collaborators collaborators) {
+    _controller = std::move(controller);
+    _c = std::move(collaborators);
+}
+
+void GameplayScreen::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
+    _player = {_playerHandView, _playerSeatView, std::nullopt, false};
+    _opponents.clear();
+    for (std::size_t i = 0; i < _opponentHandView.size(); ++i)
+        _opponents.push_back({_opponentHandView[i], _opponentSeatView[i], std::nullopt, false});
+
+    if (_container && _c.safeAreaY) {
+        const float y = _c.safeAreaY();
+        Log::Error("Save area " + std::to_string(y));
+        auto& t = *_container;
+        // Upper offset (x kept, -y): the top edge moves down past the notch.
+        const Vec2 size = t.SizeDelta();
+        const Vec2 pos = t.AnchoredPosition();
+        t.SetSizeDelta({size.x, size.y - y});
+        t.SetAnchoredPosition({pos.x, pos.y - y / 2});
+    }
+    if (_controller) _controller->Initialize();
+    Subscribe();
+}
+
+void GameplayScreen::Subscribe() {
+    if (auto* k = _controller.get()) {
+        _subscriptions += k->SetPlayerInfo.Add([this](const UserInfo& u) { SetPlayerInfo(u); });
+        _subscriptions += k->SetOpponentInfo.Add([this](const UserInfo& u, int i) { SetOpponentInfo(u, i); });
+        _subscriptions += k->DealCards.Add([this](int n, int u, int d) { DealCards(n, u, d); });
+        _subscriptions += k->ShowGameEnd.Add([this](const GameEndUserInfo* e, Callback done) { ShowGameEnd(e, std::move(done)); });
+        _subscriptions += k->ShowWishSuit.Add([this](CardSuit s) { ShowWishSuit(s); });
+        _subscriptions += k->HideWishSuit.Add([this] { HideWishSuit(); });
+        _subscriptions += k->OpenFirstCard.Add([this](const std::string& c) { OpenFirstCard(c); });
+        _subscriptions += k->ChangeDirection.Add([this](int d) { ChangeDirection(d); });
+        _subscriptions += k->ResetDeck.Add([this] { ResetDeck(); });
+        _subscriptions += k->ShowNextPlayerTurn.Add(
+            [this](int n, int d, std::optional<int> a) { ShowNextPlayerTurn(n, d, a); });
+        _subscriptions += k->SetNewGameState.Add([this] { SetNewGameState(); });
+        _subscriptions += k->SetUserRates.Add([this](int r, int t) { SetUserRates(r, t); });
+        _subscriptions += k->SetReconnectGameState.Add([this](int d) { SetReconnectGameState(d); });
+        _subscriptions += k->RoundEnded.Add([this] { RoundEnded(); });
+    }
+    if (auto* home = _homeButton.Get())
+        _subscriptions += home->AddListener([this] {
+            if (_controller) _controller->OnHomeButtonClick();
+        });
+    if (_c.observeShowWishedSuit) _subscriptions += _c.observeShowWishedSuit([this](CardSuit s) { ShowWishSuitNow(s); });
+}
+
+void GameplayScreen::Deinitialize() {
+    if (_controller) _controller->Deinitialize();
+    _subscriptions.Dispose();
+    _held.Clear();
+    GetEngine().Destroy(GetNode());
+}
+
+void GameplayScreen::OnDestroy() {
+    _subscriptions.Dispose();
+    if (_controller) _controller->Deinitialize();
+}
+
+void GameplayScreen::Update(double) {
+    // The keyboard's way to the exit popup (a phone's back button arrives as Escape too).
+    if (_controller && !_gameEnding && Input::Of(GetEngine()).GetKeyDown(Key::Escape)) _controller->OnHomeButtonClick();
+}
+
+// ---------------------------------------------------------------- seating
+
+GameplayScreen::Place* GameplayScreen::PlaceOf(int userId) {
+    if (_player.userId == userId) return &_player;
+    for (auto& p : _opponents)
+        if (p.userId == userId) return &p;
+    return nullptr;
+}
+
+Node* GameplayScreen::HandOf(int userId) const {
+    auto* self = const_cast<GameplayScreen*>(this);
+    Place* p = self->PlaceOf(userId);
+    return p ? p->hand.Get() : nullptr;
+}
+
+std::optional<float> GameplayScreen::ArrowAngleFor(int userId) const {
+    if (_player.userId == userId) return PlayerArrowAngle;
+    for (std::size_t i = 0; i < _opponents.size(); ++i) {
+        if (_opponents[i].userId != userId) continue;
+        if (_opponentHandView.size() < 2) return OpponentArrowStep;
+        return OpponentArrowStep * static_cast<float>(i);
+    }
+    return std::nullopt;
+}
+
+void GameplayScreen::SetNewGameState() {
+    _isNewGame = true;
+    for (auto& s : _opponentSeatView) ScaleNow(s.Get(), {0, 0, 0});
+    if (auto* seat = _playerSeatView.Get()) {
+        seat->Transform().SetLocalScale({0.64f, 0.64f, 0});
+        seat->Transform().SetAnchoredPosition(PlayerSeatStart);
+    }
+    // A stake announced before the seating has already started the deck on its way home.
+    if (auto* deck = _deckTransform.Get(); deck && !_stakeStarted && !_canDeal) deck->Transform().SetLocalPosition({-1500, -1500, 0});
+}
+
+void GameplayScreen::SetPlayerInfo(const UserInfo& info) {
+    _player.userId = info.userId;
+    _player.isFirstHandDealt = false;
+    if (auto* pile = _playedCardsPosition.Get(); pile && pile->Parent()) pile->Parent()->SetActive(true);
+    if (auto* hand = _player.hand.Get(); hand && _playedCardsPosition) Call(_c.seatHand, *hand, info, *_playedCardsPosition, true);
+    if (auto* seat = _player.seat.Get()) Call(_c.seatPlayer, *seat, info);
+}
+
+void GameplayScreen::SetOpponentInfo(const UserInfo& info, int index) {
+    if (index < 0 || index >= static_cast<int>(_opponents.size())) {
+        Log::Error("Opponent place " + std::to_string(index) + " for user " + std::to_string(info.userId) +
+                   " is not on this table of " + std::to_string(_opponents.size()) + " opponent places; skipped");
+        return;
+    }
+    Place& place = _opponents[static_cast<std::size_t>(index)];
+    place.userId = info.userId;
+    place.isFirstHandDealt = false;
+    if (auto* hand = place.hand.Get(); hand && _playedCardsPosition) Call(_c.seatHand, *hand, info, *_playedCardsPosition, false);
+    if (auto* seat = place.seat.Get()) Call(_c.seatPlayer, *seat, info);
+    if (_isNewGame) SeatEntrance();
+}
+
+void GameplayScreen::SeatEntrance() {
+    for (auto& s : _opponentSeatView)
+        if (auto* seat = s.Get()) Tweens::ScaleTo(*seat, 1.0f, 0.3);
+    if (auto* seat = _playerSeatView.Get()) {
+        Tweens::AnchorPosY(*seat, PlayerSeatPlayY, 0.4);
+        Tweens::ScaleTo(*seat, 1.0f, 0.4);
+    }
+}
+
+// ---------------------------------------------------------------- stake and pot
+
+void GameplayScreen::SetUserRates(int userRate, int totalRates) {
+    auto* pot = _smallSizePrizeTransform.Get();
+    if (auto* frame = _prizeTransform.Get()) frame->Transform().SetAnchoredPosition({10, -10});
+    if (pot) {
+        Tweens::LocalMoveX(*pot, 105, 1.3);
+        Tweens::ScaleTo(*pot, 1.0f, 1.3);
+    }
+    // Without a new-game layout the stake is either a resumed game's or one that came before the
+    // seating; only a resumed game has its deck home already.
+    if (!_isNewGame && _canDeal) {
+        if (auto* stake = _userRateTransform.Get()) stake->SetActive(false);
+        if (auto* t = _smallTotalPrizeText.Get()) t->SetText(NumberFormat::Thousands(totalRates));
+        return;
+    }
+    _stakeStarted = true;
+    if (auto* t = _userRateText.Get()) t->SetText(std::to_string(userRate));
+    if (auto* stake = _userRateTransform.Get()) stake->SetActive(true);
+    StartRoutine(CountText(_smallTotalPrizeText, totalRates - userRate, totalRates, 0.5, true));
+    if (auto* stake = _userRateTransform.Get(); stake && pot)
+        Call(_c.showCoinsAnimation, Flat(stake->Transform().Position()), Flat(pot->Transform().Position()), 25, 0.5f);
+    auto alive = Ref<GameplayScreen>(this);
+    StartRoutine([](GameplayScreen* self, int from, Ref<GameplayScreen> me) -> Routine {
+        co_await self->CountText(self->_userRateText, from, 0, 0.5, false);
+        if (!me) co_return;
+        if (auto* stake = self->_userRateTransform.Get()) Tweens::ScaleTo(*stake, 0.0f, 0.3);
+        self->BringDeckHome();
+    }(this, userRate, alive));
+}
+
+Routine GameplayScreen::CountText(Ref<Text> text, int from, int to, double seconds, bool grouped) {
+    auto write = [text, grouped](int v) {
+        if (auto* t = text.Get()) t->SetText(grouped ? NumberFormat::Thousands(v) : std::to_string(v));
+    };
+    co_await Utils::SmoothNumberChange(from, to, static_cast<float>(seconds), write);
+}
+
+void GameplayScreen::BringDeckHome() {
+    auto* deck = _deckTransform.Get();
+    if (!deck || _canDeal || _deckComing) return;
+    _deckComing = true;
+    Tweens::LocalRotateTo(*deck, 360, 0.8, RotateMode::FastBeyond360);
+    Tweens::LocalMoveTo(*deck, {0, 0, 0}, 0.8).OnComplete([this] { _canDeal = true; });
+}
+
+// ---------------------------------------------------------------- dealing
+
+void GameplayScreen::DealCards(int dealCardsCount, int userId, int deckCount) {
+    if (auto* t = _deckCountText.Get()) t->SetText(std::to_string(deckCount));
+    Place* place = PlaceOf(userId);
+    if (!place || !place->hand) {
+        Log::Error("Deal of " + std::to_string(dealCardsCount) + " cards for user " + std::to_string(userId) +
+                   ", who has no hand on this table; skipped");
+        return;
+    }
+    // A stake normally comes with the seating; if none has come shortly after the deal, none is coming
+    // and the deck comes home without it, so that the deal never waits for it.
+    if (!_canDeal && !_stakeStarted && !_waitingForStake) {
+        _waitingForStake = true;
+        StartRoutine([](GameplayScreen* self) -> Routine {
+            const double until = self->GetEngine().Routines().Now() + StakeGraceSeconds;
+            co_await WaitUntil([self, until] { return self->_stakeStarted || self->GetEngine().Routines().Now() >= until; });
+            if (!self->_stakeStarted) {
+                Log::Info("No stake announced before the deal; the deck comes home without it");
+                self->BringDeckHome();
+            }
+        }(this));
+    }
+    StartRoutine(DealCardsToHand(place, dealCardsCount));
+}
+
+Routine GameplayScreen::DealCardsToHand(Place* place, int count) {
+    co_await WaitUntil([this] { return _canDeal; });
+    for (int i = 0; i < count; ++i) {
+        auto* deck = _deckTransform.Get();
+        auto* hand = place->hand.Get();
+        if (deck && hand && _closedCardPrefab) {
+            Node& back = _closedCardPrefab.Instantiate(*deck);
+            back.Transform().SetLocalPosition({0, 0, 0});
+            back.Transform().SetLocalScale({1, 1, 1});
+            Tweens::LocalRotateTo(back, 180, 0.5);
+            Tweens::ScaleTo(back, 0.3f, 0.5);
+            Ref<Node> flying = back;
+            Tweens::MoveTo(back, hand->Transform().Position(), 0.5).OnComplete([flying] {
+                if (auto* n = flying.Get()) n->GetEngine().Destroy(*n);
+            });
+        }
+        Call(_c.playSfx, CardPlace);
+        co_await Wait(i % 2 == 0 ? 0.2 : 0.08);
+    }
+    place->isFirstHandDealt = true;
+    if (auto* hand = place->hand.Get()) Call(_c.handDealt, *hand);
+    Call(_c.raiseFirstCardDealt);
+    MoveDeckToPlayingPlace();
+}
+
+void GameplayScreen::MoveDeckToPlayingPlace() {
+    auto* deck = _deckTransform.Get();
+    if (!deck) return;
+    Tweens::AnchorPosTo(*deck, DeckPlayingPlace, 0.8).OnComplete([this] {
+        const bool first = !_startAnimFlowDone;
+        _startAnimFlowDone = true;
+        if (auto* t = _deckCountText.Get(); t && t->GetNode().Parent()) Tweens::ScaleTo(*t->GetNode().Parent(), 1.0f, 0.3);
+        if (first) _held.Open();
+    });
+}
+
+// ---------------------------------------------------------------- pile
+
+void GameplayScreen::OpenFirstCard(const std::string& cardCode) {
+    auto* pile = _playedCardsPosition.Get();
+    auto* deck = _deckTransform.Get();
+    if (!pile || !deck || !_cardPrefab) return;
+    const CardData* data = _c.cardByCode ? _c.cardByCode(cardCode) : nullptr;
+    // Made at once, so the pile keeps announcement order even while this card waits at the deck.
+    Node& node = _cardPrefab.Instantiate(*pile);
+    node.Transform().SetLocalScale({0, 0, 0});
+    node.Transform().SetPosition(deck->Transform().Position());
+    node.Transform().SetLocalRotation(static_cast<float>(std::uniform_int_distribution<int>(-5, 4)(_random)));
+    if (auto* card = node.GetComponent<CardItem>()) card->Initialize(data);
+    Ref<Node> ref = node;
+    if (_isNewGame) {
+        _held.Push([this, ref] {
+            if (auto* n = ref.Get()) FlyOpenedCard(*n, true);
+        });
+    } else {
+        FlyOpenedCard(node, false);
+    }
+}
+
+void GameplayScreen::FlyOpenedCard(Node& card, bool withSound) {
+    auto* pile = _playedCardsPosition.Get();
+    if (!pile) return;
+    if (withSound) Call(_c.playSfx, CardPlace);
+    Tweens::MoveTo(card, pile->Transform().Position(), 0.3);
+    Tweens::ScaleTo(card, 1.0f, 0.3);
+}
+
+void GameplayScreen::ResetDeck() { StartRoutine(AnimateResetDeck()); }
+
+Routine GameplayScreen::AnimateResetDeck() {
+    Call(_c.playSfx, CardShuffle);
+    auto* pile = _playedCardsPosition.Get();
+    if (!pile) co_return;
+    std::vector<Ref<Node>> back;
+    for (std::size_t i = 0; i + 2 < pile->ChildCount(); ++i) back.emplace_back(pile->Child(i));
+    for (auto& ref : back) {
+        Node* card = ref.Get();
+        auto* deck = _deckTransform.Get();
+        if (!card || !deck) continue;
+        Tweens::MoveTo(*card, deck->Transform().Position(), 0.1);
+        Tweens::ScaleTo(*card, 0.2f, 0.1);
+        co_await Wait(0.05);
+        if (auto* n = ref.Get()) GetEngine().Destroy(*n);
+    }
+}
+
+void GameplayScreen::RoundEnded() {
+    // The next round's first card may arrive while these are still leaving: move them off the pile
+    // at once so that nothing of the next round is taken with them.
+    auto* pile = _playedCardsPosition.Get();
+    if (pile && pile->Parent()) {
+        std::vector<Ref<Node>> old;
+        for (const auto& child : pile->Children()) old.emplace_back(*child);
+        const Vec3 deck = _deckTransform ? _deckTransform->Transform().Position() : pile->Transform().Position();
+        for (auto& ref : old) {
+            Node* card = ref.Get();
+            if (!card) continue;
+            card->SetParent(*pile->Parent(), true);
+            card->SetSiblingIndex(pile->SiblingIndex());
+            Tweens::MoveTo(*card, deck, 0.3);
+            Tweens::ScaleTo(*card, 0.2f, 0.3).OnComplete([ref] {
+                if (auto* n = ref.Get()) n->GetEngine().Destroy(*n);
+            });
+        }
+    }
+    _held.Push([this] { HideWishSuit(); }, "wish");
+    Call(_c.roundEnded, GetNode());
+}
+
+// ---------------------------------------------------------------- direction, turn, wished suit
+
+void GameplayScreen::ChangeDirection(int direction) {
+    auto* circle = _directionCircle.Get();
+    if (!circle) return;
+    Tweens::Kill(*circle);
+    const float d = static_cast<float>(direction);
+    Tweens::ScaleTo(*circle, Vec3{d, 1, 1}, 0.3).SetEase(Ease::Linear);
+    circle->Transform().SetLocalRotation(0);
+    Tweens::LocalRotateTo(*circle, -360 * d, 30, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1);
+}
+
+void GameplayScreen::ShowNextPlayerTurn(int nextUserId, int /*direction*/, std::optional<int> affectedUser) {
+    _held.Push(
+        [this, nextUserId, affectedUser] {
+            const auto next = ArrowAngleFor(nextUserId);
+            if (!next) {
+                Log::Error("Turn of user " + std::to_string(nextUserId) + ", who is not seated here; arrow kept");
+                return;
+            }
+            const float to = *next;
+            const auto affected = affectedUser ? ArrowAngleFor(*affectedUser) : std::nullopt;
+            if (affected) {
+                TurnArrowTo(*affected, 0.2, Ease::Linear, [this, to] { TurnArrowTo(to, 0.9, Ease::InOutBack, {}); });
+            } else {
+                TurnArrowTo(to, 0.9, Ease::InOutBack, {});
+            }
+        },
+        "turn");
+}
+
+void GameplayScreen::TurnArrowTo(float angle, double seconds, Ease ease, Callback then) {
+    auto* arrow = _userTurnArrow.Get();
+    if (!arrow) return;
+    // A newer turn replaces the running one and the turn chained to it.
+    const int generation = ++_arrowGeneration;
+    _arrowTween.Kill();
+    _arrowTween = Tweens::LocalRotateTo(*arrow, angle, seconds).SetEase(ease);
+    if (then) {
+        _arrowTween.OnComplete([this, generation, then = std::move(then), me = Ref<GameplayScreen>(this)] {
+            if (me && generation == _arrowGeneration) then();
+        });
+    }
+}
+
+void GameplayScreen::ShowWishSuit(CardSuit suit) {
+    _held.Push([this, suit] { ShowWishSuitNow(suit); }, "wish");
+}
+
+void GameplayScreen::ShowWishSuitNow(CardSuit suit) {
+    const auto index = static_cast<std::size_t>(suit);
+    if (index >= _wishSuitList.size()) return;
+    Call(_c.playSfx, PlopBubble);
+    if (auto* img = wishSuitImage.Get()) img->SetSprite(_wishSuitList[index]);
+    if (auto* glyph = _wishSuitGlyph.Get()) {
+        static const char* const signs[] = {"\u2665", "\u2660", "\u2666", "\u2663"};
+        glyph->SetText(signs[index]);
+        // Hearts and diamonds red, spades and clubs near-black.
+        glyph->SetColor(index % 2 == 0 ? Color{0.839f, 0.176f, 0.227f, 1} : Color{0.118f, 0.118f, 0.141f, 1});
+    }
+    if (auto* badge = wishSuit.Get()) {
+        Tweens::Kill(*badge);
+        Tweens::ScaleTo(*badge, 1.0f, 0.4).SetEase(Ease::OutBack);
+    }
+}
+
+void GameplayScreen::HideWishSuit() {
+    _held.Push(
+        [this] {
+            if (auto* badge = wishSuit.Get()) {
+                Tweens::Kill(*badge);
+                Tweens::ScaleTo(*badge, 0.0f, 0.4).SetEase(Ease::OutBack);
+            }
+        },
+        "wish");
+}
+
+// ---------------------------------------------------------------- resumed game
+
+void GameplayScreen::SetReconnectGameState(int deckCount) {
+    _isNewGame = false;
+    if (auto* t = _deckCountText.Get()) t->SetText(std::to_string(deckCount));
+    Call(_c.raiseFirstCardDealt);
+    _canDeal = true;
+    _startAnimFlowDone = true;
+    if (auto* deck = _deckTransform.Get()) deck->Transform().SetAnchoredPosition(DeckPlayingPlace);
+    if (auto* t = _deckCountText.Get(); t && t->GetNode().Parent()) Tweens::ScaleTo(*t->GetNode().Parent(), 1.0f, 0.3);
+    for (auto& s : _opponentSeatView) ScaleNow(s.Get(), {1, 1, 1});
+    if (auto* seat = _playerSeatView.Get()) {
+        Tweens::AnchorPosY(*seat, PlayerSeatPlayY, 0.4);
+        Tweens::ScaleTo(*seat, 1.0f, 0.4);
+    }
+    _player.isFirstHandDealt = true;
+    if (auto* hand = _player.hand.Get()) Call(_c.handDealt, *hand);
+    for (auto& p : _opponents) {
+        p.isFirstHandDealt = true;
+        if (auto* hand = p.hand.Get()) Call(_c.handDealt, *hand);
+    }
+    _held.Open();
+}
+
+// ---------------------------------------------------------------- game end
+
+void GameplayScreen::ShowGameEnd(const GameEndUserInfo* info, Callback onComplete) {
+    _gameEnding = true;
+    std::optional<GameEndUserInfo> copy;
+    if (info) copy = *info;
+    StartRoutine(GameEndSequence(copy, std::move(onComplete)));
+}
+
+Routine GameplayScreen::GameEndSequence(std::optional<GameEndUserInfo> info, Callback onComplete) {
+    if (auto* home = _homeButton.Get()) Tweens::ScaleTo(home->GetNode(), 0.0f, 0.4).SetEase(Ease::OutBack);
+    co_await Wait(0.2);
+    const float canvasWidth = GetEngine().GetScene().CanvasSize().x;
+    if (auto* seat = _playerSeatView.Get())
+        Tweens::MoveX(*seat, canvasWidth / 2 + seat->Transform().Size().x / 2, 0.4);
+    if (auto* deck = _deckTransform.Get()) Tweens::MoveX(*deck, -1000, 0.3);
+    co_await Wait(0.2);
+    if (auto* pile = _playedCardsPosition.Get()) Tweens::MoveX(*pile, 2000, 0.3);
+    if (auto* circle = _directionCircle.Get(); circle && circle->Parent()) Tweens::ScaleTo(*circle->Parent(), 0.0f, 0.3);
+    if (auto* pot = _smallSizePrizeTransform.Get()) {
+        Tweens::LocalMoveX(*pot, 0, 0.5);
+        Tweens::ScaleTo(*pot, 0.0f, 0.5);
+    }
+    co_await Wait(2.2);
+    if (auto* coin = _coinImage.Get()) Tweens::MoveX(coin->GetNode(), -500, 0.4);
+    co_await Wait(4);
+    for (auto& s : _opponentSeatView)
+        if (auto* seat = s.Get()) Tweens::LocalMoveY(*seat, 1000, 0.4);
+    if (auto* seat = _playerSeatView.Get()) Tweens::AnchorPosTo(*seat, PlayerSeatEnd, 0.4);
+    if (info && _gameEndView) {
+        _gameEndView->Initialize(info->position, info->chipsInfo.gold, info->chipsInfo.xp, info->winner, std::move(onComplete));
+    } else {
+        // Nothing to show for the local player: go straight to the replay offer.
+        Call(onComplete);
+    }
+}
+
+}  // namespace zob

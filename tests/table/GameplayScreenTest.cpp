@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
+#include "engine/resources/Resources.h"
+#include "engine/templates/Templates.h"
+#include "support/SteppedEngine.h"
+#include "engine/ui/Button.h"
+#include "table/CardItem.h"
+#include "table/CardViews.h"
+#include "table/DeckScriptableObject.h"
+#include "table/GameEndView.h"
+#include "table/GameplayScreen.h"
+#include "table/GameplayScreenController.h"
+
+namespace zob {
+namespace {
+
+using namespace engine;
+constexpr int kMe = 7;
+
+UserInfo Player(int id) {
+    UserInfo u;
+    u.userId = id;
+    u.name = "P" + std::to_string(id);
+    return u;
+}
+
+PlayedCardBody Move(std::optional<int> userId, std::string card, int next, std::optional<int> affected = {}) {
+    PlayedCardBody b;
+    b.userId = userId;
+    b.card = std::move(card);
+    b.type = 1;
+    b.nextDirection = 1;
+    b.nextUser = next;
+    b.affectedUser = affected;
+    return b;
+}
+
+// A real table template on the stepped clock, its controller fed through scripted slots.
+class TableTest : public testing::SteppedEngine {
+protected:
+    void Open(const std::string& templateName) {
+        deck = DeckScriptableObject::Load(Resources::Of(engine));
+        ASSERT_TRUE(deck);
+        auto& templates = Templates::Of(engine);
+        RegisterCardViews(templates);
+        templates.Register<GameEndView>("GameEndView");
+        templates.Register("GameplayScreen", [this](Node& n) -> Component& {
+            auto& s = n.AddComponent<GameplayScreen>();
+            s.Inject(MakeController(), ScreenHooks());
+            return s;
+        });
+        screen = &templates.Instantiate<GameplayScreen>(templateName, Root("Screens"));
+        screen->Initialize();
+    }
+
+    std::unique_ptr<GameplayScreenController> MakeController() {
+        GameplayScreenController::Collaborators c;
+        c.mainThread = &engine.Queue();
+        c.slot = [this](WebSocketEvents id) -> GameplayScreenController::Slot& { return slots[id]; };
+        c.localUserId = [] { return kMe; };
+        c.closeRoomChannels = [this] { log.push_back("closeRoom"); };
+        return std::make_unique<GameplayScreenController>(std::move(c));
+    }
+
+    GameplayScreen::Collaborators ScreenHooks() {
+        GameplayScreen::Collaborators s;
+        s.localUserId = [] { return kMe; };
+        s.cardByCode = [this](const std::string& code) { return deck->GetDataByCardCode(code); };
+        s.playSfx = [this](int id) { sounds.push_back(id); };
+        s.handDealt = [this](Node& hand) { dealtAt[hand.Name()] = Now(); };
+        s.raiseFirstCardDealt = [this] { ++firstCardDealt; };
+        return s;
+    }
+
+    double Now() { return engine.Routines().Now(); }
+
+    template <class T>
+    void Write(WebSocketEvents id, T body) {
+        slots[id].Write(std::make_shared<const T>(std::move(body)));
+        Frames(1);
+    }
+    void Seat(std::vector<int> ids) {
+        PlayersInfoBody b;
+        for (int id : ids) b.data.usersInfo.push_back(Player(id));
+        Write(WebSocketEvents::PlayersInfo, b);
+    }
+    void Stake(int rate, int total) {
+        UserRatesBody b;
+        b.userRate = rate;
+        b.totalRates = total;
+        Write(WebSocketEvents::UserRates, b);
+    }
+    void Deal(std::vector<std::pair<int, int>> hands, int deckCount = 20) {
+        NewRoundBody b;
+        b.publicInfo.deckCount = deckCount;
+        for (auto [id, n] : hands) b.publicInfo.users.push_back({id, n, n});
+        Write(WebSocketEvents::NewRound, b);
+    }
+    void Play(PlayedCardBody b) { Write(WebSocketEvents::PlayedCard, std::move(b)); }
+
+    int FlyingBacks() const {
+        int n = 0;
+        for (const auto& c : screen->Deck()->Children())
+            if (c->Name() == "CardBack") ++n;
+        return n;
+    }
+    float Arrow() const { return screen->TurnArrow()->Transform().LocalRotation(); }
+
+    std::shared_ptr<const DeckScriptableObject> deck;
+    std::map<WebSocketEvents, GameplayScreenController::Slot> slots;
+    GameplayScreen* screen = nullptr;
+    std::vector<std::string> log;
+    std::vector<int> sounds;
+    std::map<std::string, double> dealtAt;
+    int firstCardDealt = 0;
+};
+
+TEST_F(TableTest, DealWaitsForTheStakeAndSendsCardsInPairs) {
+    Open("GameplayScreen");
+    Seat({kMe, 3});
+    Deal({{kMe, 5}});  // before the stake: nothing leaves the deck
+    Seconds(1);
+    EXPECT_EQ(FlyingBacks(), 0);
+    EXPECT_FALSE(screen->CanDeal());
+    Stake(100, 200);
+    ASSERT_TRUE(StepUntil([&] { return screen->CanDeal(); }, 240));
+    // Each back is a new child of the deck; note the moment each appears.
+    std::vector<double> leaves;
+    std::vector<ObjectId> known;  // ids: a freed back's address may be reused
+    const double start = Now();
+    StepUntil([&] {
+        for (const auto& c : screen->Deck()->Children())
+            if (c->Name() == "CardBack" && std::find(known.begin(), known.end(), c->Id()) == known.end()) {
+                known.push_back(c->Id());
+                leaves.push_back(Now() - start);
+            }
+        return dealtAt.count("PlayerHand") > 0;
+    }, 120);
+    ASSERT_EQ(leaves.size(), 5u);
+    const double first = leaves[0];
+    const double expected[] = {0, 0.2, 0.28, 0.48, 0.56};
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(leaves[i] - first, expected[i], 1.5 * kFrame) << i;
+    ASSERT_EQ(dealtAt.count("PlayerHand"), 1u);
+    EXPECT_NEAR(dealtAt["PlayerHand"] - start - first, 0.76, 1.5 * kFrame);
+    EXPECT_EQ(firstCardDealt, 1);
+}
+
+TEST_F(TableTest, DealingNeverWaitsForAStakeThatIsNotComing) {
+    struct Case {
+        const char* name;
+        bool stakeBeforeSeating;
+        bool stake;
+    };
+    for (const Case c : {Case{"no stake", false, false}, Case{"stake before seating", true, true}}) {
+        SCOPED_TRACE(c.name);
+        if (screen) engine.DestroyImmediate(screen->GetNode());
+        dealtAt.clear();
+        Open("GameplayScreen");
+        if (c.stakeBeforeSeating) Stake(100, 200);
+        Seat({kMe, 3});
+        Deal({{kMe, 2}, {3, 2}});
+        EXPECT_TRUE(StepUntil([&] { return dealtAt.size() == 2; }, 5 * 60));
+        EXPECT_TRUE(StepUntil([&] { return screen->StartAnimFlowDone(); }, 2 * 60));
+    }
+}
+
+TEST_F(TableTest, OpeningCardWaitsAtTheDeckAndKeepsItsPlaceUnderLaterCards) {
+    Open("GameplayScreen");
+    Seat({kMe, 3});
+    Stake(100, 200);
+    Deal({{kMe, 5}, {3, 5}});
+    Play(Move(std::nullopt, "a", kMe));
+    Node* pile = screen->Pile();
+    ASSERT_EQ(pile->ChildCount(), 1u);
+    Node& opening = pile->Child(0);
+    Seconds(1);
+    EXPECT_EQ(opening.Transform().LocalScale().x, 0) << "flies only once the deck is at its playing place";
+    // A card another view puts on the pile meanwhile lands above it.
+    Node& later = pile->AddChild("Later");
+    ASSERT_TRUE(StepUntil([&] { return screen->StartAnimFlowDone(); }, 5 * 60));
+    Seconds(0.4);
+    EXPECT_FLOAT_EQ(opening.Transform().LocalScale().x, 1);
+    EXPECT_LT(opening.SiblingIndex(), later.SiblingIndex());
+}
+
+TEST_F(TableTest, RoundEndClearsThePileWithoutTakingTheNextRoundsCard) {
+    Open("GameplayScreen");
+    ReconnectGameStateBody state;  // a resumed table opens every gate at once
+    state.data.usersInfo = {Player(kMe), Player(3)};
+    state.data.cards = {"a", "b", "c"};
+    state.data.deckCardsCount = 10;
+    Write(WebSocketEvents::ReconnectGameState, state);
+    ASSERT_EQ(screen->Pile()->ChildCount(), 3u);
+    auto wish = Move(3, "false", kMe);
+    wish.type = 4;
+    wish.wishSuit = 1;
+    Play(wish);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(screen->WishBadge()->Transform().LocalScale().x, 1);
+
+    Write(WebSocketEvents::RoundEnd, RoundEndBody{});
+    EXPECT_EQ(screen->Pile()->ChildCount(), 0u) << "the old round's cards leave the pile at once";
+    Seconds(0.05);
+    Play(Move(std::nullopt, "d", kMe));
+    Seconds(1);
+    ASSERT_EQ(screen->Pile()->ChildCount(), 1u);
+    EXPECT_FLOAT_EQ(screen->Pile()->Child(0).Transform().LocalScale().x, 1);
+    EXPECT_FLOAT_EQ(screen->WishBadge()->Transform().LocalScale().x, 0);
+}
+
+TEST_F(TableTest, ArrowPointsAtEverySeatOfBothTables) {
+    struct Case {
+        const char* templateName;
+        std::vector<int> players;
+        std::vector<std::pair<int, float>> angles;
+    };
+    const Case cases[] = {
+        {"GameplayScreen", {3, kMe}, {{3, -45}, {kMe, -225}}},
+        {"GameplayScreen4Player", {1, 2, kMe, 3}, {{3, 0}, {1, -45}, {2, -90}, {kMe, -225}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateName);
+        if (screen) engine.DestroyImmediate(screen->GetNode());
+        Open(c.templateName);
+        ReconnectGameStateBody state;
+        for (int id : c.players) state.data.usersInfo.push_back(Player(id));
+        Write(WebSocketEvents::ReconnectGameState, state);
+        for (auto [id, angle] : c.angles) {
+            Play(Move(id == kMe ? 3 : kMe, "d", id));
+            Seconds(1);
+            EXPECT_NEAR(std::remainder(Arrow() - angle, 360.0f), 0, 0.01) << "user " << id;
+        }
+    }
+}
+
+TEST_F(TableTest, SkipTurnsPastTheAffectedSeatAndANewerTurnCancelsTheChain) {
+    Open("GameplayScreen4Player");
+    ReconnectGameStateBody state;
+    state.data.usersInfo = {Player(kMe), Player(1), Player(2), Player(3)};
+    Write(WebSocketEvents::ReconnectGameState, state);
+    Play(Move(kMe, "i", 2, 1));  // 1 skipped: first to -0, then on to -45
+    Seconds(0.25);
+    EXPECT_NEAR(Arrow(), 0, 3) << "the skipped seat first (the next leg's ease backs off a little)";
+    Seconds(1);
+    EXPECT_NEAR(Arrow(), -45, 0.01);
+    Play(Move(2, "i", kMe, 3));  // 3 is skipped...
+    Seconds(0.05);
+    Play(Move(kMe, "d", 1));  // ...but a newer turn arrives during the first leg
+    Seconds(1.5);
+    EXPECT_NEAR(Arrow(), 0, 0.01) << "the skip's chained turn must not run after the newer turn";
+}
+
+TEST_F(TableTest, HostileSeatingIsLoggedAndSkipped) {
+    Open("GameplayScreen");
+    Seat({1, 2, kMe, 3});  // four players on a two-seat table
+    Seat({1, 2, 3});       // the local player missing
+    Deal({{kMe, 2}, {99, 3}});  // a deal for nobody here
+    Stake(100, 200);
+    EXPECT_TRUE(StepUntil([&] { return dealtAt.count("PlayerHand") == 1; }, 5 * 60));
+}
+
+TEST_F(TableTest, DeckResetSendsAllButTheTopTwoBack) {
+    Open("GameplayScreen");
+    ReconnectGameStateBody state;
+    state.data.usersInfo = {Player(kMe), Player(3)};
+    state.data.cards = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    state.data.deckCardsCount = 2;
+    Write(WebSocketEvents::ReconnectGameState, state);
+    Seconds(0.5);
+    Deal({{kMe, 1}}, 20);
+    Seconds(1.5);
+    ASSERT_EQ(screen->Pile()->ChildCount(), 2u);
+    EXPECT_EQ(screen->Pile()->Child(1).GetComponent<CardItem>()->cardData->cardCode, "i");
+}
+
+TEST_F(TableTest, GameEndSequenceEndsInTheReplayOffer) {
+    Open("GameplayScreen");
+    Seat({kMe, 3});
+    GameEndBody end;
+    end.data = {{kMe, false, 2, {0, 0}}};
+    Write(WebSocketEvents::GameEndData, end);
+    // Clear-table steps take 7 s, the result view 0.1 + 2.5 + 0.4 + 0.15 s with nothing won.
+    Seconds(6.5);
+    EXPECT_FLOAT_EQ(screen->HomeButton()->GetNode().Transform().LocalScale().x, 0);
+    EXPECT_EQ(log, std::vector<std::string>{"closeRoom"});
+}
+
+}  // namespace
+}  // namespace zob
+
+namespace zob {
+namespace {
+// Writes a mid-game picture of each table when ZOB_TABLE_SHOTS names a folder (for looking, not checking).
+TEST_F(TableTest, MidGamePicture) {
+    const char* folder = std::getenv("ZOB_TABLE_SHOTS");
+    if (!folder) GTEST_SKIP() << "set ZOB_TABLE_SHOTS to a folder to write the pictures";
+    for (const char* name : {"GameplayScreen", "GameplayScreen4Player"}) {
+        if (screen) engine.DestroyImmediate(screen->GetNode());
+        Open(name);
+        UseOffscreen();
+        screen->Show();
+        const bool four = std::string(name).ends_with("4Player");
+        std::vector<int> ids = four ? std::vector<int>{kMe, 1, 2, 3} : std::vector<int>{kMe, 3};
+        Seat(ids);
+        Stake(500, four ? 2000 : 1000);
+        std::vector<std::pair<int, int>> hands;
+        for (int id : ids) hands.push_back({id, 5});
+        Deal(hands, four ? 15 : 25);
+        Play(Move(std::nullopt, "e", kMe));
+        Seconds(4);
+        auto wish = Move(ids[1], "false", kMe);
+        wish.type = 4;
+        wish.wishSuit = 0;
+        Play(wish);
+        Seconds(1);
+        ASSERT_TRUE(renderer->SaveScreenshot(std::string(folder) + "/" + name + ".png"));
+    }
+}
+}  // namespace
+}  // namespace zob
