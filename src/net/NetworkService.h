@@ -108,6 +108,9 @@ public:
             });
     }
 
+    // Every slot at once, for consumers that are handed the slots rather than the whole service.
+    WebSocketEventSlots& EventSlots() { return _eventStreams; }
+
     // Whether the slot of `id` holds a body (for checks over many ids at once).
     bool HasEvent(WebSocketEvents id) const { return _eventStreams.HasValue(id); }
 

@@ -36,23 +36,22 @@ GameplayScreenController::~GameplayScreenController() {
     _disposables.Dispose();
 }
 
-template <class T>
-void GameplayScreenController::Observe(WebSocketEvents id, void (GameplayScreenController::*handler)(const T&)) {
-    if (!_c.slot || !_c.mainThread) return;
-    _disposables += _c.slot(id).ObserveOnMainThread(*_c.mainThread, [this, handler](const Slot::Value& value) {
-        if (!value) return;
-        if (auto body = BodyAs<T>(value)) (this->*handler)(*body);
+template <WebSocketEvents Id, class T>
+void GameplayScreenController::Observe(void (GameplayScreenController::*handler)(const T&)) {
+    if (!_c.slots || !_c.mainThread) return;
+    _disposables += _c.slots->Slot<Id>().ObserveOnMainThread(*_c.mainThread, [this, handler](const std::shared_ptr<const T>& body) {
+        if (body) (this->*handler)(*body);
     });
 }
 
 void GameplayScreenController::Initialize() {
-    Observe<ReconnectGameStateBody>(WebSocketEvents::ReconnectGameState, &GameplayScreenController::ReconnectGame);
-    Observe<PlayersInfoBody>(WebSocketEvents::PlayersInfo, &GameplayScreenController::PlayersInfo);
-    Observe<UserRatesBody>(WebSocketEvents::UserRates, &GameplayScreenController::UserRates);
-    Observe<NewRoundBody>(WebSocketEvents::NewRound, &GameplayScreenController::NewRound);
-    Observe<RoundEndBody>(WebSocketEvents::RoundEnd, &GameplayScreenController::RoundEnd);
-    Observe<GameEndBody>(WebSocketEvents::GameEndData, &GameplayScreenController::GameEnd);
-    Observe<PlayedCardBody>(WebSocketEvents::PlayedCard, &GameplayScreenController::PlayedCard);
+    Observe<WebSocketEvents::ReconnectGameState>(&GameplayScreenController::ReconnectGame);
+    Observe<WebSocketEvents::PlayersInfo>(&GameplayScreenController::PlayersInfo);
+    Observe<WebSocketEvents::UserRates>(&GameplayScreenController::UserRates);
+    Observe<WebSocketEvents::NewRound>(&GameplayScreenController::NewRound);
+    Observe<WebSocketEvents::RoundEnd>(&GameplayScreenController::RoundEnd);
+    Observe<WebSocketEvents::GameEndData>(&GameplayScreenController::GameEnd);
+    Observe<WebSocketEvents::PlayedCard>(&GameplayScreenController::PlayedCard);
     if (_c.observeFocus) _disposables += _c.observeFocus([this](bool focus) { OnApplicationFocus(focus); });
 }
 

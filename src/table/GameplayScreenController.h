@@ -8,6 +8,7 @@
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/reactive/Event.h"
 #include "engine/reactive/EventSlot.h"
+#include "net/WebSocketEventSlots.h"
 #include "net/WebSocketEvents.h"
 #include "net/bodies/AnswerBodies.h"
 #include "net/bodies/GameEventBodies.h"
@@ -24,12 +25,11 @@ namespace zob {
 // layer; the table's installer binds them to the session, navigation, panels, popups and sound.
 class GameplayScreenController {
 public:
-    using Slot = engine::EventSlot<BaseSocketReceive>;
     using Callback = std::function<void()>;
 
     struct Collaborators {
         engine::MainThreadQueue* mainThread = nullptr;
-        std::function<Slot&(WebSocketEvents)> slot;  // the network service's event slots
+        WebSocketEventSlots* slots = nullptr;  // the network service's event slots
 
         // network service
         std::function<void(const UserLeaveSendBody&)> sendUserLeave;
@@ -104,8 +104,8 @@ public:
     int PrewDeckCount() const { return _prewDeckCount; }
 
 private:
-    template <class T>
-    void Observe(WebSocketEvents id, void (GameplayScreenController::*handler)(const T&));
+    template <WebSocketEvents Id, class T>
+    void Observe(void (GameplayScreenController::*handler)(const T&));
 
     void ReconnectGame(const ReconnectGameStateBody& body);
     void PlayersInfo(const PlayersInfoBody& body);

@@ -40,7 +40,7 @@ std::unique_ptr<GameplayScreenController> MakeGameFlow(Container& c) {
     auto& app = c.Get<Application>();
     GameplayScreenController::Collaborators k;
     k.mainThread = &engine.Queue();
-    k.slot = [&network](WebSocketEvents id) -> NetworkService::Slot& { return network.EventStream(id); };
+    k.slots = &network.EventSlots();
     k.sendUserLeave = [&network](const UserLeaveSendBody& b) { network.SendUserChannelEvent(b); };
     k.sendReplay = [&network](const ReplayGameSendBody& b) { network.SendUserChannelEvent(b); };
     k.closeRoomChannels = [&network] { network.CloseRoomChannels(); };

@@ -36,7 +36,7 @@ protected:
     GameFlowTest() {
         GameplayScreenController::Collaborators c;
         c.mainThread = &engine.Queue();
-        c.slot = [this](WebSocketEvents id) -> GameplayScreenController::Slot& { return slots[id]; };
+        c.slots = &slots;
         c.sendUserLeave = [this](const UserLeaveSendBody& b) { Record("leave " + b.roomId.value_or("-")); };
         c.sendReplay = [this](const ReplayGameSendBody& b) { Record("replay " + b.roomType.value_or("-")); };
         c.closeRoomChannels = [this] { Record("closeRoom"); };
@@ -101,17 +101,17 @@ protected:
         }));
     }
 
-    template <class T>
-    void Write(WebSocketEvents id, T body) {
-        slots[id].Write(std::make_shared<const T>(std::move(body)));
+    template <WebSocketEvents Id, class T>
+    void Write(T body) {
+        slots.Slot<Id>().WriteValue(std::move(body));
         engine.Step(1.0 / 60);
     }
-    void Play(PlayedCardBody b) { Write(WebSocketEvents::PlayedCard, std::move(b)); }
+    void Play(PlayedCardBody b) { Write<WebSocketEvents::PlayedCard>(std::move(b)); }
     void Record(std::string s) { calls.push_back(std::move(s)); }
     std::vector<std::string> Take() { return std::exchange(calls, {}); }
 
     engine::Engine engine;
-    std::map<WebSocketEvents, GameplayScreenController::Slot> slots;
+    WebSocketEventSlots slots;
     engine::Event<bool> focus;
     double clock = 100;
     int gold = 2500;
@@ -139,7 +139,7 @@ TEST_F(GameFlowTest, SeatsTheLocalPlayerAndRotatesTheOthersIntoOpponentPlaces) {
     for (const auto& c : cases) {
         PlayersInfoBody body;
         for (int id : c.ids) body.data.usersInfo.push_back(Player(id));
-        Write(WebSocketEvents::PlayersInfo, body);
+        Write<WebSocketEvents::PlayersInfo>(body);
         Strings expected = {"newGame", "hideWaiting", "hideAvatar"};
         expected.insert(expected.end(), c.seated.begin(), c.seated.end());
         EXPECT_EQ(Take(), expected);
@@ -150,7 +150,7 @@ TEST_F(GameFlowTest, StakeIsTakenOffTheShownCoins) {
     UserRatesBody rates;
     rates.userRate = 100;
     rates.totalRates = 400;
-    Write(WebSocketEvents::UserRates, rates);
+    Write<WebSocketEvents::UserRates>(rates);
     EXPECT_EQ(Take(), Strings{"rates 100/400"});
     EXPECT_EQ(gold, 2400);
 }
@@ -160,7 +160,7 @@ TEST_F(GameFlowTest, DealsEveryHandAndResetsTheDeckOnlyWhenItGrew) {
         NewRoundBody b;
         b.publicInfo.deckCount = deck;
         for (auto [id, n] : hands) b.publicInfo.users.push_back({id, 0, n});
-        Write(WebSocketEvents::NewRound, b);
+        Write<WebSocketEvents::NewRound>(b);
     };
     round(20, {{kMe, 5}, {3, 0}});
     EXPECT_EQ(Take(), (Strings{"deal 5 to 7 deck 20", "deal 0 to 3 deck 20"}));
@@ -232,9 +232,9 @@ TEST_F(GameFlowTest, WishedSuitStaysUntilTheNextPlayedCard) {
 
 TEST_F(GameFlowTest, RoundEndLetsTheRoundGoUnlessForced) {
     RoundEndBody end;
-    Write(WebSocketEvents::RoundEnd, end);
+    Write<WebSocketEvents::RoundEnd>(end);
     end.forceEnd = true;
-    Write(WebSocketEvents::RoundEnd, end);
+    Write<WebSocketEvents::RoundEnd>(end);
     EXPECT_EQ(Take(), Strings{"roundEnded"});
 }
 
@@ -243,20 +243,20 @@ TEST_F(GameFlowTest, ReconnectionSeatsRebuildsThePileAndRemembersTheDeck) {
     body.data.usersInfo = {Player(3), Player(kMe)};
     body.data.deckCardsCount = 14;
     body.data.cards = {"a", "zz", "B"};
-    Write(WebSocketEvents::ReconnectGameState, body);
+    Write<WebSocketEvents::ReconnectGameState>(body);
     EXPECT_EQ(Take(), (Strings{"hideAvatar", "me 7", "opp 3@0", "reconnect 14", "open a", "open B"}));
     EXPECT_EQ(controller->PrewDeckCount(), 14);
     // A deck that grows after the resumed state was rebuilt from the pile.
     NewRoundBody round;
     round.publicInfo.deckCount = 20;
-    Write(WebSocketEvents::NewRound, round);
+    Write<WebSocketEvents::NewRound>(round);
     EXPECT_EQ(Take(), Strings{"resetDeck"});
 }
 
 TEST_F(GameFlowTest, GameEndShowsTheResultThenOffersAReplayThatSendsOnce) {
     GameEndBody end;
     end.data = {{3, false, 2, {0, 10}}, {kMe, true, 1, {900, 40}}};
-    Write(WebSocketEvents::GameEndData, end);
+    Write<WebSocketEvents::GameEndData>(end);
     EXPECT_EQ(Take(), (Strings{"gameEnd 1", "closeRoom"}));
     ASSERT_TRUE(gameEndDone);
     gameEndDone();
@@ -271,19 +271,19 @@ TEST_F(GameFlowTest, GameEndShowsTheResultThenOffersAReplayThatSendsOnce) {
 TEST_F(GameFlowTest, GameEndWithoutTheLocalPlayerStillEndsOnce) {
     GameEndBody end;
     end.data = {{3, true, 1, {}}};
-    Write(WebSocketEvents::GameEndData, end);
+    Write<WebSocketEvents::GameEndData>(end);
     EXPECT_EQ(Take(), (Strings{"gameEnd none", "closeRoom"}));
     gameEndDone();
     EXPECT_EQ(Take(), Strings{"replayPanel lost 5"});
     // A second end of the same game is not shown again.
-    Write(WebSocketEvents::GameEndData, end);
+    Write<WebSocketEvents::GameEndData>(end);
     EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(GameFlowTest, ForcedGameEndClosesTheTableWithAMessage) {
     GameEndBody end;
     end.forceEnd = true;
-    Write(WebSocketEvents::GameEndData, end);
+    Write<WebSocketEvents::GameEndData>(end);
     EXPECT_EQ(Take(), (Strings{"closeRoom", "lobby", "message game-force-end"}));
 }
 
@@ -318,7 +318,7 @@ TEST_F(GameFlowTest, LongAbsenceRestartsAndARegainWithoutALossIsIgnored) {
 TEST_F(GameFlowTest, DeinitializedControllerReactsToNothing) {
     controller->Deinitialize();
     Play(Move(3, "a"));
-    Write(WebSocketEvents::PlayersInfo, PlayersInfoBody{});
+    Write<WebSocketEvents::PlayersInfo>(PlayersInfoBody{});
     EXPECT_TRUE(Take().empty());
 }
 

@@ -65,7 +65,7 @@ protected:
     std::unique_ptr<GameplayScreenController> MakeController() {
         GameplayScreenController::Collaborators c;
         c.mainThread = &engine.Queue();
-        c.slot = [this](WebSocketEvents id) -> GameplayScreenController::Slot& { return slots[id]; };
+        c.slots = &slots;
         c.localUserId = [] { return kMe; };
         c.closeRoomChannels = [this] { log.push_back("closeRoom"); };
         return std::make_unique<GameplayScreenController>(std::move(c));
@@ -83,29 +83,29 @@ protected:
 
     double Now() { return engine.Routines().Now(); }
 
-    template <class T>
-    void Write(WebSocketEvents id, T body) {
-        slots[id].Write(std::make_shared<const T>(std::move(body)));
+    template <WebSocketEvents Id, class T>
+    void Write(T body) {
+        slots.Slot<Id>().WriteValue(std::move(body));
         Frames(1);
     }
     void Seat(std::vector<int> ids) {
         PlayersInfoBody b;
         for (int id : ids) b.data.usersInfo.push_back(Player(id));
-        Write(WebSocketEvents::PlayersInfo, b);
+        Write<WebSocketEvents::PlayersInfo>(b);
     }
     void Stake(int rate, int total) {
         UserRatesBody b;
         b.userRate = rate;
         b.totalRates = total;
-        Write(WebSocketEvents::UserRates, b);
+        Write<WebSocketEvents::UserRates>(b);
     }
     void Deal(std::vector<std::pair<int, int>> hands, int deckCount = 20) {
         NewRoundBody b;
         b.publicInfo.deckCount = deckCount;
         for (auto [id, n] : hands) b.publicInfo.users.push_back({id, n, n});
-        Write(WebSocketEvents::NewRound, b);
+        Write<WebSocketEvents::NewRound>(b);
     }
-    void Play(PlayedCardBody b) { Write(WebSocketEvents::PlayedCard, std::move(b)); }
+    void Play(PlayedCardBody b) { Write<WebSocketEvents::PlayedCard>(std::move(b)); }
 
     int FlyingBacks() const {
         int n = 0;
@@ -116,7 +116,7 @@ protected:
     float Arrow() const { return screen->TurnArrow()->Transform().LocalRotation(); }
 
     std::shared_ptr<const DeckScriptableObject> deck;
-    std::map<WebSocketEvents, GameplayScreenController::Slot> slots;
+    WebSocketEventSlots slots;
     GameplayScreen* screen = nullptr;
     std::vector<std::string> log;
     std::vector<int> sounds;
@@ -198,7 +198,7 @@ TEST_F(TableTest, RoundEndClearsThePileWithoutTakingTheNextRoundsCard) {
     state.data.usersInfo = {Player(kMe), Player(3)};
     state.data.cards = {"a", "b", "c"};
     state.data.deckCardsCount = 10;
-    Write(WebSocketEvents::ReconnectGameState, state);
+    Write<WebSocketEvents::ReconnectGameState>(state);
     ASSERT_EQ(screen->Pile()->ChildCount(), 3u);
     auto wish = Move(3, "false", kMe);
     wish.type = 4;
@@ -207,7 +207,7 @@ TEST_F(TableTest, RoundEndClearsThePileWithoutTakingTheNextRoundsCard) {
     Seconds(0.5);
     EXPECT_FLOAT_EQ(screen->WishBadge()->Transform().LocalScale().x, 1);
 
-    Write(WebSocketEvents::RoundEnd, RoundEndBody{});
+    Write<WebSocketEvents::RoundEnd>(RoundEndBody{});
     EXPECT_EQ(screen->Pile()->ChildCount(), 0u) << "the old round's cards leave the pile at once";
     Seconds(0.05);
     Play(Move(std::nullopt, "d", kMe));
@@ -233,7 +233,7 @@ TEST_F(TableTest, ArrowPointsAtEverySeatOfBothTables) {
         Open(c.templateName);
         ReconnectGameStateBody state;
         for (int id : c.players) state.data.usersInfo.push_back(Player(id));
-        Write(WebSocketEvents::ReconnectGameState, state);
+        Write<WebSocketEvents::ReconnectGameState>(state);
         for (auto [id, angle] : c.angles) {
             Play(Move(id == kMe ? 3 : kMe, "d", id));
             Seconds(1);
@@ -246,7 +246,7 @@ TEST_F(TableTest, SkipTurnsPastTheAffectedSeatAndANewerTurnCancelsTheChain) {
     Open("GameplayScreen4Player");
     ReconnectGameStateBody state;
     state.data.usersInfo = {Player(kMe), Player(1), Player(2), Player(3)};
-    Write(WebSocketEvents::ReconnectGameState, state);
+    Write<WebSocketEvents::ReconnectGameState>(state);
     Play(Move(kMe, "i", 2, 1));  // 1 skipped: first to -0, then on to -45
     Seconds(0.25);
     EXPECT_NEAR(Arrow(), 0, 3) << "the skipped seat first (the next leg's ease backs off a little)";
@@ -274,7 +274,7 @@ TEST_F(TableTest, DeckResetSendsAllButTheTopTwoBack) {
     state.data.usersInfo = {Player(kMe), Player(3)};
     state.data.cards = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
     state.data.deckCardsCount = 2;
-    Write(WebSocketEvents::ReconnectGameState, state);
+    Write<WebSocketEvents::ReconnectGameState>(state);
     Seconds(0.5);
     Deal({{kMe, 1}}, 20);
     Seconds(1.5);
@@ -287,7 +287,7 @@ TEST_F(TableTest, GameEndSequenceEndsInTheReplayOffer) {
     Seat({kMe, 3});
     GameEndBody end;
     end.data = {{kMe, false, 2, {0, 0}}};
-    Write(WebSocketEvents::GameEndData, end);
+    Write<WebSocketEvents::GameEndData>(end);
     // Clear-table steps take 7 s, the result view 0.1 + 2.5 + 0.4 + 0.15 s with nothing won.
     Seconds(6.5);
     EXPECT_FLOAT_EQ(screen->HomeButton()->GetNode().Transform().LocalScale().x, 0);
