@@ -397,6 +397,196 @@ def star_layer(w, h, filled=True, colour="gold"):
     return pic
 
 
+# ---------------------------------------------------------------- buttons and frames
+
+def shadowed_border(body_border):
+    """Slice border of a shadowed picture: the body's own border plus the shadow margin."""
+    l, b, r, t = body_border
+    pl, pt, pr, pb = SHADOW_PAD
+    return (l + pl, b + pb, r + pr, t + pt)
+
+
+BUTTON_W, BUTTON_H = 400, 120
+
+
+def button(top, bottom, rim, alpha=1.0, w=BUTTON_W, h=BUTTON_H):
+    """The house button: gradient body, darker lip, top light, shadow. Returns (picture, border)."""
+    r = corner_radius(w, h)
+
+    def body(pic, box):
+        m = rounded_mask(*pic.size, box, radius=r)
+        over(pic, paint(m, vgradient(*pic.size, top, bottom, box[1], box[3])))
+        # A darker lip along the bottom gives the button its thickness.
+        lip = subtract(m, rounded_mask(*pic.size, (box[0], box[1], box[2], box[3] - 8), radius=r))
+        over(pic, fade(paint(lip, rim), 0.9))
+        over(pic, top_highlight(m, box, 0.30, 0.45))
+        return m
+    pic = with_shadow(w, h, body)
+    if alpha < 1:
+        pic = fade(pic, alpha)
+    return pic, shadowed_border((r + 4, r + 10, r + 4, r + 4))
+
+
+def round_button(top, bottom, rim, d=120):
+    """A round button body of diameter d with the house shadow."""
+    def body(pic, box):
+        m = ellipse_mask(*pic.size, box)
+        over(pic, paint(m, vgradient(*pic.size, top, bottom, box[1], box[3])))
+        lip = subtract(m, ellipse_mask(*pic.size, (box[0], box[1], box[2], box[3] - 8)))
+        over(pic, fade(paint(lip, rim), 0.9))
+        over(pic, top_highlight(m, box, 0.30, 0.45))
+        return m
+    return with_shadow(d, d, body)
+
+
+def chip_frame(w, h, rim="gold"):
+    """Dark see-through pill with a gold rim: pot, stake, name and score plates. Sliced."""
+    def body(pic, box):
+        m = rounded_mask(*pic.size, box, radius=(box[3] - box[1]) // 2)
+        over(pic, fade(paint(m, vgradient(*pic.size, "night", "black", box[1], box[3])), 0.78))
+        over(pic, outline(m, 3, rim))
+        return m
+    r = h // 2
+    PL, PT, PR, PB = SHADOW_PAD
+    return with_shadow(w, h, body), (r + 2 + PL, r + PB, r + 2 + PR, r + PT)
+
+
+# ---------------------------------------------------------------- icons (white, tinted by the view)
+
+
+S = 96  # icon size; icons are white so a view tints them
+
+
+def stroke(points, width, closed=False):
+    def draw(d, s):
+        pts = [(x * s, y * s) for x, y in points]
+        if closed:
+            pts = pts + pts[:1]
+        d.line(pts, fill=255, width=int(width * s), joint="curve")
+        for x, y in (points if closed else (points[0], points[-1])):
+            d.ellipse(((x - width / 2) * s, (y - width / 2) * s, (x + width / 2) * s, (y + width / 2) * s), fill=255)
+    return mask(S, S, draw)
+
+
+def icon_settings():
+    c = S / 2
+    teeth = []
+    for i in range(8):
+        a = i * 45
+        pts = [polar(c, c, 44, a - 10), polar(c, c, 44, a + 10), polar(c, c, 30, a + 18), polar(c, c, 30, a - 18)]
+        teeth.append(polygon_mask(S, S, pts))
+    gear = union(ellipse_mask(S, S, (c - 34, c - 34, c + 34, c + 34)), *teeth)
+    return subtract(gear, ellipse_mask(S, S, (c - 14, c - 14, c + 14, c + 14)))
+
+
+def icon_rules():
+    """An open book."""
+    left = polygon_mask(S, S, [(8, 22), (44, 28), (44, 80), (8, 74)])
+    right = polygon_mask(S, S, [(52, 28), (88, 22), (88, 74), (52, 80)])
+    lines = union(*[stroke([(16, 36 + k * 12), (36, 39 + k * 12)], 4) for k in range(3)],
+                  *[stroke([(60, 39 + k * 12), (80, 36 + k * 12)], 4) for k in range(3)])
+    return subtract(union(left, right), lines)
+
+
+def icon_close():
+    return union(stroke([(24, 24), (72, 72)], 14), stroke([(72, 24), (24, 72)], 14))
+
+
+def icon_back():
+    return union(stroke([(56, 18), (26, 48), (56, 78)], 14), stroke([(28, 48), (78, 48)], 14))
+
+
+def speaker():
+    return polygon_mask(S, S, [(10, 36), (28, 36), (50, 16), (50, 80), (28, 60), (10, 60)])
+
+
+def icon_sound(on):
+    m = speaker()
+    if on:
+        for r in (20, 34):
+            m = union(m, ring_mask(S, S, 50, 48, r, 7, 45, 135))
+    else:
+        m = union(m, stroke([(62, 36), (84, 58)], 8), stroke([(84, 36), (62, 58)], 8))
+    return m
+
+
+def icon_music(on):
+    heads = union(ellipse_mask(S, S, (14, 62, 40, 84)), ellipse_mask(S, S, (56, 54, 82, 76)))
+    stems = union(polygon_mask(S, S, [(33, 72), (40, 72), (40, 24), (33, 26)]),
+                  polygon_mask(S, S, [(75, 64), (82, 64), (82, 14), (75, 16)]))
+    beam = polygon_mask(S, S, [(33, 24), (82, 12), (82, 26), (33, 38)])
+    m = union(heads, stems, beam)
+    if not on:
+        slash = stroke([(10, 10), (86, 86)], 16)
+        m = union(subtract(m, slash), stroke([(12, 12), (84, 84)], 7))
+    return m
+
+
+def icon_language():
+    """A globe: circle, meridians and parallels."""
+    c = S / 2
+    m = ring_mask(S, S, c, c, 40, 7)
+    m = union(m, mask(S, S, lambda d, s: d.ellipse(((c - 18) * s, (c - 40) * s, (c + 18) * s, (c + 40) * s), outline=255, width=6 * s)))
+    m = union(m, stroke([(c, 10), (c, 86)], 6), stroke([(10, c), (86, c)], 6))
+    m = union(m, mask(S, S, lambda d, s: d.arc(((c - 52) * s, (c - 80) * s, (c + 52) * s, (c - 20) * s), 55, 125, fill=255, width=6 * s)))
+    m = union(m, mask(S, S, lambda d, s: d.arc(((c - 52) * s, (c + 20) * s, (c + 52) * s, (c + 80) * s), 235, 305, fill=255, width=6 * s)))
+    return intersect(m, ellipse_mask(S, S, (c - 40, c - 40, c + 40, c + 40)))
+
+
+def icon_user():
+    head = ellipse_mask(S, S, (32, 10, 64, 42))
+    body = mask(S, S, lambda d, s: d.chord((14 * s, 48 * s, 82 * s, 120 * s), 180, 360, fill=255))
+    return union(head, body)
+
+
+def icon_mail():
+    box = rounded_mask(S, S, (8, 20, 88, 76), radius=8)
+    flap = stroke([(14, 26), (48, 52), (82, 26)], 7)
+    return subtract(box, flap)
+
+
+def icon_plus():
+    return union(stroke([(48, 16), (48, 80)], 16), stroke([(16, 48), (80, 48)], 16))
+
+
+def icon_check():
+    return stroke([(18, 50), (40, 72), (80, 26)], 15)
+
+
+def icon_lock():
+    shackle = mask(S, S, lambda d, s: d.arc((28 * s, 10 * s, 68 * s, 56 * s), 180, 360, fill=255, width=9 * s))
+    shackle = union(shackle, polygon_mask(S, S, [(28, 32), (37, 32), (37, 46), (28, 46)]),
+                    polygon_mask(S, S, [(59, 32), (68, 32), (68, 46), (59, 46)]))
+    body = rounded_mask(S, S, (18, 42, 78, 88), radius=8)
+    hole = union(ellipse_mask(S, S, (42, 54, 54, 66)), polygon_mask(S, S, [(45, 62), (51, 62), (52, 76), (44, 76)]))
+    return union(shackle, subtract(body, hole))
+
+
+def icon(name):
+    """The named icon as a white picture (S x S)."""
+    pic = new(S, S)
+    over(pic, paint(ICONS[name][0](), "white"))
+    return pic
+
+
+ICONS = {
+    "settings": (icon_settings, "settings button (lobby top bar)"),
+    "rules": (icon_rules, "rules button"),
+    "close": (icon_close, "close buttons of popups and panels"),
+    "back": (icon_back, "back / home buttons (store, table exit)"),
+    "sound_on": (lambda: icon_sound(True), "sound effects row of the settings panel, on"),
+    "sound_off": (lambda: icon_sound(False), "sound effects row of the settings panel, off"),
+    "music_on": (lambda: icon_music(True), "music row of the settings panel, on"),
+    "music_off": (lambda: icon_music(False), "music row of the settings panel, off"),
+    "language": (icon_language, "language row of the settings panel"),
+    "user": (icon_user, "guest login button; profile"),
+    "mail": (icon_mail, "mail login button; contact"),
+    "plus": (icon_plus, "add-coins button beside the balance"),
+    "check": (icon_check, "chosen language, confirmations"),
+    "lock": (icon_lock, "locked table types and items"),
+}
+
+
 # ---------------------------------------------------------------- output
 
 class Writer:

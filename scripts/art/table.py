@@ -3,7 +3,6 @@ circle, turn arrow, pot and stake frames, seat frame, timer ring, speech bubble,
 badges, suit pictures, waiting rings, count-down card and the win and lose sprite sets (group
 "table")."""
 
-import math
 
 import kit
 from kit import (ellipse_mask, fade, intersect, mix, new, outline, over, paint, polygon_mask, ring_mask,
@@ -108,6 +107,26 @@ def card_back():
     return pic
 
 
+def card_focus():
+    """A gold glow ring that hugs a card: the keyboard focus on the hand's raised cards."""
+    m_out = 14
+    w, h = CARD_W + 2 * m_out, CARD_H + 2 * m_out
+    pic = new(w, h)
+    card = rounded_mask(w, h, (m_out, m_out, m_out + CARD_W, m_out + CARD_H), radius=CARD_R)
+    ring = subtract(rounded_mask(w, h, (m_out - 6, m_out - 6, m_out + CARD_W + 6, m_out + CARD_H + 6), radius=CARD_R + 6), card)
+    glow = subtract(kit.grow(ring, 8), card)
+    over(pic, fade(paint(glow, "gold_light"), 0.55))
+    over(pic, paint(ring, vgradient(w, h, "gold_light", "gold_dark")))
+    return pic
+
+
+def card_shadow():
+    """The house shadow of a card alone, to lay under cards on the felt (pile, seat cards)."""
+    pl, pt, pr, pb = kit.SHADOW_PAD
+    w, h = CARD_W + pl + pr, CARD_H + pt + pb
+    return kit.shadow_of(rounded_mask(w, h, (pl, pt, pl + CARD_W, pt + CARD_H), radius=CARD_R))
+
+
 # ---------------------------------------------------------------- table
 
 def felt():
@@ -196,18 +215,6 @@ def turn_arrow():
     over(pic, outline(m, 3, "gold"))
     over(pic, paint(ellipse_mask(w, h, (cx - 10, cy - 10, cx + 10, cy + 10)), "gold"))
     return pic
-
-
-def chip_frame(w, h, rim="gold"):
-    """Dark see-through pill with a gold rim: pot, stake, name and score plates. Sliced."""
-    def body(pic, box):
-        m = rounded_mask(*pic.size, box, radius=(box[3] - box[1]) // 2)
-        over(pic, fade(paint(m, vgradient(*pic.size, "night", "black", box[1], box[3])), 0.78))
-        over(pic, outline(m, 3, rim))
-        return m
-    r = h // 2
-    PL, PT, PR, PB = kit.SHADOW_PAD
-    return with_shadow(w, h, body), (r + 2 + PL, r + PB, r + 2 + PR, r + PT)
 
 
 def seat_frame():
@@ -379,18 +386,7 @@ def countdown_card():
 
 def action_button(top, bottom):
     """Background of the hand's take / pass button (the text is a Text), 300x110 body, sliced."""
-    w, h = 300, 110
-    r = kit.corner_radius(w, h)
-
-    def body(pic, box):
-        m = rounded_mask(*pic.size, box, radius=r)
-        over(pic, paint(m, vgradient(*pic.size, mix(top, "white", 0.12), bottom, box[1], box[3])))
-        lip = subtract(m, rounded_mask(*pic.size, (box[0], box[1], box[2], box[3] - 8), radius=r))
-        over(pic, fade(paint(lip, mix(bottom, "black", 0.25)), 0.9))
-        over(pic, kit.top_highlight(m, box, 0.30, 0.45))
-        return m
-    PL, PT, PR, PB = kit.SHADOW_PAD
-    return with_shadow(w, h, body), (r + 4 + PL, r + 10 + PB, r + 4 + PR, r + 4 + PT)
+    return kit.button(mix(top, "white", 0.12), bottom, mix(bottom, "black", 0.25), w=300, h=110)
 
 
 def result_frame():
@@ -544,6 +540,10 @@ def build_cards(out):
 
 
 def build_table(out):
+    out.save(card_focus(), "table/card_focus", "keyboard focus around a card of the hand (same centre as the card)")
+    out.save(card_shadow(), "table/card_shadow", "soft shadow under a card (card centre 7 px above the picture centre)")
+    pic, border = kit.chip_frame(600, 180)
+    out.save(pic, "table/suit_panel", "backing of the hand's four suit buttons, 600x180 body, sliced", border)
     out.save(felt(), "table/felt", "gameplay screen background, full canvas")
     out.save(deck_stack(), "table/deck_stack", "the deck: the back over card edges (card size plus 30 px)")
     out.save(count_badge(), "table/count_badge", "deck-count badge behind its number Text")
@@ -551,13 +551,13 @@ def build_table(out):
              "direction display, clockwise; scale x -1 shows counter-clockwise")
     out.save(turn_arrow(), "table/turn_arrow",
              "turn arrow, points up-left from its centre (the pivot): rotations 0/-45/-90/-225 reach the seats")
-    pic, border = chip_frame(300, 110)
+    pic, border = kit.chip_frame(300, 110)
     out.save(pic, "table/pot_frame", "pot display frame (coin and amount on it), 300x110 body, sliced", border)
-    pic, border = chip_frame(220, 80)
+    pic, border = kit.chip_frame(220, 80)
     out.save(pic, "table/stake_frame", "stake display frame, 220x80 body, sliced", border)
-    pic, border = chip_frame(240, 56, rim="gold_dark")
+    pic, border = kit.chip_frame(240, 56, rim="gold_dark")
     out.save(pic, "table/name_plate", "seat name plate, 240x56 body, sliced", border)
-    pic, border = chip_frame(120, 56)
+    pic, border = kit.chip_frame(120, 56)
     out.save(pic, "table/score_tab", "round-end score tab at a seat (value Text), 120x56 body, sliced", border)
     out.save(seat_frame(), "table/seat_frame", "seat: gold ring around the avatar (avatar 176-180 px inside)")
     out.save(avatar_disc(), "table/avatar_disc", "avatar background disc, white, tinted with the avatar colour")
