@@ -86,15 +86,13 @@ bool CardItem::IsEnabled() const { return cardButton && cardButton->Interactable
 bool CardItem::IsGray() const { return cardImage && cardImage->GetColor().r < 0.75f; }
 
 Tween& CardItem::TrackMove(Tween tween) {
-    _move.Kill();
-    _move = tween;
-    return _move;
+    _move = std::move(tween);
+    return _move.Get();
 }
 
 Tween& CardItem::TrackRotation(Tween tween) {
-    _rotation.Kill();
-    _rotation = tween;
-    return _rotation;
+    _rotation = std::move(tween);
+    return _rotation.Get();
 }
 
 void CardItem::KillMotion() {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/anim/Tween.h"
+#include "engine/anim/TweenSlot.h"
 #include "engine/core/Component.h"
 #include "engine/base/Object.h"
 #include "engine/reactive/Subscription.h"
@@ -66,8 +67,8 @@ protected:
 private:
     engine::Ref<engine::Node> _finalTransform;
     engine::Subscription _click;
-    engine::Tween _move;
-    engine::Tween _rotation;
+    engine::TweenSlot _move;
+    engine::TweenSlot _rotation;
 };
 
 }  // namespace zob

@@ -4,6 +4,8 @@
 #include "table/CardItem.h"
 #include "table/CountDownCard.h"
 #include "table/DeckView.h"
+#include "table/OpponentHandView.h"
+#include "table/PlayerHandView.h"
 
 namespace zob {
 
@@ -11,6 +13,8 @@ void RegisterCardViews(engine::Templates& templates) {
     templates.Register<CardItem>("CardItem");
     templates.Register<DeckView>("DeckView");
     templates.Register<CountDownCard>("CountDownCard");
+    templates.Register<PlayerHandView>("PlayerHandView");
+    templates.Register<OpponentHandView>("OpponentHandView");
 }
 
 }  // namespace zob

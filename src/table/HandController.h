@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/MainThreadQueue.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/reactive/Event.h"
 #include "engine/reactive/EventSlot.h"

@@ -16,7 +16,7 @@ struct CardItemTest : zob::testing::HandsFixture {
     CardItem& Make(const char* templ = "CardItem") {
         return Templates::Of(engine).Instantiate<CardItem>(templ, table);
     }
-    Node& table = Root();
+    Node& table = Table();
 };
 
 TEST_F(CardItemTest, ClicksReachTheCallbackOnlyWhenEnabled) {
