@@ -36,7 +36,8 @@ void Execute(Node* node, Fn fn) {
         if (auto* h = dynamic_cast<I*>(c.get()); h && c->IsActiveAndEnabled()) targets.emplace_back(Ref<Component>(c.get()), h);
     for (auto& [ref, handler] : targets) {
         if (!ref || !ref->IsActiveAndEnabled()) continue;
-        Guarded("pointer handler on '" + node->Name() + "'", [&] { fn(*handler); });
+        I* target = handler;  // structured bindings cannot be captured by every compiler we build with
+        Guarded("pointer handler on '" + node->Name() + "'", [&] { fn(*target); });
     }
 }
 
