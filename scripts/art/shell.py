@@ -148,9 +148,9 @@ def plain_frame(w, h, colour, alpha):
 
 
 def toggle(on):
-    w, h = 160, 88
+    w, h = 200, 100
     pic = new(w, h)
-    tw, th = 144, 64
+    tw, th = 184, 76
     x0, y0 = (w - tw) // 2, (h - th) // 2 - 2
     track = rounded_mask(w, h, (x0, y0, x0 + tw, y0 + th), radius=th // 2)
     if on:
@@ -166,7 +166,7 @@ def toggle(on):
     over(pic, kit.shadow_of(knob, offset=(0, 3), sigma=3))
     over(pic, paint(knob, vgradient(w, h, "white", "ivory", ky, ky + kd)))
     if on:
-        over(pic, paint(ellipse_mask(w, h, (kx + 14, ky + 14, kx + kd - 14, ky + kd - 14)), "gold"))
+        over(pic, paint(ellipse_mask(w, h, (kx + 18, ky + 18, kx + kd - 18, ky + kd - 18)), "gold"))
     return pic
 
 

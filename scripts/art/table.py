@@ -162,35 +162,35 @@ def deck_stack():
     return pic
 
 
-def count_badge(d=88):
+def count_badge(d=130):
     """Gold disc with a dark centre for a number Text (deck count, hand count)."""
     pic = new(d, d)
     outer = ellipse_mask(d, d)
     over(pic, paint(outer, vgradient(d, d, "gold_light", "gold_dark")))
-    inner = ellipse_mask(d, d, (8, 8, d - 8, d - 8))
-    over(pic, paint(inner, vgradient(d, d, "night", "felt_dark", 8, d - 8)))
+    inner = ellipse_mask(d, d, (10, 10, d - 10, d - 10))
+    over(pic, paint(inner, vgradient(d, d, "night", "felt_dark", 10, d - 10)))
     return pic
 
 
 def direction_circle():
     """Two arrows chasing each other clockwise; the view mirrors it for the other direction."""
-    w = h = 400
+    w = h = 560
     cx = cy = w / 2
     pic = new(w, h)
-    r, t = 180, 22
+    r, t = 250, 30
     arrows = []
     for start in (20, 200):
         end = start + 130
         arc = ring_mask(w, h, cx, cy, r, t, start, end)
-        tip = kit.polar(cx, cy, r - t / 2, end + 22)
-        base_a = kit.polar(cx, cy, r + 16, end)
-        base_b = kit.polar(cx, cy, r - t - 16, end)
+        tip = kit.polar(cx, cy, r - t / 2, end + 20)
+        base_a = kit.polar(cx, cy, r + 22, end)
+        base_b = kit.polar(cx, cy, r - t - 22, end)
         head = polygon_mask(w, h, [base_a, tip, base_b])
         arrows.append(union(arc, head))
     m = union(*arrows)
     over(pic, kit.shadow_of(m))
     over(pic, paint(m, vgradient(w, h, "gold_light", "gold_dark")))
-    over(pic, fade(paint(ring_mask(w, h, cx, cy, r - t - 26, 3), "gold"), 0.5))
+    over(pic, fade(paint(ring_mask(w, h, cx, cy, r - t - 36, 4), "gold"), 0.5))
     return pic
 
 
@@ -218,22 +218,22 @@ def turn_arrow():
 
 
 def seat_frame():
-    """A gold ring around the avatar (176 px disc inside a 220 px frame)."""
-    d = 220
+    """A gold ring around the avatar (a 164 px disc inside a 200 px frame)."""
+    d = 200
     pic = new(d, d)
     c = d / 2
-    m = ring_mask(d, d, c, c, 104, 14)
-    over(pic, kit.shadow_of(ellipse_mask(d, d, (c - 104, c - 104, c + 104, c + 104)), offset=(0, 4), sigma=5))
+    m = ring_mask(d, d, c, c, 94, 13)
+    over(pic, kit.shadow_of(ellipse_mask(d, d, (c - 94, c - 94, c + 94, c + 94)), offset=(0, 4), sigma=4))
     # The shadow is only wanted outside the ring: cut the avatar hole out again.
-    hole = ellipse_mask(d, d, (c - 90, c - 90, c + 90, c + 90))
+    hole = ellipse_mask(d, d, (c - 82, c - 82, c + 82, c + 82))
     pic.putalpha(subtract(pic.getchannel("A"), hole))
     over(pic, paint(m, vgradient(d, d, "gold_light", "gold_dark", 6, d - 6)))
-    over(pic, fade(paint(ring_mask(d, d, c, c, 104, 2), "white"), 0.35))
+    over(pic, fade(paint(ring_mask(d, d, c, c, 94, 2), "white"), 0.35))
     return pic
 
 
 def avatar_disc():
-    d = 180
+    d = 164
     pic = new(d, d)
     over(pic, paint(ellipse_mask(d, d), "white"))
     return pic
@@ -241,9 +241,9 @@ def avatar_disc():
 
 def timer_ring():
     """A thick ring just outside the seat frame, white for tinting, filled radially by the view."""
-    d = 248
+    d = 228
     pic = new(d, d)
-    over(pic, paint(ring_mask(d, d, d / 2, d / 2, 122, 14), "white"))
+    over(pic, paint(ring_mask(d, d, d / 2, d / 2, 112, 13), "white"))
     return pic
 
 
@@ -302,29 +302,29 @@ PLACE_COLOURS = {
 
 def place_badge(place):
     """A medal with its place number (a digit drawn like a card's rank), on ribbon tails."""
-    w, h = 128, 150
+    w = h = 220
     pic = new(w, h)
     top, bottom, rim = PLACE_COLOURS[place]
-    cx, cy = w / 2, 56
+    cx, cy = w / 2, 88
     ribbon_colour = "coral" if place == 1 else "blue"
     for side in (-1, 1):
-        x = cx + side * 22
-        tail = polygon_mask(w, h, [(x - 16, cy + 20), (x + 16, cy + 20), (x + 16 + side * 6, h - 4),
-                                   (x + side * 3, h - 20), (x - 16 + side * 6, h - 4)])
+        x = cx + side * 34
+        tail = polygon_mask(w, h, [(x - 25, cy + 30), (x + 25, cy + 30), (x + 25 + side * 9, h - 6),
+                                   (x + side * 4, h - 32), (x - 25 + side * 9, h - 6)])
         over(pic, paint(tail, vgradient(w, h, ribbon_colour, mix(ribbon_colour, "black", 0.3), int(cy), h)))
-    r = 52
+    r = 80
     disc = ellipse_mask(w, h, (cx - r, cy - r, cx + r, cy + r))
-    over(pic, kit.shadow_of(disc, offset=(0, 4), sigma=4))
+    over(pic, kit.shadow_of(disc, offset=(0, 5), sigma=5))
     over(pic, paint(disc, vgradient(w, h, top, bottom, int(cy - r), int(cy + r))))
-    inner = ellipse_mask(w, h, (cx - r + 9, cy - r + 9, cx + r - 9, cy + r - 9))
+    inner = ellipse_mask(w, h, (cx - r + 13, cy - r + 13, cx + r - 13, cy + r - 13))
     over(pic, paint(inner, vgradient(w, h, bottom, top, int(cy - r), int(cy + r))))
-    over(pic, outline(disc, 3, rim))
-    digit = kit.fit_glyph_mask(w, h, str(place), 50, cx, cy)
-    over(pic, paint(kit.grow(digit, 0), mix(rim, "black", 0.35)))
+    over(pic, outline(disc, 4, rim))
+    digit = kit.fit_glyph_mask(w, h, str(place), 78, cx, cy)
+    over(pic, paint(digit, mix(rim, "black", 0.35)))
     return pic
 
 
-def suit_picture(char, colour, d=128):
+def suit_picture(char, colour, d=110):
     """A warm white round tile with one suit sign: the wished-suit badge and the suit buttons."""
     pic = new(d, d)
     disc = ellipse_mask(d, d, (4, 2, d - 4, d - 6))
@@ -337,12 +337,12 @@ def suit_picture(char, colour, d=128):
 
 def wish_badge():
     """The frame the wished suit shows in: a gold ring with a soft glow, the suit picture inside."""
-    d = 180
+    d = 150
     c = d / 2
     pic = new(d, d)
-    glow = subtract(kit.grow(ring_mask(d, d, c, c, 84, 18), 8), ellipse_mask(d, d, (c - 70, c - 70, c + 70, c + 70)))
+    glow = subtract(kit.grow(ring_mask(d, d, c, c, 68, 14), 6), ellipse_mask(d, d, (c - 58, c - 58, c + 58, c + 58)))
     over(pic, fade(paint(glow, "gold_light"), 0.45))
-    over(pic, paint(ring_mask(d, d, c, c, 80, 10), vgradient(d, d, "gold_light", "gold_dark")))
+    over(pic, paint(ring_mask(d, d, c, c, 66, 8), vgradient(d, d, "gold_light", "gold_dark")))
     return pic
 
 
@@ -372,7 +372,7 @@ def shrink_disc(m, px):
 
 def countdown_card():
     """A card-shaped frame for the waiting count-down; its number is a Text."""
-    w, h = 200, 280
+    w, h = CARD_W, CARD_H
     pic = new(w, h)
     m = rounded_mask(w, h, radius=kit.corner_radius(w, h))
     over(pic, paint(m, vgradient(w, h, "white", "ivory", 0, h // 3)))
@@ -404,7 +404,7 @@ def result_frame():
     return with_shadow(w, h, body), (r + 16 + PL, r + 16 + PB, r + 16 + PR, r + 16 + PT)
 
 
-def xp_icon(d=80):
+def xp_icon(d=100):
     """Experience: a blue gem with a light star."""
     pic = new(d, d)
     c = d / 2
@@ -416,14 +416,15 @@ def xp_icon(d=80):
     return pic
 
 
-def no_reward(d=96):
+def no_reward(d=110):
     """The prize icon for no win: a grey coin, struck through."""
     pic = new(d, d)
     coin = kit.coin_layer(d)
     grey = coin.convert("LA").convert("RGBA")
     over(pic, fade(grey, 0.85))
     c = d / 2
-    bar = polygon_mask(d, d, [kit.polar(c, c, 46, -52), kit.polar(c, c, 46, -38), kit.polar(c, c, 46, 128), kit.polar(c, c, 46, 142)])
+    bar = polygon_mask(d, d, [kit.polar(c, c, d * 0.48, -52), kit.polar(c, c, d * 0.48, -38),
+                              kit.polar(c, c, d * 0.48, 128), kit.polar(c, c, d * 0.48, 142)])
     over(pic, paint(bar, "coral"))
     return pic
 
@@ -465,14 +466,14 @@ def ribbon(top, bottom):
 
 def burst():
     """Soft gold rays from the centre, turned slowly behind a winner's prize."""
-    d = 640
+    d = 900
     c = d / 2
     pic = new(d, d)
     rays = union(*[polygon_mask(d, d, [(c, c), kit.polar(c, c, c, a - 7), kit.polar(c, c, c, a + 7)])
                    for a in range(0, 360, 30)])
     fall = kit.radial_gradient(d, d, (255, 255, 255), (0, 0, 0), radius=c).convert("L")
     over(pic, paint(intersect(rays, fall), "gold_light"))
-    over(pic, paint(intersect(ellipse_mask(d, d, (c - 120, c - 120, c + 120, c + 120)), fall.point(lambda v: v // 2)), "gold_light"))
+    over(pic, paint(intersect(ellipse_mask(d, d, (c - 170, c - 170, c + 170, c + 170)), fall.point(lambda v: v // 2)), "gold_light"))
     return pic
 
 
@@ -559,7 +560,7 @@ def build_table(out):
     out.save(pic, "table/name_plate", "seat name plate, 240x56 body, sliced", border)
     pic, border = kit.chip_frame(120, 56)
     out.save(pic, "table/score_tab", "round-end score tab at a seat (value Text), 120x56 body, sliced", border)
-    out.save(seat_frame(), "table/seat_frame", "seat: gold ring around the avatar (avatar 176-180 px inside)")
+    out.save(seat_frame(), "table/seat_frame", "seat: gold ring around the avatar (avatar 164 px inside)")
     out.save(avatar_disc(), "table/avatar_disc", "avatar background disc, white, tinted with the avatar colour")
     out.save(timer_ring(), "table/timer_ring", "turn timer around the seat frame, white, tinted; Filled Radial360")
     out.save(level_badge(), "table/level_badge", "seat level badge behind its number Text")
@@ -573,7 +574,7 @@ def build_table(out):
     out.save(wish_badge(), "table/wish_badge", "frame of the wished-suit badge (suit picture inside)")
     out.save(waiting_ring(2), "table/waiting_ring_2", "waiting panel ring, two-player table")
     out.save(waiting_ring(4), "table/waiting_ring_4", "waiting panel ring, four-player table")
-    out.save(countdown_card(), "table/countdown_card", "waiting panel count-down card (its number is a Text)")
+    out.save(countdown_card(), "table/countdown_card", "waiting panel count-down card, card size (its number is a Text)")
     pic, border = action_button("blue", "blue_dark")
     out.save(pic, "table/button_pass", "hand action button: pass, 300x110 body, sliced", border)
     pic, border = action_button("#F39A3D", "#D0701C")
@@ -584,10 +585,11 @@ def build_table(out):
     out.save(pic, "table/result_frame", "game-end result panel, 760x560 body, sliced", border)
     out.save(xp_icon(), "table/xp", "experience icon (game end; flies to the level bar)")
     out.save(no_reward(), "table/no_reward", "prize icon for no win")
-    out.save(kit.coin_layer(72), "table/coin", "coin beside the pot and on prizes")
-    pic, border = bar(520, 40, None, None, True)
+    out.save(kit.coin_layer(76), "table/coin", "coin beside the pot")
+    out.save(kit.coin_layer(110), "table/prize_coin", "game-end prize icon for a win")
+    pic, border = bar(600, 60, None, None, True)
     out.save(pic, "table/level_bar_frame", "game-end level bar frame, sliced", border)
-    pic, border = bar(504, 28, "#7FB0FF", "blue_dark", False)
+    pic, border = bar(584, 44, "#7FB0FF", "blue_dark", False)
     out.save(pic, "table/level_bar_fill", "game-end level bar fill, Filled Horizontal", None)
     pic, border = ribbon("gold_light", "gold_dark")
     out.save(pic, "table/ribbon_win", "win animation: banner behind the title Text, 720x140 body, sliced", border)
