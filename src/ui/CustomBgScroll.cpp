@@ -1,7 +1,5 @@
 #include "ui/CustomBgScroll.h"
 
-#include <iterator>
-
 #include "engine/anim/TweenManager.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
@@ -12,31 +10,11 @@ namespace zob {
 
 using namespace engine;
 
-namespace {
-
-constexpr const char* EaseNames[] = {
-    "Linear",    "InSine",    "OutSine",    "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",    "InCubic",
-    "OutCubic",  "InOutCubic", "InQuart",   "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",     "InOutQuint",
-    "InExpo",    "OutExpo",   "InOutExpo",  "InCirc",       "OutCirc",   "InOutCirc",  "InBack",       "OutBack",
-    "InOutBack", "InElastic", "OutElastic", "InOutElastic", "InBounce",  "OutBounce",  "InOutBounce",
-};
-static_assert(std::size(EaseNames) == kEaseCount);
-
-}  // namespace
-
 void CustomBgScroll::BindTemplate(TemplateBinder& binder) {
     binder.Bind(_pagesList, "_pagesList");
     binder.Bind(_bgRectTransform, "_bgRectTransform");
     binder.Value(_scrollSeconds, "_scrollSeconds");
-    std::string ease;
-    binder.Value(ease, "_scrollEase");
-    if (ease.empty()) return;
-    for (int i = 0; i < kEaseCount; ++i)
-        if (ease == EaseNames[i]) {
-            _scrollEase = static_cast<Ease>(i);
-            return;
-        }
-    binder.Fail("_scrollEase", "unknown easing \"" + ease + "\"");
+    binder.Value(_scrollEase, "_scrollEase");
 }
 
 void CustomBgScroll::ScrollToPage(int pageIndex) {

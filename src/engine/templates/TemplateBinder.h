@@ -1,15 +1,20 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/anim/Easing.h"
 #include "engine/base/Math.h"
-#include "engine/core/Node.h"
 #include "engine/base/Object.h"
+#include "engine/core/Node.h"
 #include "engine/resources/Sprite.h"
 #include "engine/templates/TemplateError.h"
 #include "engine/templates/TemplateRef.h"
@@ -21,13 +26,16 @@ namespace detail {
 struct InstanceInfo;
 }
 
-// Hands a view component its authored fields. Node references are written as a node name (found
-// anywhere in the instance, depth-first), a slash path from the instance root, "." for the
-// component's own node, or null for an empty reference. Bind fails when the field is not authored
-// or does not resolve; Value keeps the current value when the field is not authored.
+// The one reader of authored values: hands a component (a view or a built-in one) or a node's own
+// entry its fields, typed. Node references are written as a node name (found anywhere in the
+// instance, depth-first), a slash path from the instance root, "." for the component's own node, or
+// null for an empty reference. Bind fails when the field is not authored or does not resolve; Value
+// keeps the current value when the field is not authored and says whether it was. A value of the
+// wrong type or out of its field's range is a TemplateError naming the template, node and field.
 class TemplateBinder {
 public:
-    TemplateBinder(Templates& templates, const detail::InstanceInfo& instance, Node& self, std::string componentType,
+    // `owner` names what the fields belong to in messages ("Image", "rect"; empty for the node itself).
+    TemplateBinder(Templates& templates, const detail::InstanceInfo& instance, Node& self, std::string owner,
                    const nlohmann::json& fields);
     ~TemplateBinder();
 
@@ -58,25 +66,46 @@ public:
     void Bind(std::shared_ptr<Sprite>& field, std::string_view name);
     void Bind(std::vector<std::shared_ptr<Sprite>>& field, std::string_view name);
 
-    void Value(bool& field, std::string_view name);
-    void Value(int& field, std::string_view name);
-    void Value(float& field, std::string_view name);
-    void Value(double& field, std::string_view name);
-    void Value(std::string& field, std::string_view name);
-    void Value(Vec2& field, std::string_view name);
-    void Value(Vec3& field, std::string_view name);
-    void Value(Color& field, std::string_view name);
-    void Value(std::vector<std::string>& field, std::string_view name);
-    void Value(std::vector<float>& field, std::string_view name);
-    void Value(std::vector<int>& field, std::string_view name);
+    bool Value(bool& field, std::string_view name);
+    bool Value(int& field, std::string_view name);
+    bool Value(float& field, std::string_view name);
+    bool Value(double& field, std::string_view name);
+    bool Value(std::string& field, std::string_view name);
+    bool Value(Vec2& field, std::string_view name);
+    // [x, y] or [x, y, z] (z then `defaultZ`); a single number is that number on every axis.
+    bool Value(Vec3& field, std::string_view name, float defaultZ = 0);
+    bool Value(Color& field, std::string_view name);
+    // An easing by name ("OutBack"), as EaseFromName reads it.
+    bool Value(Ease& field, std::string_view name);
+    // A sprite by name; an empty sprite stays as it is when not authored.
+    bool Value(std::shared_ptr<Sprite>& field, std::string_view name);
+    bool Value(std::vector<std::string>& field, std::string_view name);
+    bool Value(std::vector<float>& field, std::string_view name);
+    bool Value(std::vector<int>& field, std::string_view name);
+    // An enum authored by name, from a table of names: {{"Simple", ImageType::Simple}, ...}.
+    template <class E, std::size_t N>
+    bool Value(E& field, std::string_view name, const std::pair<const char*, E> (&names)[N]) {
+        std::array<std::string_view, N> keys;
+        for (std::size_t i = 0; i < N; ++i) keys[i] = names[i].first;
+        const auto chosen = Choose(name, keys.data(), N);
+        if (chosen) field = names[*chosen].second;
+        return chosen.has_value();
+    }
 
     bool Has(std::string_view name) const;
+    // The authored value as it stands (nullptr when absent), counted as read. For shapes of their
+    // own, such as a node's child list.
+    const nlohmann::json* Raw(std::string_view name);
     // Authored fields no Bind or Value asked for (typos); the template system reports them.
     std::vector<std::string> Unused() const;
+    // Fails on the first authored field nothing asked for.
+    void FailOnUnused(const std::string& why) const;
 
     [[noreturn]] void Fail(std::string_view field, const std::string& why) const;
 
 private:
+    // Index of the authored name in `names`; nullopt when not authored; fails on any other value.
+    std::optional<std::size_t> Choose(std::string_view field, const std::string_view* names, std::size_t count);
     const nlohmann::json* Field(std::string_view name, bool required);
     // nullptr only when optional and authored as null.
     Node* ResolveNode(std::string_view field, const nlohmann::json& value, bool allowNull);
@@ -108,7 +137,7 @@ private:
     Templates& _templates;
     const detail::InstanceInfo& _instance;
     Node& _self;
-    std::string _componentType;
+    std::string _owner;
     const nlohmann::json& _fields;
     std::vector<std::string> _used;
 };

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/render/RichText.h"
 
 namespace zob::engine::template_values {
@@ -9,8 +12,9 @@ namespace zob::engine::template_values {
 namespace {
 bool AllNumbers(const nlohmann::json& v, std::size_t min, std::size_t max) {
     if (!v.is_array() || v.size() < min || v.size() > max) return false;
+    // Within float range too: converting 1e300 to a float is undefined.
     for (const auto& e : v)
-        if (!e.is_number()) return false;
+        if (!e.is_number() || !(std::fabs(e.get<double>()) <= std::numeric_limits<float>::max())) return false;
     return true;
 }
 }  // namespace
@@ -22,6 +26,7 @@ std::optional<Vec2> ReadVec2(const nlohmann::json& v) {
 
 std::optional<Vec3> ReadVec3(const nlohmann::json& v, float defaultZ) {
     if (v.is_number()) {
+        if (!(std::fabs(v.get<double>()) <= std::numeric_limits<float>::max())) return std::nullopt;
         const float f = v.get<float>();
         return Vec3{f, f, f};
     }

@@ -3,21 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
-#include <set>
+#include <limits>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/resources/Resources.h"
+#include "engine/templates/BuiltInComponents.h"
 #include "engine/templates/TemplateValues.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Raycaster.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/Text.h"
 
 namespace zob::engine {
 
@@ -31,119 +28,11 @@ std::string Join(std::string_view path, std::string_view name) {
     return path.empty() ? std::string(name) : std::string(path) + "/" + std::string(name);
 }
 
-// Reads the authored keys of one built-in component, complaining about unknown ones.
-class Reader {
-public:
-    Reader(const json& desc, std::string where) : _desc(desc), _where(std::move(where)) {}
-
-    const json* Get(const char* key) {
-        _known.insert(key);
-        auto it = _desc.find(key);
-        return it == _desc.end() ? nullptr : &*it;
-    }
-    [[noreturn]] void Fail(const std::string& key, const std::string& why) const {
-        throw TemplateError(_where + ": field '" + key + "': " + why);
-    }
-    template <class T>
-    bool Read(const char* key, T& out) {
-        const json* v = Get(key);
-        if (!v) return false;
-        if constexpr (std::is_same_v<T, bool>) {
-            if (!v->is_boolean()) Fail(key, "expected true or false, got " + Describe(*v));
-            out = v->get<bool>();
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            if (!v->is_string()) Fail(key, "expected a string, got " + Describe(*v));
-            out = v->get<std::string>();
-        } else if constexpr (std::is_same_v<T, int>) {
-            if (!v->is_number_integer()) Fail(key, "expected a whole number, got " + Describe(*v));
-            out = v->get<int>();
-        } else {
-            if (!v->is_number()) Fail(key, "expected a number, got " + Describe(*v));
-            out = v->get<T>();
-        }
-        return true;
-    }
-    bool ReadColor(const char* key, Color& out) {
-        const json* v = Get(key);
-        if (!v) return false;
-        auto c = template_values::ReadColor(*v);
-        if (!c) Fail(key, "expected a colour (\"#RRGGBB\", \"#RRGGBBAA\", a name or [r,g,b,a]), got " + Describe(*v));
-        out = *c;
-        return true;
-    }
-    template <class E, std::size_t N>
-    bool ReadEnum(const char* key, E& out, const std::pair<const char*, E> (&names)[N]) {
-        const json* v = Get(key);
-        if (!v) return false;
-        if (v->is_string())
-            for (const auto& [n, e] : names)
-                if (v->get<std::string>() == n) {
-                    out = e;
-                    return true;
-                }
-        std::string options;
-        for (const auto& [n, e] : names) options += std::string(options.empty() ? "" : ", ") + n;
-        Fail(key, "expected one of " + options + ", got " + Describe(*v));
-    }
-    void CheckUnknown() const {
-        for (auto it = _desc.begin(); it != _desc.end(); ++it)
-            if (!_known.count(it.key())) Fail(it.key(), "unknown field");
-    }
-
-private:
-    const json& _desc;
-    std::string _where;
-    std::set<std::string, std::less<>> _known;
-};
-
-constexpr std::pair<const char*, TextAnchor> kAnchors[] = {
-    {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-    {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
-    {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
-    {"LowerRight", TextAnchor::LowerRight}};
-constexpr std::pair<const char*, HorizontalWrapMode> kHorizontal[] = {{"Wrap", HorizontalWrapMode::Wrap},
-                                                                       {"Overflow", HorizontalWrapMode::Overflow}};
-constexpr std::pair<const char*, VerticalWrapMode> kVertical[] = {{"Truncate", VerticalWrapMode::Truncate},
-                                                                   {"Overflow", VerticalWrapMode::Overflow}};
-constexpr std::pair<const char*, ImageType> kImageTypes[] = {
-    {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}};
-constexpr std::pair<const char*, FillMethod> kFillMethods[] = {
-    {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}};
-constexpr std::pair<const char*, int> kFillOrigins[] = {{"Left", 0}, {"Right", 1}, {"Bottom", 0},
-                                                        {"Top", 1}};
-constexpr std::pair<const char*, int> kRadialOrigins[] = {{"Bottom", 0}, {"Right", 1}, {"Top", 2}, {"Left", 3}};
-
-void ApplyRect(const json& rect, RectTransform& t, const std::string& where) {
-    if (!rect.is_object()) throw TemplateError(where + ": field 'rect': expected an object");
-    Reader r(rect, where + " rect");
-    auto vec2 = [&](const char* key, auto setter) {
-        if (const json* v = r.Get(key)) {
-            auto p = ReadVec2(*v);
-            if (!p) r.Fail(key, "expected [x, y], got " + Describe(*v));
-            setter(*p);
-        }
-    };
-    bool stretch = false;
-    r.Read("stretch", stretch);
-    if (stretch) t.StretchToParent();
-    vec2("anchorMin", [&](Vec2 v) { t.SetAnchorMin(v); });
-    vec2("anchorMax", [&](Vec2 v) { t.SetAnchorMax(v); });
-    vec2("pivot", [&](Vec2 v) { t.SetPivot(v); });
-    vec2("sizeDelta", [&](Vec2 v) { t.SetSizeDelta(v); });
-    if (const json* v = r.Get("anchoredPosition")) {
-        auto p = ReadVec3(*v);
-        if (!p || v->is_number()) r.Fail("anchoredPosition", "expected [x, y] or [x, y, z], got " + Describe(*v));
-        t.SetAnchoredPosition3D(*p);
-    }
-    if (const json* v = r.Get("scale")) {
-        auto s = ReadVec3(*v, 1);
-        if (!s) r.Fail("scale", "expected a number, [x, y] or [x, y, z], got " + Describe(*v));
-        t.SetLocalScale(*s);
-    }
-    float rotation = 0;
-    if (r.Read("rotation", rotation)) t.SetLocalRotation(rotation);
-    r.CheckUnknown();
+// A name authored for a node: a string, or nothing.
+std::string NameOf(const json& desc, const char* key, std::string fallback) {
+    if (!desc.is_object()) return fallback;
+    auto it = desc.find(key);
+    return it != desc.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 }  // namespace
 
@@ -157,7 +46,9 @@ struct Templates::PendingBind {
     std::shared_ptr<detail::InstanceInfo> instance;  // the template (maybe nested) the component was authored in
 };
 
-Templates::Templates(Engine& engine, Resources& resources) : _engine(engine), _resources(resources) {}
+Templates::Templates(Engine& engine, Resources& resources) : _engine(engine), _resources(resources) {
+    RegisterBuiltInComponents(*this);
+}
 Templates::~Templates() = default;
 
 Templates& Templates::Of(Engine& engine) {
@@ -166,9 +57,11 @@ Templates& Templates::Of(Engine& engine) {
     return *engine.GetService<Templates>();
 }
 
-void Templates::Register(std::string typeName, Factory factory) { _factories[std::move(typeName)] = std::move(factory); }
+void Templates::Register(std::string typeName, Factory factory, ValueReader values) {
+    _types[std::move(typeName)] = {std::move(factory), std::move(values)};
+}
 
-bool Templates::IsRegistered(std::string_view typeName) const { return _factories.count(typeName) > 0; }
+bool Templates::IsRegistered(std::string_view typeName) const { return _types.count(typeName) > 0; }
 
 std::vector<std::string> Templates::List() const {
     std::vector<std::string> names;
@@ -201,7 +94,7 @@ Node& Templates::InstantiateFrom(const std::shared_ptr<const json>& document, co
     auto info = std::make_shared<detail::InstanceInfo>();
     info->templateName = std::string(templateName);
     info->document = document;
-    Node& root = parent.AddChild(desc.is_object() ? desc.value("name", std::string(templateName)) : std::string(templateName));
+    Node& root = parent.AddChild(NameOf(desc, "name", std::string(templateName)));
     // Held inactive until every field is bound, so nothing wakes half-made.
     root.SetActive(false);
     info->root = &root;
@@ -212,8 +105,7 @@ Node& Templates::InstantiateFrom(const std::shared_ptr<const json>& document, co
             if (!b.component) continue;
             TemplateBinder binder(*this, *b.instance, *b.node, b.type, *b.fields);
             b.bound->BindTemplate(binder);
-            auto unused = binder.Unused();
-            if (!unused.empty()) binder.Fail(unused.front(), "authored but not a field of " + b.type);
+            binder.FailOnUnused("authored but not a field of " + b.type);
         }
     } catch (const TemplateError&) {
         _engine.DestroyImmediate(root);
@@ -228,6 +120,30 @@ Node& Templates::InstantiateFrom(const std::shared_ptr<const json>& document, co
     return root;
 }
 
+void Templates::ApplyRect(const json& rect, Node& node, const detail::InstanceInfo& info) {
+    TemplateBinder r(*this, info, node, "rect", rect);
+    if (!rect.is_object()) r.Fail("rect", "expected an object");
+    RectTransform& t = node.Transform();
+    bool stretch = false;
+    if (r.Value(stretch, "stretch") && stretch) t.StretchToParent();
+    Vec2 v;
+    if (r.Value(v, "anchorMin")) t.SetAnchorMin(v);
+    if (r.Value(v, "anchorMax")) t.SetAnchorMax(v);
+    if (r.Value(v, "pivot")) t.SetPivot(v);
+    if (r.Value(v, "sizeDelta")) t.SetSizeDelta(v);
+    if (const json* p = r.Raw("anchoredPosition")) {
+        Vec3 position;
+        if (p->is_number()) r.Fail("anchoredPosition", "expected [x, y] or [x, y, z], got " + Describe(*p));
+        r.Value(position, "anchoredPosition");
+        t.SetAnchoredPosition3D(position);
+    }
+    Vec3 scale;
+    if (r.Value(scale, "scale", 1)) t.SetLocalScale(scale);
+    float rotation = 0;
+    if (r.Value(rotation, "rotation")) t.SetLocalRotation(rotation);
+    r.FailOnUnused("unknown field");
+}
+
 void Templates::Build(const json& desc, const std::string& pointer, Node& node,
                       const std::shared_ptr<detail::InstanceInfo>& info, std::vector<PendingBind>& binds,
                       std::string_view path, int depth) {
@@ -236,14 +152,14 @@ void Templates::Build(const json& desc, const std::string& pointer, Node& node,
     if (depth > kMaxDepth) throw TemplateError(where + ": templates nest too deep (do they include each other?)");
     info->pointers[&node] = pointer;
 
-    Reader r(desc, where);
+    TemplateBinder r(*this, *info, node, "", desc);
     std::string name;
-    if (r.Read("name", name)) node.SetName(name);
+    if (r.Value(name, "name")) node.SetName(name);
     const std::string nodePath = path.empty() ? std::string() : std::string(path);
 
     // A nested copy of another template: its tree first, then this entry's overrides.
     std::string nested;
-    if (r.Read("template", nested)) {
+    if (r.Value(nested, "template")) {
         auto doc = Load(nested);
         auto inner = std::make_shared<detail::InstanceInfo>();
         inner->templateName = nested;
@@ -254,23 +170,23 @@ void Templates::Build(const json& desc, const std::string& pointer, Node& node,
     }
 
     bool active = true;
-    if (r.Read("active", active)) node.SetActive(active);
-    if (const json* rect = r.Get("rect")) ApplyRect(*rect, node.Transform(), where);
-    if (const json* comps = r.Get("components")) {
+    if (r.Value(active, "active")) node.SetActive(active);
+    if (const json* rect = r.Raw("rect")) ApplyRect(*rect, node, *info);
+    if (const json* comps = r.Raw("components")) {
         if (!comps->is_array()) r.Fail("components", "expected a list");
         for (const auto& c : *comps) AddComponent(c, node, info, binds, where);
     }
-    if (const json* children = r.Get("children")) {
+    if (const json* children = r.Raw("children")) {
         if (!children->is_array()) r.Fail("children", "expected a list");
         for (std::size_t i = 0; i < children->size(); ++i) {
             const json& c = (*children)[i];
-            const std::string childName = c.is_object() ? c.value("name", c.value("template", std::string("Node"))) : "?";
+            const std::string childName = NameOf(c, "name", NameOf(c, "template", "Node"));
             Node& child = node.AddChild(childName);
             Build(c, pointer + "/children/" + std::to_string(i), child, info, binds, Join(path.empty() ? node.Name() : path, childName),
                   depth + 1);
         }
     }
-    r.CheckUnknown();
+    r.FailOnUnused("unknown field");
 }
 
 void Templates::AddComponent(const json& desc, Node& node, const std::shared_ptr<detail::InstanceInfo>& info,
@@ -278,119 +194,22 @@ void Templates::AddComponent(const json& desc, Node& node, const std::shared_ptr
     if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
         throw TemplateError(std::string(where) + ": a component needs a \"type\" name");
     const std::string type = desc["type"].get<std::string>();
-    const std::string at = std::string(where) + ", component " + type;
-    Reader r(desc, at);
-    r.Get("type");
-    bool enabled = true;
-    r.Read("enabled", enabled);
+    auto it = _types.find(type);
+    if (it == _types.end()) throw TemplateError(std::string(where) + ", component " + type + ": unknown component type (not registered)");
 
-    Component* made = nullptr;
-    if (type == "Image") {
-        auto& image = node.AddComponent<Image>();
-        made = &image;
-        std::string sprite;
-        if (r.Read("sprite", sprite)) {
-            std::string why;
-            auto s = _resources.GetSprite(sprite, &why);
-            if (!s) r.Fail("sprite", why);
-            image.SetSprite(std::move(s));
-        }
-        if (const json* border = r.Get("spriteBorder")) {
-            const bool ok = border->is_array() && border->size() == 4 &&
-                            std::all_of(border->begin(), border->end(), [](const json& e) { return e.is_number() && e.get<float>() >= 0; });
-            if (!ok) r.Fail("spriteBorder", "expected [left, bottom, right, top] in pixels, got " + Describe(*border));
-            if (!image.GetSprite()) r.Fail("spriteBorder", "needs a sprite");
-            image.GetSprite()->SetBorder({(*border)[0].get<float>(), (*border)[1].get<float>(), (*border)[2].get<float>(),
-                                          (*border)[3].get<float>()});
-        }
-        Color color;
-        if (r.ReadColor("color", color)) image.SetColor(color);
-        bool b = false;
-        if (r.Read("raycastTarget", b)) image.SetRaycastTarget(b);
-        if (r.Read("preserveAspect", b)) image.SetPreserveAspect(b);
-        ImageType it;
-        if (r.ReadEnum("imageType", it, kImageTypes)) image.SetType(it);
-        FillMethod fm;
-        if (r.ReadEnum("fillMethod", fm, kFillMethods)) image.SetFillMethod(fm);
-        int origin = 0;
-        if (image.GetFillMethod() == FillMethod::Radial360 ? r.ReadEnum("fillOrigin", origin, kRadialOrigins)
-                                                           : r.ReadEnum("fillOrigin", origin, kFillOrigins))
-            image.SetFillOrigin(origin);
-        if (r.Read("fillClockwise", b)) image.SetFillClockwise(b);
-        float amount = 1;
-        if (r.Read("fillAmount", amount)) image.SetFillAmount(amount);
-        if (r.Read("nativeSize", b) && b) {
-            if (!image.GetSprite()) r.Fail("nativeSize", "needs a sprite");
-            image.SetNativeSize();
-        }
-    } else if (type == "Text") {
-        auto& text = node.AddComponent<Text>();
-        made = &text;
-        std::string s;
-        if (r.Read("text", s)) text.SetText(s);
-        if (r.Read("font", s)) text.SetFontName(s);
-        float f = 0;
-        if (r.Read("fontSize", f)) {
-            if (!(f > 0)) r.Fail("fontSize", "must be above 0");
-            text.SetFontSize(f);
-        }
-        if (r.Read("lineSpacing", f)) text.SetLineSpacing(f);
-        Color color;
-        if (r.ReadColor("color", color)) text.SetColor(color);
-        TextAnchor a;
-        if (r.ReadEnum("alignment", a, kAnchors)) text.SetAlignment(a);
-        HorizontalWrapMode h;
-        if (r.ReadEnum("horizontalOverflow", h, kHorizontal)) text.SetHorizontalOverflow(h);
-        VerticalWrapMode v;
-        if (r.ReadEnum("verticalOverflow", v, kVertical)) text.SetVerticalOverflow(v);
-        bool b = false;
-        if (r.Read("bold", b)) text.SetBold(b);
-        if (r.Read("richText", b)) text.SetRichText(b);
-        if (r.Read("raycastTarget", b)) text.SetRaycastTarget(b);
-    } else if (type == "Button") {
-        auto& button = node.AddComponent<Button>();
-        made = &button;
-        bool b = true;
-        if (r.Read("interactable", b)) button.SetInteractable(b);
-        float s = 1;
-        if (r.Read("pressedScale", s)) button.SetPressedScale(s);
-        Color c;
-        if (r.ReadColor("pressedTint", c)) button.SetPressedTint(c);
-        if (r.ReadColor("disabledTint", c)) button.SetDisabledTint(c);
-    } else if (type == "CanvasGroup") {
-        auto& group = node.AddComponent<CanvasGroup>();
-        made = &group;
-        float a = 1;
-        if (r.Read("alpha", a)) group.SetAlpha(a);
-        bool b = true;
-        if (r.Read("interactable", b)) group.SetInteractable(b);
-        if (r.Read("blocksRaycasts", b)) group.SetBlocksRaycasts(b);
-    } else if (type == "Canvas") {
-        auto& canvas = node.AddComponent<Canvas>();
-        made = &canvas;
-        int order = 0;
-        if (r.Read("sortingOrder", order)) canvas.SetSortingOrder(order);
-        bool b = false;
-        if (r.Read("overrideSorting", b)) canvas.SetOverrideSorting(b);
-    } else if (type == "Raycaster") {
-        made = &node.AddComponent<Raycaster>();
-    } else if (type == "RectMask") {
-        made = &node.AddComponent<RectMask>();
+    Component& made = it->second.make(node);
+    TemplateBinder values(*this, *info, node, type, desc);
+    bool enabled = true;
+    values.Value(enabled, "enabled");
+    if (it->second.values) {
+        it->second.values(made, values);
+        values.FailOnUnused("unknown field");
+    } else if (auto* bound = dynamic_cast<ITemplateBound*>(&made)) {
+        binds.push_back({Ref<Component>(&made), bound, Ref<Node>(node), type, &desc, std::string(where), info});
     } else {
-        auto it = _factories.find(type);
-        if (it == _factories.end()) throw TemplateError(at + ": unknown component type (not registered)");
-        made = &it->second(node);
-        if (auto* bound = dynamic_cast<ITemplateBound*>(made))
-            binds.push_back({Ref<Component>(made), bound, Ref<Node>(node), type, &desc, std::string(where), info});
-        else
-            for (auto f = desc.begin(); f != desc.end(); ++f)
-                if (f.key() != "type" && f.key() != "enabled")
-                    throw TemplateError(at + ": field '" + f.key() + "': " + type + " takes no authored fields");
-        if (!enabled) made->SetEnabled(false);
-        return;
+        values.FailOnUnused(type + " takes no authored fields");
     }
-    r.CheckUnknown();
-    if (!enabled) made->SetEnabled(false);
+    if (!enabled) made.SetEnabled(false);
 }
 
 // --- TemplateRef ---
@@ -408,20 +227,27 @@ Node& TemplateRef::Instantiate(Node& parent) const {
 // --- TemplateBinder ---
 
 TemplateBinder::TemplateBinder(Templates& templates, const detail::InstanceInfo& instance, Node& self,
-                               std::string componentType, const json& fields)
-    : _templates(templates), _instance(instance), _self(self), _componentType(std::move(componentType)), _fields(fields) {}
+                               std::string owner, const json& fields)
+    : _templates(templates), _instance(instance), _self(self), _owner(std::move(owner)), _fields(fields) {}
 
 TemplateBinder::~TemplateBinder() = default;
 
 void TemplateBinder::Fail(std::string_view field, const std::string& why) const {
-    throw TemplateError("template '" + _instance.templateName + "', node '" + _self.Name() + "', " + _componentType +
-                        " field '" + std::string(field) + "': " + why);
+    throw TemplateError("template '" + _instance.templateName + "', node '" + _self.Name() + "', " +
+                        (_owner.empty() ? std::string() : _owner + " ") + "field '" + std::string(field) + "': " + why);
 }
 
-bool TemplateBinder::Has(std::string_view name) const { return _fields.contains(std::string(name)); }
+bool TemplateBinder::Has(std::string_view name) const { return _fields.is_object() && _fields.contains(std::string(name)); }
+
+const json* TemplateBinder::Raw(std::string_view name) { return Field(name, false); }
+
+void TemplateBinder::FailOnUnused(const std::string& why) const {
+    if (auto unused = Unused(); !unused.empty()) Fail(unused.front(), why);
+}
 
 std::vector<std::string> TemplateBinder::Unused() const {
     std::vector<std::string> out;
+    if (!_fields.is_object()) return out;
     for (auto it = _fields.begin(); it != _fields.end(); ++it)
         if (it.key() != "type" && it.key() != "enabled" &&
             std::find(_used.begin(), _used.end(), it.key()) == _used.end())
@@ -431,6 +257,7 @@ std::vector<std::string> TemplateBinder::Unused() const {
 
 const json* TemplateBinder::Field(std::string_view name, bool required) {
     _used.emplace_back(name);
+    if (!_fields.is_object()) Fail(name, "the entry is not an object");
     auto it = _fields.find(std::string(name));
     if (it == _fields.end()) {
         if (required) Fail(name, "missing binding");
@@ -516,86 +343,150 @@ void TemplateBinder::Bind(std::vector<std::shared_ptr<Sprite>>& field, std::stri
     }
 }
 
-void TemplateBinder::Value(bool& f, std::string_view n) {
-    if (const json* v = Field(n, false)) {
-        if (!v->is_boolean()) Fail(n, "expected true or false, got " + Describe(*v));
-        f = v->get<bool>();
+namespace {
+// Numbers that fit their field; anything else (1e19 for an int, 1e300 for a float) is refused
+// rather than converted with undefined results.
+std::optional<int> AsInt(const json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
+    } else if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return static_cast<int>(i);
     }
+    return std::nullopt;
 }
-void TemplateBinder::Value(int& f, std::string_view n) {
-    if (const json* v = Field(n, false)) {
-        if (!v->is_number_integer()) Fail(n, "expected a whole number, got " + Describe(*v));
-        f = v->get<int>();
-    }
+std::optional<float> AsFloat(const json& v) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(d);
 }
-void TemplateBinder::Value(float& f, std::string_view n) {
-    if (const json* v = Field(n, false)) {
-        if (!v->is_number()) Fail(n, "expected a number, got " + Describe(*v));
-        f = v->get<float>();
-    }
+}  // namespace
+
+bool TemplateBinder::Value(bool& f, std::string_view n) {
+    const json* v = Field(n, false);
+    if (!v) return false;
+    if (!v->is_boolean()) Fail(n, "expected true or false, got " + Describe(*v));
+    f = v->get<bool>();
+    return true;
 }
-void TemplateBinder::Value(double& f, std::string_view n) {
-    if (const json* v = Field(n, false)) {
-        if (!v->is_number()) Fail(n, "expected a number, got " + Describe(*v));
-        f = v->get<double>();
-    }
+bool TemplateBinder::Value(int& f, std::string_view n) {
+    const json* v = Field(n, false);
+    if (!v) return false;
+    const auto i = AsInt(*v);
+    if (!i) Fail(n, "expected a whole number, got " + Describe(*v));
+    f = *i;
+    return true;
 }
-void TemplateBinder::Value(std::string& f, std::string_view n) {
-    if (const json* v = Field(n, false)) {
-        if (!v->is_string()) Fail(n, "expected a string, got " + Describe(*v));
-        f = v->get<std::string>();
-    }
+bool TemplateBinder::Value(float& f, std::string_view n) {
+    const json* v = Field(n, false);
+    if (!v) return false;
+    const auto x = AsFloat(*v);
+    if (!x) Fail(n, "expected a number, got " + Describe(*v));
+    f = *x;
+    return true;
 }
-void TemplateBinder::Value(Vec2& f, std::string_view n) {
-    if (const json* v = Field(n, false)) {
-        auto p = ReadVec2(*v);
-        if (!p) Fail(n, "expected [x, y], got " + Describe(*v));
-        f = *p;
-    }
+bool TemplateBinder::Value(double& f, std::string_view n) {
+    const json* v = Field(n, false);
+    if (!v) return false;
+    if (!v->is_number()) Fail(n, "expected a number, got " + Describe(*v));
+    f = v->get<double>();
+    return true;
 }
-void TemplateBinder::Value(Vec3& f, std::string_view n) {
-    if (const json* v = Field(n, false)) {
-        auto p = ReadVec3(*v);
-        if (!p) Fail(n, "expected [x, y, z], got " + Describe(*v));
-        f = *p;
-    }
+bool TemplateBinder::Value(std::string& f, std::string_view n) {
+    const json* v = Field(n, false);
+    if (!v) return false;
+    if (!v->is_string()) Fail(n, "expected a string, got " + Describe(*v));
+    f = v->get<std::string>();
+    return true;
 }
-void TemplateBinder::Value(Color& f, std::string_view n) {
-    if (const json* v = Field(n, false)) {
-        auto c = ReadColor(*v);
-        if (!c) Fail(n, "expected a colour, got " + Describe(*v));
-        f = *c;
-    }
+bool TemplateBinder::Value(Vec2& f, std::string_view n) {
+    const json* v = Field(n, false);
+    if (!v) return false;
+    auto p = ReadVec2(*v);
+    if (!p) Fail(n, "expected [x, y], got " + Describe(*v));
+    f = *p;
+    return true;
 }
-void TemplateBinder::Value(std::vector<std::string>& f, std::string_view n) {
-    if (const json* v = Field(n, false)) {
-        if (!v->is_array()) Fail(n, "expected a list of strings");
-        f.clear();
-        for (const auto& e : *v) {
-            if (!e.is_string()) Fail(n, "expected a string, got " + Describe(e));
-            f.push_back(e.get<std::string>());
-        }
-    }
+bool TemplateBinder::Value(Vec3& f, std::string_view n, float defaultZ) {
+    const json* v = Field(n, false);
+    if (!v) return false;
+    auto p = ReadVec3(*v, defaultZ);
+    if (!p) Fail(n, "expected a number, [x, y] or [x, y, z], got " + Describe(*v));
+    f = *p;
+    return true;
 }
-void TemplateBinder::Value(std::vector<float>& f, std::string_view n) {
-    if (const json* v = Field(n, false)) {
-        if (!v->is_array()) Fail(n, "expected a list of numbers");
-        f.clear();
-        for (const auto& e : *v) {
-            if (!e.is_number()) Fail(n, "expected a number, got " + Describe(e));
-            f.push_back(e.get<float>());
-        }
-    }
+bool TemplateBinder::Value(Color& f, std::string_view n) {
+    const json* v = Field(n, false);
+    if (!v) return false;
+    auto c = ReadColor(*v);
+    if (!c) Fail(n, "expected a colour (\"#RRGGBB\", \"#RRGGBBAA\", a name or [r,g,b,a]), got " + Describe(*v));
+    f = *c;
+    return true;
 }
-void TemplateBinder::Value(std::vector<int>& f, std::string_view n) {
-    if (const json* v = Field(n, false)) {
-        if (!v->is_array()) Fail(n, "expected a list of whole numbers");
-        f.clear();
-        for (const auto& e : *v) {
-            if (!e.is_number_integer()) Fail(n, "expected a whole number, got " + Describe(e));
-            f.push_back(e.get<int>());
-        }
+bool TemplateBinder::Value(Ease& f, std::string_view n) {
+    const json* v = Field(n, false);
+    if (!v) return false;
+    std::optional<Ease> e;
+    if (v->is_string()) e = EaseFromName(v->get_ref<const std::string&>());
+    if (!e) Fail(n, "unknown easing " + Describe(*v));
+    f = *e;
+    return true;
+}
+bool TemplateBinder::Value(std::shared_ptr<Sprite>& f, std::string_view n) {
+    if (!Has(n)) {
+        _used.emplace_back(n);
+        return false;
     }
+    Bind(f, n);
+    return true;
+}
+bool TemplateBinder::Value(std::vector<std::string>& f, std::string_view n) {
+    const json* v = Field(n, false);
+    if (!v) return false;
+    if (!v->is_array()) Fail(n, "expected a list of strings");
+    f.clear();
+    for (const auto& e : *v) {
+        if (!e.is_string()) Fail(n, "expected a string, got " + Describe(e));
+        f.push_back(e.get<std::string>());
+    }
+    return true;
+}
+bool TemplateBinder::Value(std::vector<float>& f, std::string_view n) {
+    const json* v = Field(n, false);
+    if (!v) return false;
+    if (!v->is_array()) Fail(n, "expected a list of numbers");
+    f.clear();
+    for (const auto& e : *v) {
+        const auto x = AsFloat(e);
+        if (!x) Fail(n, "expected a number, got " + Describe(e));
+        f.push_back(*x);
+    }
+    return true;
+}
+bool TemplateBinder::Value(std::vector<int>& f, std::string_view n) {
+    const json* v = Field(n, false);
+    if (!v) return false;
+    if (!v->is_array()) Fail(n, "expected a list of whole numbers");
+    f.clear();
+    for (const auto& e : *v) {
+        const auto i = AsInt(e);
+        if (!i) Fail(n, "expected a whole number, got " + Describe(e));
+        f.push_back(*i);
+    }
+    return true;
+}
+
+std::optional<std::size_t> TemplateBinder::Choose(std::string_view n, const std::string_view* names, std::size_t count) {
+    const json* v = Field(n, false);
+    if (!v) return std::nullopt;
+    if (v->is_string())
+        for (std::size_t i = 0; i < count; ++i)
+            if (v->get_ref<const std::string&>() == names[i]) return i;
+    std::string options;
+    for (std::size_t i = 0; i < count; ++i) options += std::string(i ? ", " : "") + std::string(names[i]);
+    Fail(n, "expected one of " + options + ", got " + Describe(*v));
 }
 
 }  // namespace zob::engine

@@ -39,24 +39,33 @@ struct InstanceInfo {
 //                     { "type": "MyView", "_cancelButton": "CancelButton", "_seconds": 3 } ],
 //     "children": [ { "name": "CancelButton", ... }, { "name": "Card", "template": "CardItem" } ] }
 //
-// Built-in component types: Image, Text, Button, CanvasGroup, Canvas, Raycaster, RectMask. View
-// types are registered by name with a factory; a view implementing ITemplateBound gets its fields
-// after the whole copy exists and before anything in it wakes. A child with "template" is a copy of
-// that template (its own name, active flag and rect values override the copy's).
+// Every component type is registered by name. The built-in ones (Image, Text, Button, CanvasGroup,
+// Canvas, Raycaster, RectMask: BuiltInComponents.cpp) come with a value reader that runs as the
+// component is added; a view implementing ITemplateBound gets its fields after the whole copy exists
+// and before anything in it wakes. Both read through TemplateBinder. A child with "template" is a
+// copy of that template (its own name, active flag and rect values override the copy's).
 // Anything wrong throws TemplateError naming the template, node and field; nothing is left behind.
 class Templates {
 public:
     using Factory = std::function<Component&(Node&)>;
+    // Reads a component's authored values as it is added (for components that name no other node).
+    using ValueReader = std::function<void(Component&, TemplateBinder&)>;
 
     Templates(Engine& engine, Resources& resources);
     ~Templates();
     // The engine's template service, made on first use.
     static Templates& Of(Engine& engine);
 
-    void Register(std::string typeName, Factory factory);
+    void Register(std::string typeName, Factory factory, ValueReader values = nullptr);
     template <class T>
     void Register(std::string typeName) {
         Register(std::move(typeName), [](Node& n) -> Component& { return n.AddComponent<T>(); });
+    }
+    template <class T>
+    void Register(std::string typeName, void (*values)(T&, TemplateBinder&)) {
+        Register(
+            std::move(typeName), [](Node& n) -> Component& { return n.AddComponent<T>(); },
+            [values](Component& c, TemplateBinder& binder) { values(static_cast<T&>(c), binder); });
     }
     bool IsRegistered(std::string_view typeName) const;
 
@@ -80,6 +89,7 @@ public:
 
 private:
     struct PendingBind;
+    void ApplyRect(const nlohmann::json& rect, Node& node, const detail::InstanceInfo& info);
     void Build(const nlohmann::json& desc, const std::string& pointer, Node& node,
                const std::shared_ptr<detail::InstanceInfo>& info, std::vector<PendingBind>& binds, std::string_view path,
                int depth);
@@ -89,7 +99,11 @@ private:
 
     Engine& _engine;
     Resources& _resources;
-    std::map<std::string, Factory, std::less<>> _factories;
+    struct Registration {
+        Factory make;
+        ValueReader values;
+    };
+    std::map<std::string, Registration, std::less<>> _types;
 };
 
 template <class T>

@@ -158,8 +158,50 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingSprite", R"({"components":[{"type":"Image","sprite":"nope/none"}]})", {"sprite", "nope/none"}},
         ErrorCase{"SpriteOutsideAssets", R"({"components":[{"type":"Image","sprite":"../../etc/passwd"}]})", {"sprite"}},
         ErrorCase{"SelfInclusion", R"({"children":[{"template":"SelfInclusion"}]})", {"too deep"}},
-        ErrorCase{"NotJson", "{ nope", {"malformed"}}),
+        ErrorCase{"NotJson", "{ nope", {"malformed"}},
+        // Members of the wrong type or beyond their field's range are template errors too.
+        ErrorCase{"NameNotAString", R"({"name":5})", {"'name'", "expected a string"}},
+        ErrorCase{"ChildNameNotAString", R"({"children":[{"name":{"a":1}}]})", {"'name'", "expected a string"}},
+        ErrorCase{"NestedNameNotAString", R"({"children":[{"template":7}]})", {"'template'"}},
+        ErrorCase{"RectNotAnObject", R"({"rect":[1,2]})", {"rect"}},
+        ErrorCase{"ComponentNotAnObject", R"({"components":[3]})", {"needs a \"type\""}},
+        ErrorCase{"WholeNumberTooLarge", R"({"components":[{"type":"Canvas","sortingOrder":10000000000000000000}]})",
+                  {"sortingOrder", "whole number"}},
+        ErrorCase{"NumberBeyondFloat", R"({"components":[{"type":"Text","fontSize":1e300}]})", {"fontSize"}},
+        ErrorCase{"VectorBeyondFloat", R"({"rect":{"sizeDelta":[1,1e300]}})", {"sizeDelta"}},
+        ErrorCase{"EnumNotAName", R"({"components":[{"type":"Text","alignment":3}]})", {"alignment", "MiddleCenter"}},
+        ErrorCase{"FieldsOnAFieldlessType", R"({"components":[{"type":"RectMask","soft":true}]})",
+                  {"soft", "takes no authored fields"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A component type of our own registers with a value reader, exactly as the built-in ones do.
+struct Wobble : Component {
+    Ease ease = Ease::Linear;
+    TextAnchor anchor = TextAnchor::UpperLeft;
+    float amount = 0;
+};
+
+TEST_F(TemplatesTest, ARegisteredReaderReadsItsTypeLikeTheBuiltInOnes) {
+    Templates& t = WithTemplate("Wobbly", R"({"components":[{"type":"Wobble","ease":"OutBack","anchor":"LowerRight","amount":2}]})");
+    static constexpr std::pair<const char*, TextAnchor> anchors[] = {{"UpperLeft", TextAnchor::UpperLeft},
+                                                                     {"LowerRight", TextAnchor::LowerRight}};
+    t.Register<Wobble>("Wobble", +[](Wobble& w, TemplateBinder& in) {
+        in.Value(w.ease, "ease");
+        in.Value(w.anchor, "anchor", anchors);
+        in.Value(w.amount, "amount");
+    });
+    auto& w = t.Instantiate<Wobble>("Wobbly", Root("Host"));
+    EXPECT_EQ(w.ease, Ease::OutBack);
+    EXPECT_EQ(w.anchor, TextAnchor::LowerRight);
+    EXPECT_FLOAT_EQ(w.amount, 2);
+
+    // What the reader does not ask for is an unknown field; a bad name lists the choices.
+    Templates& bad = WithTemplate("Wobblier", R"({"components":[{"type":"Wobble","ease":"Sideways","amont":1}]})");
+    bad.Register<Wobble>("Wobble", +[](Wobble& w, TemplateBinder& in) { in.Value(w.amount, "amount"); });
+    EXPECT_NE(ErrorOf(bad, "Wobblier").find("'amont': unknown field"), std::string::npos) << ErrorOf(bad, "Wobblier");
+    bad.Register<Wobble>("Wobble", +[](Wobble& w, TemplateBinder& in) { in.Value(w.ease, "ease"); });
+    EXPECT_NE(ErrorOf(bad, "Wobblier").find("unknown easing \"Sideways\""), std::string::npos) << ErrorOf(bad, "Wobblier");
+}
 
 TEST_F(TemplatesTest, MissingTemplateFileFails) {
     EXPECT_THROW((void)templates.Instantiate("DoesNotExist", Root("Host")), TemplateError);
