@@ -23,15 +23,17 @@ public:
 
     static bool IsSuccess(long status) { return (status >= 200 && status <= 299) || status == 304; }
 
-    // `alive` turns false when the owner goes away; completions after that report nothing.
-    void Send(engine::HttpClient& http, std::string url, const K& body, std::weak_ptr<void> alive) {
+    // The owner keeps the request while it wants its answer; once it lets go, the completion reports
+    // nothing. `finished` runs first (the owner lets go), then the callbacks, which may end the owner.
+    void Send(engine::HttpClient& http, std::string url, const K& body, std::function<void()> finished) {
         std::string text = ToJsonText(body);
         Lumbermill::LogRequestSend(url);
-        auto self = this->shared_from_this();
         // Only the content type: the server authenticates by the body, never by a header.
         http.Post(url, {{"Content-type", "application/json"}}, std::move(text),
-                  [self, url, alive = std::move(alive)](const engine::HttpResponse& r) {
-                      if (alive.expired()) return;
+                  [weak = this->weak_from_this(), url, finished = std::move(finished)](const engine::HttpResponse& r) {
+                      auto self = weak.lock();
+                      if (!self) return;
+                      if (finished) finished();
                       self->Complete(url, r);
                   });
     }

@@ -41,6 +41,25 @@ const std::vector<WebSocketEvents>& NetworkService::RoomSlots() {
 
 // ------------------------------------------------------------------ requests
 
+void NetworkService::KeepRequest(const void* key, std::shared_ptr<void> request) {
+    std::lock_guard lock(_requestMutex);
+    _requests.emplace(key, std::move(request));
+}
+
+void NetworkService::ForgetRequest(const void* key) {
+    std::shared_ptr<void> request;  // released outside the lock
+    std::lock_guard lock(_requestMutex);
+    if (auto it = _requests.find(key); it != _requests.end()) {
+        request = std::move(it->second);
+        _requests.erase(it);
+    }
+}
+
+std::size_t NetworkService::RequestsInFlight() const {
+    std::lock_guard lock(_requestMutex);
+    return _requests.size();
+}
+
 bool NetworkService::UrlFor(RequestType type, std::string& url) const {
     auto it = urlEndpoints.find(type);
     if (it == urlEndpoints.end()) {
@@ -158,7 +177,7 @@ void NetworkService::StartSocket(const std::string& jwt, int userId) {
         Lumbermill::LogError("StartSocket: the realtime channel is already started");
         return;
     }
-    _listener = std::make_unique<SocketListener>(*this);
+    _listener = std::make_shared<SocketListener>(*this);
     _userID = userId;
     AddUserEndpoints(urlEndpoints, userId, _currentPlatform);
 
@@ -211,12 +230,16 @@ void NetworkService::SubscribeRoomChannel(const std::string& roomId, std::functi
         _roomClientChannel = _socket->CreateChannel(fmt::format("room_{}_client", roomId));
         client = _roomClientChannel;
     }
-    client->Subscribe([onSubscribe = std::move(onSubscribe)](const std::string& name, const std::string& error,
-                                                             const std::string& data) {
-        Lumbermill::Log(fmt::format("New room  name = {0} error {1}  data= = {2}", name, error, data));
-        // A refused subscription delivers no room events: saying hello on it would leave the player stuck.
-        if (!error.empty()) return;
-        if (onSubscribe) onSubscribe();
+    // The acknowledgement arrives on the network thread; its caller hears of it on the main thread.
+    std::weak_ptr<const void> receiver = _listener;
+    client->Subscribe([queue = &_mainThread, receiver, onSubscribe = std::move(onSubscribe)](
+                          const std::string& name, const std::string& error, const std::string& data) {
+        queue->Post(receiver, [name, error, data, onSubscribe] {
+            Lumbermill::Log(fmt::format("New room  name = {0} error {1}  data= = {2}", name, error, data));
+            // A refused subscription delivers no room events: saying hello on it would leave the player stuck.
+            if (!error.empty()) return;
+            if (onSubscribe) onSubscribe();
+        });
     });
 }
 
@@ -270,6 +293,8 @@ void NetworkService::CloseOnQuit(engine::Event<>& quitRequested) {
     _quitSubscription = quitRequested.Add([this] { DisconnectSocket(); });
 }
 
+bool NetworkService::IsSocketOpen() const { return _socket && _socket->IsOpen(); }
+
 std::string NetworkService::RoomId() const {
     std::lock_guard lock(_channelMutex);
     return _roomId;
@@ -284,9 +309,7 @@ void NetworkService::SocketListener::Record(std::string& last, std::string_view 
         if (last == text) return;  // consecutive identical frames are logged once
         last.assign(text);
     }
-    std::weak_ptr<int> alive = _owner._alive;
-    _owner._mainThread.Post([alive, text = std::string(text), received] {
-        if (alive.expired()) return;
+    _owner._mainThread.Post(weak_from_this(), [text = std::string(text), received] {
         if (received) Lumbermill::LogSocketMessageReceived(text);
         else Lumbermill::LogSocketMessageSent(text);
     });
@@ -306,13 +329,12 @@ std::string NetworkService::SocketListener::SentMessage() const {
 }
 
 void NetworkService::SocketListener::OnConnected(Socket&) {
-    std::weak_ptr<int> alive = _owner._alive;
-    _owner._mainThread.Post([this, alive] {
-        if (!alive.expired()) OnConnect.Invoke();
-    });
+    _owner._mainThread.Post(weak_from_this(), [this] { OnConnect.Invoke(); });
 }
 
-void NetworkService::SocketListener::OnDisconnected(Socket&, int, const std::string&) {}
+void NetworkService::SocketListener::OnDisconnected(Socket&, int code, const std::string& reason) {
+    _owner._mainThread.Post(weak_from_this(), [this, code, reason] { OnDisconnect.Invoke(code, reason); });
+}
 
 void NetworkService::SocketListener::OnConnectError(Socket&, const std::string& message) {
     Lumbermill::Log("OnConnectionError " + message);
@@ -323,16 +345,15 @@ void NetworkService::SocketListener::OnAuthentication(Socket&, bool) {}
 void NetworkService::SocketListener::OnSetAuthToken(const std::string& token, Socket& socket) {
     if (_tokenTaken.exchange(true)) return;  // only the first token of a run counts
     socket.SetAuthToken(token);
-    std::weak_ptr<int> alive = _owner._alive;
-    NetworkService& owner = _owner;
-    owner._mainThread.Post([this, alive, &owner, token] {
-        if (alive.expired()) return;
-        auto run = [this, alive, &owner, token] {
-            if (alive.expired()) return;
-            owner.OnSetAuthTokenSuccess(token);
+    std::weak_ptr<SocketListener> self = weak_from_this();
+    _owner._mainThread.Post(self, [this, self, token] {
+        // The timer knows nothing of this listener, so its work checks again that it is still here.
+        auto run = [this, self, token] {
+            if (self.expired()) return;
+            _owner.OnSetAuthTokenSuccess(token);
             OnSetToken.Invoke(token);
         };
-        if (owner._timer) owner._timer(0.001, run);
+        if (_owner._timer) _owner._timer(0.001, run);
         else run();
     });
 }

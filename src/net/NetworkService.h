@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -72,7 +73,9 @@ public:
         std::string url;
         if (!UrlFor(type, url)) return;
         auto request = std::make_shared<BaseRequest<T, K>>(std::move(onSuccess), std::move(onError));
-        request->Send(_http, std::move(url), body, _alive);
+        const void* key = request.get();
+        KeepRequest(key, request);
+        request->Send(_http, std::move(url), body, [this, key] { ForgetRequest(key); });
     }
 
     // ---- realtime channel
@@ -111,6 +114,9 @@ public:
     // Every slot at once, for consumers that are handed the slots rather than the whole service.
     WebSocketEventSlots& EventSlots() { return _eventStreams; }
 
+    // Whether the realtime connection is open now (any thread).
+    bool IsSocketOpen() const;
+
     // Whether the slot of `id` holds a body (for checks over many ids at once).
     bool HasEvent(WebSocketEvents id) const { return _eventStreams.HasValue(id); }
 
@@ -120,8 +126,9 @@ public:
     // The room slots CloseRoomChannels empties, in that order.
     static const std::vector<WebSocketEvents>& RoomSlots();
 
-    // Life-cycle callbacks of the socket and the log of its frames.
-    class SocketListener : public IBasicListener {
+    // Life-cycle callbacks of the socket and the log of its frames. Its calls come on the network
+    // thread; what it hands to the main thread is dropped once it is gone.
+    class SocketListener : public IBasicListener, public std::enable_shared_from_this<SocketListener> {
     public:
         explicit SocketListener(NetworkService& owner) : _owner(owner) {}
 
@@ -138,6 +145,8 @@ public:
 
         engine::Event<> OnConnect;                   // raised on the main thread
         engine::Event<std::string> OnSetToken;       // raised on the main thread with the first token
+        // Raised on the main thread when an open connection ends, whoever ended it (code, reason).
+        engine::Event<int, std::string> OnDisconnect;
 
     private:
         void Record(std::string& last, std::string_view text, bool received);
@@ -150,11 +159,15 @@ public:
     };
 
     SocketListener* Listener() { return _listener.get(); }
+    // HTTP requests whose answer is still wanted (started, not completed).
+    std::size_t RequestsInFlight() const;
 
 private:
     bool UrlFor(RequestType type, std::string& url) const;
     void OnEvent(int eventId, std::string_view channel, std::shared_ptr<const BaseSocketReceive> body);
     void OnSetAuthTokenSuccess(const std::string& token);
+    void KeepRequest(const void* key, std::shared_ptr<void> request);
+    void ForgetRequest(const void* key);
     void PublishUser(std::string bodyJson);
     void PublishRoom(std::string bodyJson);
 
@@ -164,7 +177,11 @@ private:
     engine::HttpClient& _http;
     engine::MainThreadQueue& _mainThread;
     Timer _timer;
-    std::shared_ptr<int> _alive = std::make_shared<int>(0);  // expires with this service
+
+    // Requests are owned here while in flight, so none reports after this service is gone. Requests may
+    // start on any thread (the authentication one); they complete on the main thread.
+    mutable std::mutex _requestMutex;
+    std::unordered_map<const void*, std::shared_ptr<void>> _requests;
 
     WebSocketEventSlots _eventStreams;
     EndpointMap urlEndpoints;
@@ -179,7 +196,7 @@ private:
     std::string _roomId;
 
     engine::Subscription _quitSubscription;
-    std::unique_ptr<SocketListener> _listener;
+    std::shared_ptr<SocketListener> _listener;
     std::unique_ptr<Socket> _socket;  // last: its network thread stops before the rest goes away
 };
 

@@ -196,7 +196,7 @@ protected:
         int userId = r.auth.userId;
         acknowledged = false;
         net->SubscribeRoomChannel(roomId, [this, net, userId, roomId] {
-            // Runs on the socket thread; it only publishes.
+            EXPECT_EQ(std::this_thread::get_id(), mainThread) << "acknowledgements arrive on the main thread";
             Hello hello;
             hello.roomId = roomId;
             hello.userId = userId;

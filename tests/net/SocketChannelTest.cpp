@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "net/bodies/SendBodies.h"
 #include "net/support/NetHarness.h"
@@ -184,9 +185,15 @@ TEST_F(SocketChannelTest, RoomSubscriptionAcknowledgesAndCloseEmptiesOnlyTheRoom
     ASSERT_TRUE(h.StepUntil([&] { return CountFrames(Frames(), "#publish") == 1; }));
 
     std::atomic<int> acknowledged{0};
+    std::atomic<bool> offMainThread{false};
+    const auto mainThread = std::this_thread::get_id();
     test::LogCapture log;
-    net.SubscribeRoomChannel("r9", [&] { ++acknowledged; });
+    net.SubscribeRoomChannel("r9", [&] {
+        if (std::this_thread::get_id() != mainThread) offMainThread = true;
+        ++acknowledged;
+    });
     ASSERT_TRUE(h.StepUntil([&] { return acknowledged == 1; }));
+    EXPECT_FALSE(offMainThread) << "the acknowledgement reaches its caller on the main thread";
     EXPECT_EQ(net.RoomId(), "r9");
     EXPECT_TRUE(log.Contains("SubscribeRoom"));
     EXPECT_TRUE(log.Contains("New room  name = room_r9_client error   data= = "));
@@ -289,6 +296,24 @@ TEST_F(SocketChannelTest, ApplicationQuitClosesTheConnection) {
     WaitSubscribed("user_7_client");
     ASSERT_EQ(server.Command({{"cmd", "clients"}})["count"], 1);
     h.engine.NotifyQuitRequested();
+    EXPECT_TRUE(h.StepUntil([&] { return server.Command({{"cmd", "clients"}})["count"] == 0; }));
+}
+
+TEST(SocketPingTimeOut, ASilentServerIsTakenForGoneAfterItsPingTimeOut) {
+    NodeProcess server{"sc-server.js", {"--ping-timeout-ms", "500"}};
+    ASSERT_TRUE(server.Running());
+    NetHarness h;
+    NetworkSettings s;
+    s.socketUrl = test::SocketUrl(server.Port());
+    auto& net = h.Make(s);
+    net.StartSocket("jwt", kUser);
+    std::vector<int> closes;
+    ASSERT_TRUE(h.StepUntil([&] { return net.Listener() != nullptr; }));
+    auto subscription = net.Listener()->OnDisconnect.Add([&](int code, const std::string&) { closes.push_back(code); });
+    ASSERT_TRUE(h.StepUntil([&] { return server.Command({{"cmd", "subscribers"}, {"channel", "user_7_client"}})["count"] == 1; }));
+    ASSERT_TRUE(h.StepUntil([&] { return !closes.empty(); }, 10)) << "the silent connection was never given up";
+    EXPECT_EQ(closes, std::vector<int>{1006});
+    EXPECT_FALSE(net.IsSocketOpen());
     EXPECT_TRUE(h.StepUntil([&] { return server.Command({{"cmd", "clients"}})["count"] == 0; }));
 }
 

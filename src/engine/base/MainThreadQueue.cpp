@@ -10,6 +10,13 @@ void MainThreadQueue::Post(std::function<void()> work) {
     _pending.push_back(std::move(work));
 }
 
+void MainThreadQueue::Post(std::weak_ptr<const void> receiver, std::function<void()> work) {
+    if (!work) return;
+    Post([receiver = std::move(receiver), work = std::move(work)] {
+        if (!receiver.expired()) work();
+    });
+}
+
 void MainThreadQueue::Drain() {
     if (_draining) return;  // a work item that drains would run later items out of order
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -16,6 +17,9 @@ public:
     MainThreadQueue& operator=(const MainThreadQueue&) = delete;
 
     void Post(std::function<void()> work);  // any thread
+    // Work for a receiver that may die first (any thread): dropped at the drain if `receiver` has
+    // expired by then. The receiver must die on the main thread, so it cannot go while the work runs.
+    void Post(std::weak_ptr<const void> receiver, std::function<void()> work);
     void Drain();                           // main thread
     std::size_t PendingCount() const;       // any thread
     void Clear();                           // drops pending work without running it

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "engine/net/WebSocketFrameCodec.h"
+#include "engine/reactive/Event.h"
 
 namespace zob::engine {
 
@@ -146,17 +147,27 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
 
     TcpSocket& Lowest() { return secure ? secure->next_layer() : *plain; }
 
+    // Every handler runs through here: what it throws is logged and never reaches Asio, so one bad
+    // handler cannot end the read loop.
+    template <class F, class... A>
+    void Call(const char* what, const F& handler, A&&... args) {
+        if (muted || !handler) return;
+        try {
+            handler(std::forward<A>(args)...);
+        } catch (...) {
+            detail::LogHandlerException(what, std::current_exception());
+        }
+    }
+
     void Error(const std::string& what, const beast::error_code& ec) {
-        if (muted || !handlers.onError) return;
-        if (timedOut) return handlers.onError(what + ": timed out");
+        if (timedOut) return Call("websocket error handler", handlers.onError, what + ": timed out");
         if (closeRequested && ec == asio::error::operation_aborted) return;  // our own close, not a failure
-        handlers.onError(what + ": " + ec.message());
+        Call("websocket error handler", handlers.onError, what + ": " + ec.message());
     }
 
     void Error(const std::string& what, const std::string& message) {
-        if (muted || !handlers.onError) return;
-        if (timedOut) return handlers.onError(what + ": timed out");
-        handlers.onError(what + ": " + message);
+        if (timedOut) return Call("websocket error handler", handlers.onError, what + ": timed out");
+        Call("websocket error handler", handlers.onError, what + ": " + message);
     }
 
     void ReportClose(int code, std::string reason) {
@@ -164,7 +175,43 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         closeReported = true;
         open = false;
         closeTimer.cancel();
-        if (!muted && handlers.onClose) handlers.onClose(code, std::move(reason));
+        idleTimer.cancel();
+        Call("websocket close handler", handlers.onClose, code, std::move(reason));
+    }
+
+    // A peer that sends nothing for the idle time-out counts as gone (any complete frame counts,
+    // so half a frame followed by silence does too).
+    double idleSeconds = 0;  // network thread; 0: no time-out
+    std::chrono::steady_clock::time_point lastFrame{};
+    Timer idleTimer{ioc.get_executor()};
+
+    void SetIdleTimeout(double seconds) {
+        idleSeconds = seconds;
+        lastFrame = std::chrono::steady_clock::now();
+        idleTimer.cancel();
+        if (seconds > 0 && !closeReported && !socketClosed) ArmIdleTimer(Seconds(seconds));
+    }
+
+    void ArmIdleTimer(std::chrono::steady_clock::duration wait) {
+        idleTimer.expires_after(wait);
+        idleTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec) self->CheckIdle();
+        });
+    }
+
+    void CheckIdle() {
+        if (closeReported || idleSeconds <= 0) return;
+        const auto limit = Seconds(idleSeconds);
+        const auto quiet = std::chrono::steady_clock::now() - lastFrame;
+        if (quiet < limit) return ArmIdleTimer(limit - quiet);
+        open = false;
+        Error("read", "nothing received for " + std::to_string(static_cast<long>(idleSeconds * 1000)) + " ms (ping time-out)");
+        CloseSocket();
+        ReportClose(1006, "ping time-out");
+    }
+
+    void FrameArrived() {
+        if (idleSeconds > 0) lastFrame = std::chrono::steady_clock::now();
     }
 
     // Masking keys come from the system's secure generator, a block at a time (writeMutex).
@@ -287,7 +334,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
             plain->non_blocking(true, ignored);
         }
         open = true;
-        if (!muted && handlers.onOpen) handlers.onOpen();
+        Call("websocket open handler", handlers.onOpen);
         if (closeRequested) DoClose();
         HandleFrames();
     }
@@ -299,11 +346,15 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
 
     // Sink: called by the codec for each complete frame.
     void OnMessage(std::string_view payload, bool) override {
-        if (closeSent || muted || !handlers.onMessage) return;  // after our close, data is dropped
-        handlers.onMessage(payload);
+        FrameArrived();
+        if (closeSent) return;  // after our close, data is dropped
+        Call("websocket message handler", handlers.onMessage, payload);
     }
 
+    void OnPong() override { FrameArrived(); }
+
     void OnPing(std::string_view payload) override {
+        FrameArrived();
         if (closeSent) return;
         {
             std::lock_guard lock(writeMutex);
@@ -326,6 +377,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
     }
 
     void OnClose(int code, std::string_view reason) override {
+        FrameArrived();
         closeReceived = true;
         closeCode = code;
         closeReason = std::string(reason);
@@ -338,7 +390,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
             open = false;
             failed = true;
             QueueClose(codec.FailCode());
-            if (!muted && handlers.onError) handlers.onError("read: " + codec.FailReason());
+            Error("read", codec.FailReason());
             ReportClose(1006, codec.FailReason());
             ArmCloseTimer();  // a peer that reads nothing cannot hold the socket open
             Flush();
@@ -393,7 +445,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
     void OnRead(beast::error_code ec, std::size_t n) {
         if (ec) {
             open = false;
-            if (!closeSent) Error("read", ec);
+            if (!closeSent && !closeReported) Error("read", ec);
             CloseSocket();
             return ReportClose(closeSent ? 1000 : 1006, ec.message());
         }
@@ -504,6 +556,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         connectTimer.cancel();
         closeTimer.cancel();
         floodTimer.cancel();
+        idleTimer.cancel();
         std::lock_guard lock(writeMutex);  // a sending thread may be writing to it
         socketClosed = true;
         beast::error_code ignored;
@@ -511,10 +564,18 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
     }
 
     void Run() {
-        try {
-            ioc.run();
-        } catch (const std::exception& e) {
-            if (!muted && handlers.onError) handlers.onError(std::string("network thread: ") + e.what());
+        for (;;) {
+            try {
+                ioc.run();
+                break;
+            } catch (...) {
+                // Handlers are guarded, so this is our own state gone wrong: end the connection and say so,
+                // then let the loop finish what is pending.
+                detail::LogHandlerException("websocket network thread", std::current_exception());
+                open = false;
+                CloseSocket();
+                ReportClose(1006, "network thread failure");
+            }
         }
         std::lock_guard lock(doneMutex);
         done = true;
@@ -578,6 +639,10 @@ void WebSocketClient::Close() {
     if (_impl->closeRequested.exchange(true)) return;
     if (!_impl->thread.joinable()) return;
     asio::post(_impl->ioc, [self = _impl] { self->RequestClose(); });
+}
+
+void WebSocketClient::SetIdleTimeout(double seconds) {
+    asio::post(_impl->ioc, [self = _impl, seconds] { self->SetIdleTimeout(seconds); });
 }
 
 bool WebSocketClient::IsOpen() const { return _impl->open && !_impl->closeRequested; }

@@ -18,7 +18,8 @@ struct WebSocketSettings {
 };
 
 // Text-frame WebSocket client (ws:// and wss://) on one network thread of its own.
-// Every handler runs on that thread; Send and Close may be called from any thread.
+// Every handler runs on that thread; Send and Close may be called from any thread. An exception
+// thrown by a handler is logged and the connection goes on.
 // For wss the peer's certificate chain and host name are verified and SNI is sent.
 class WebSocketClient {
 public:
@@ -37,6 +38,9 @@ public:
     void Connect();                  // starts the thread and the connection; once
     bool Send(std::string text);     // queued in order; false when the connection is not open
     void Close();                    // clean close handshake; safe to call more than once
+    // When nothing arrives for `seconds` (0: never) the connection counts as dead: it is closed and
+    // reported (onError, then onClose with 1006). Any thread; counts from the call.
+    void SetIdleTimeout(double seconds);
     bool IsOpen() const;
     // Closes the connection and joins the thread; no handler runs afterwards. Once; any thread but
     // the network thread itself (from one of its handlers the thread is left to end on its own).

@@ -131,6 +131,7 @@ WebSocketFrameCodec::Status WebSocketFrameCodec::Parse(Sink& sink) {
                 sink.OnPing(payload);
                 break;
             case 10:
+                sink.OnPong();
                 break;
             case 8: {
                 if (payload.size() == 1) return Fail(1002, "close frame with a one-byte payload");

@@ -21,6 +21,7 @@ public:
         virtual ~Sink() = default;
         virtual void OnMessage(std::string_view payload, bool binary) = 0;  // the view dies with the call
         virtual void OnPing(std::string_view payload) = 0;
+        virtual void OnPong() {}
         // code 0 when the close frame carried none
         virtual void OnClose(int code, std::string_view reason) = 0;
     };

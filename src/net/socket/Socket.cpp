@@ -139,6 +139,8 @@ void Socket::HandleMessage(WebsocketMessage& message) {
                 _id = auth.id;
                 channels = _channels;
             }
+            // The server pings well within its ping time-out: silence that long means the peer is gone.
+            if (auth.pingTimeout > 0 && _transport) _transport->SetIdleTimeout(auth.pingTimeout / 1000.0);
             if (auto* l = _listener.load()) l->OnAuthentication(*this, auth.isAuthenticated);
             for (auto& c : channels) Subscribe(c->Name());
             break;

@@ -36,7 +36,10 @@ protected:
         ASSERT_TRUE(server.Running()) << "the WebSocket fixture did not start";
         WebSocketClient::Handlers h;
         h.onOpen = [this] { Locked([&] { opened = true; }); };
-        h.onMessage = [this](std::string_view text) { Locked([&] { messages.emplace_back(text); }); };
+        h.onMessage = [this](std::string_view text) {
+            Locked([&] { messages.emplace_back(text); });
+            if (text == "throw") throw std::runtime_error("a handler that throws");
+        };
         h.onClose = [this](int code, std::string reason) {
             Locked([&] {
                 closeCode = code;
@@ -152,6 +155,39 @@ TEST_P(WebSocketClientTest, FloodArrivesWholeAndInOrderAndCloseStillEndsIt) {
         EXPECT_EQ(closeCode, 1000);
         EXPECT_TRUE(errors.empty());
     });
+}
+
+TEST_P(WebSocketClientTest, AHandlerThatThrowsIsLoggedAndTheConnectionGoesOn) {
+    server.Command({{"cmd", "fragments"}, {"parts", {"throw"}}});
+    server.Command({{"cmd", "fragments"}, {"parts", {"after"}}});
+    ASSERT_TRUE(Eventually([&] { return messages.size() == 2; }));
+    EXPECT_TRUE(client->IsOpen());
+    EXPECT_TRUE(client->Send("still here"));
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["messages"].size() == 1; }));
+    server.Command({{"cmd", "close"}, {"code", 4002}, {"reason", ""}});
+    ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
+    Locked([&] { EXPECT_EQ(closeCode, 4002); });
+    EXPECT_FALSE(client->IsOpen());
+}
+
+// Silence for the idle time-out ends the connection as lost, also in the middle of a frame; frames
+// that keep arriving keep it open.
+TEST_P(WebSocketClientTest, SilenceForTheIdleTimeOutClosesAndReportsTheConnection) {
+    client->SetIdleTimeout(0.4);
+    for (int i = 0; i < 8; ++i) {
+        server.Command({{"cmd", "fragments"}, {"parts", {"tick"}}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Locked([&] { EXPECT_EQ(closeCode, -1) << "closed while frames were arriving"; });
+    server.Command({{"cmd", "raw"}, {"hex", "8105" "6865"}});  // half of "hello", then nothing
+    ASSERT_TRUE(Eventually([&] { return closeCode != -1; }, 10));
+    Locked([&] {
+        EXPECT_EQ(closeCode, 1006);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("ping time-out"), std::string::npos) << errors.back();
+    });
+    EXPECT_FALSE(client->IsOpen());
+    EXPECT_TRUE(ServerEventually([](const json& s) { return !s["closeCode"].is_null(); })) << "the socket is closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, WebSocketClientTest, ::testing::Values(false, true),
