@@ -24,7 +24,7 @@
 #include <thread>
 
 #include "engine/net/WebSocketFrameCodec.h"
-#include "engine/reactive/Event.h"
+#include "engine/base/Log.h"
 
 namespace zob::engine {
 
@@ -152,11 +152,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
     template <class F, class... A>
     void Call(const char* what, const F& handler, A&&... args) {
         if (muted || !handler) return;
-        try {
-            handler(std::forward<A>(args)...);
-        } catch (...) {
-            detail::LogHandlerException(what, std::current_exception());
-        }
+        Guarded(what, [&] { handler(std::forward<A>(args)...); });
     }
 
     void Error(const std::string& what, const beast::error_code& ec) {
@@ -571,7 +567,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
             } catch (...) {
                 // Handlers are guarded, so this is our own state gone wrong: end the connection and say so,
                 // then let the loop finish what is pending.
-                detail::LogHandlerException("websocket network thread", std::current_exception());
+                Log::Exception("websocket network thread", std::current_exception());
                 open = false;
                 CloseSocket();
                 ReportClose(1006, "network thread failure");
