@@ -18,10 +18,21 @@ void DragScrollView::BindTemplate(TemplateBinder& binder) {
 
 float DragScrollView::Offset() const { return _content ? _content->Transform().AnchoredPosition().y : 0; }
 
+float DragScrollView::TextHeight() {
+    const float width = _text->GetNode().Transform().Size().x;
+    if (_text->GetText() != _measuredText || _text->FontName() != _measuredFont || width != _measuredWidth) {
+        _measuredText = _text->GetText();
+        _measuredFont = _text->FontName();
+        _measuredWidth = width;
+        _height = _text->PreferredHeight();
+    }
+    return _height;
+}
+
 float DragScrollView::MaxOffset() {
     if (!_content || !_text) return 0;
     const float viewport = GetNode().Transform().Size().y;
-    return std::max(0.0f, _text->PreferredHeight() - viewport);
+    return std::max(0.0f, TextHeight() - viewport);
 }
 
 void DragScrollView::ScrollBy(float dy) {
@@ -39,7 +50,7 @@ void DragScrollView::Update(double) {
     if (!_content || !_text) return;
     // Keep the text's box as tall as the text, so all of it is laid out and can be reached.
     auto& ct = _content->Transform();
-    const float height = std::max(_text->PreferredHeight(), GetNode().Transform().Size().y);
+    const float height = std::max(TextHeight(), GetNode().Transform().Size().y);
     if (ct.SizeDelta().y != height) ct.SetSizeDelta({ct.SizeDelta().x, height});
     Input& input = Input::Of(GetEngine());
     if (input.GetKeyDown(Key::Down)) ScrollBy(KeyStep);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/templates/TemplateBinder.h"
 #include "engine/ui/EventHandlers.h"
@@ -36,8 +38,15 @@ protected:
     void Update(double dt) override;
 
 private:
+    // Measuring lays the whole text out: done again only when the text, its font or width change.
+    float TextHeight();
+
     engine::Ref<engine::Node> _content;
     engine::Ref<engine::Text> _text;
+    std::string _measuredText;
+    std::string _measuredFont;
+    float _measuredWidth = -1;
+    float _height = 0;
 };
 
 }  // namespace zob

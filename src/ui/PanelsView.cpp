@@ -63,6 +63,9 @@ void PanelsView::OnAfterPanelHide(bool isNoOtherActivePanel) {
 }
 
 Routine PanelsView::FlyCoins(Vec3 start, Vec3 end, int count, float duration, std::function<void()> onComplete) {
+    // Departures keep to a schedule from the first one, so frame rounding never adds up.
+    const double first = GetEngine().Time();
+    const double gap = count > 0 ? duration / static_cast<double>(count) : 0;
     for (int i = 0; i < count; ++i) {
         Node* coin = nullptr;
         try {
@@ -78,7 +81,8 @@ Routine PanelsView::FlyCoins(Vec3 start, Vec3 end, int count, float duration, st
                 if (flying) flying->GetEngine().Destroy(*flying);
             });
         }
-        co_await Wait(duration / static_cast<float>(count));
+        // A little slack, so a departure due on a frame boundary is not pushed to the next frame.
+        co_await Wait(first + gap * (i + 1) - GetEngine().Time() - 1e-6);
     }
     if (onComplete) onComplete();
 }

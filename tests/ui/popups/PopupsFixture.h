@@ -24,7 +24,7 @@
 namespace zob::testing {
 
 class PopupsFixture : public SteppedEngine {
-protected:
+public:
     PopupsFixture() {
         static int counter = 0;
         folder = std::filesystem::temp_directory_path() /

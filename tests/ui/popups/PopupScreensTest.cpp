@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "engine/render/RenderSurface.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/popups/PopupsFixture.h"
+
+namespace zob {
+namespace {
+
+using namespace engine;
+
+// Every popup and panel of the layers, made from its template and shown in both languages. With
+// ZOB_SCREENS_DIR set, each is also written there as a PNG to look at.
+class PopupScreensTest : public testing::PopupsFixture {
+protected:
+    void SetUp() override {
+        UseOffscreen();
+        Node& screen = Root("Screen");
+        screen.AddComponent<Canvas>();
+        screen.AddComponent<Image>().SetColor(Color::FromRgba8(15, 81, 50));
+    }
+
+    void Shoot(const std::string& name) {
+        Seconds(0.4);
+        const char* dir = std::getenv("ZOB_SCREENS_DIR");
+        if (!dir || !*dir) return;
+        std::string error;
+        const std::string lang = localization->Language.Value() == LocalizationLanguage::English ? "en" : "zh";
+        EXPECT_TRUE(renderer->SaveScreenshot(std::string(dir) + "/" + name + "-" + lang + ".png", &error)) << error;
+    }
+};
+
+TEST_F(PopupScreensTest, EveryPopupAndPanelShowsInBothLanguages) {
+    const std::pair<const char*, std::function<void(PopupsFixture&)>> shows[] = {
+        {"message", [](PopupsFixture& f) { f.popups->ShowMessagePopup(f.localization->Get("update-game-message"), {}, f.localization->Get("ok-button")); }},
+        {"claim", [](PopupsFixture& f) { f.popups->ShowClaimRewardPopup(f.localization->Get("daily-leaderboard-reward"), 12000, {}); }},
+        {"levelup", [](PopupsFixture& f) { f.popups->ShowLevelUpPopup(7, 2500, {}); }},
+        {"rateus", [](PopupsFixture& f) { f.popups->ShowRateUsPopup({}, {}); }},
+        {"notenoughgold", [](PopupsFixture& f) { f.popups->ShowNotEnoughGoldPopup({}, {}); }},
+        {"exitgame", [](PopupsFixture& f) { f.popups->ShowExitGamePopup({}, {}); }},
+        {"serverworks", [](PopupsFixture& f) { f.popups->ShowServerWorksPopup(); }},
+        {"loader", [](PopupsFixture& f) { f.popups->ShowLoader(f.localization->Get("loading")); }},
+        {"settings", [](PopupsFixture& f) { f.panels->ShowSettingsPanel(); }},
+        {"rules", [](PopupsFixture& f) { f.panels->ShowRulesPanel(); }},
+    };
+    for (auto language : {LocalizationLanguage::China, LocalizationLanguage::English}) {
+        localization->SetLocalizationLanguage(language);
+        for (const auto& [name, show] : shows) {
+            SCOPED_TRACE(name);
+            show(*this);
+            Shoot(name);
+            const bool shown = popups->CurrentPopup() || panels->CurrentPanel() || layers.popups->Loader().ActiveSelf();
+            EXPECT_TRUE(shown);
+            if (popups->CurrentPopup()) popups->HidePopup();
+            if (panels->CurrentPanel()) panels->HidePanel();
+            popups->HideLoader();
+            Seconds(0.4);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zob
