@@ -86,6 +86,14 @@ TEST_F(SoundManagerTest, MusicToggleStoresAndReturnsToTheDefault) {
     EXPECT_EQ(sound->SFXSoundVolume(), 1.0f);
 }
 
+TEST_F(SoundManagerTest, MusicClipsAreLongEnoughToLoop) {
+    for (const auto& name : {sound->Catalogue()._bgLobbyMusic, sound->Catalogue()._bgGameplayMusic}) {
+        auto clip = audio->Clip(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GE(clip->lengthSeconds, 30.0) << name;
+    }
+}
+
 TEST(SoundCatalogue, MalformedEntriesAreLeftEmpty) {
     auto s = SoundScriptableObject::Parse(R"({"coin1": 5, "coin2": "c2", "swipeSounds": ["a", 3, "b"], "lock": null})",
                                           "test");

@@ -89,7 +89,7 @@ TEST(SdlAudio, PlaysOnTheDummyDevice) {
     EXPECT_FALSE(audio.IsSilent());
     auto music = audio.Clip("music_lobby");
     ASSERT_TRUE(music);
-    EXPECT_NEAR(music->lengthSeconds, 6.0, 0.05);
+    EXPECT_NEAR(music->lengthSeconds, 32.0, 0.05);
     audio.Effects().PlayOneShot(audio.Clip("click"));
     audio.Music().SetClip(music);
     audio.Music().SetLoop(true);
