@@ -562,6 +562,71 @@ def icon_lock():
     return union(shackle, subtract(body, hole))
 
 
+def icon_home():
+    roof = polygon_mask(S, S, [(48, 10), (90, 48), (80, 48), (48, 20), (16, 48), (6, 48)])
+    roof = union(roof, stroke([(12, 46), (48, 14), (84, 46)], 10))
+    house = polygon_mask(S, S, [(20, 44), (48, 20), (76, 44), (76, 86), (20, 86)])
+    door = rounded_mask(S, S, (39, 58, 57, 87), radius=4)
+    return union(roof, subtract(house, door))
+
+
+def icon_trophy():
+    cup = kit_chord(S, S, (18, -6, 78, 60), 0, 180)
+    cup = union(cup, polygon_mask(S, S, [(18, 10), (78, 10), (78, 27), (18, 27)]))
+    handles = union(ring_mask(S, S, 20, 30, 14, 6, 180, 360), ring_mask(S, S, 76, 30, 14, 6, 0, 180))
+    stem = polygon_mask(S, S, [(42, 58), (54, 58), (56, 74), (40, 74)])
+    base = rounded_mask(S, S, (26, 74, 70, 88), radius=4)
+    return union(cup, handles, stem, base)
+
+
+def kit_chord(w, h, box, start, end):
+    x0, y0, x1, y1 = box
+    return mask(w, h, lambda d, s: d.chord((x0 * s, y0 * s, x1 * s, y1 * s), start, end, fill=255))
+
+
+def icon_gift():
+    box = rounded_mask(S, S, (14, 40, 82, 88), radius=6)
+    lid = rounded_mask(S, S, (8, 28, 88, 44), radius=5)
+    bow = union(ring_mask(S, S, 38, 20, 11, 6), ring_mask(S, S, 58, 20, 11, 6))
+    ribbon = union(polygon_mask(S, S, [(44, 28), (52, 28), (52, 88), (44, 88)]))
+    gap = polygon_mask(S, S, [(8, 44), (88, 44), (88, 48), (8, 48)])
+    return subtract(union(box, lid, bow), union(ribbon, gap))
+
+
+def icon_video():
+    screen = rounded_mask(S, S, (6, 18, 90, 78), radius=10)
+    play = polygon_mask(S, S, [(38, 32), (64, 48), (38, 64)])
+    return subtract(screen, play)
+
+
+def icon_bag():
+    body = polygon_mask(S, S, [(16, 34), (80, 34), (86, 88), (10, 88)])
+    handle = ring_mask(S, S, 48, 34, 20, 7, 270, 450)
+    return union(body, handle)
+
+
+def icon_info():
+    disc = ellipse_mask(S, S, (6, 6, 90, 90))
+    dot = ellipse_mask(S, S, (41, 20, 55, 34))
+    bar = rounded_mask(S, S, (42, 40, 54, 76), radius=4)
+    return subtract(disc, union(dot, bar))
+
+
+def icon_retry():
+    """A circular arrow turning clockwise."""
+    c, r, t = 48, 34, 11
+    arc = ring_mask(S, S, c, c + 2, r, t, 70, 330)
+    head = polygon_mask(S, S, [polar(c, c + 2, r + 9, 330), polar(c, c + 2, r - t / 2, 362),
+                               polar(c, c + 2, r - t - 9, 330)])
+    return union(arc, head)
+
+
+def icon_exit():
+    frame = subtract(rounded_mask(S, S, (8, 10, 54, 86), radius=6), rounded_mask(S, S, (17, 19, 54, 77), radius=3))
+    arrow = union(stroke([(34, 48), (80, 48)], 11), stroke([(64, 30), (84, 48), (64, 66)], 11))
+    return union(frame, arrow)
+
+
 def icon(name):
     """The named icon as a white picture (S x S)."""
     pic = new(S, S)
@@ -584,6 +649,14 @@ ICONS = {
     "plus": (icon_plus, "add-coins button beside the balance"),
     "check": (icon_check, "chosen language, confirmations"),
     "lock": (icon_lock, "locked table types and items"),
+    "home": (icon_home, "the table's home button"),
+    "trophy": (icon_trophy, "leaderboard entry"),
+    "gift": (icon_gift, "bonuses and rewards"),
+    "video": (icon_video, "free coins for a rewarded video"),
+    "bag": (icon_bag, "store entry"),
+    "info": (icon_info, "information, help"),
+    "retry": (icon_retry, "RETRY buttons, reload"),
+    "exit": (icon_exit, "leaving the table, quitting"),
 }
 
 
