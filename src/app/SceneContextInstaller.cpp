@@ -19,6 +19,8 @@
 #include "session/AdsService.h"
 #include "session/PushNotificationService.h"
 #include "session/ReportingService.h"
+#include "session/SandboxStore.h"
+#include "session/StoreService.h"
 #include "session/SignalService.h"
 #include "session/SocialService.h"
 #include "session/UserService.h"
@@ -107,7 +109,9 @@ void SceneContextInstaller::InstallBindings(Container& c, Engine& engine, const 
     network.CloseOnQuit(engine.QuitRequested);
     auto& userService = c.Bind(std::make_shared<UserService>(engine));
     if (settings.debugKeys) userService.EnableDebugKeys();
-    // StoreService (in-app purchases) is bound by InstallStore.
+    // Purchases on a desktop go through the sandbox store; receipts wait beside the preferences.
+    auto purchases = std::make_shared<SandboxStore>(preferences.File().parent_path() / "purchases.json", nullptr);
+    c.Bind(std::make_shared<StoreService>(c.Get<ReportingService>(), network, userService, purchases, engine));
     c.Bind(std::make_shared<SocialService>(preferences));
     c.Bind(std::make_shared<AdsService>());
     c.Bind(std::make_shared<SignalService>());

@@ -106,7 +106,9 @@ TempDir::~TempDir() {
 }
 
 SandboxServer::SandboxServer(SandboxOptions options, std::chrono::seconds startupTimeout)
-    : _root("zob-e2e-server-"), _data(_root.Path() / "data"), _logFile(_root.Path() / "server.log") {
+    : _root("zob-e2e-server-"),
+      _data(options.dataDir.empty() ? _root.Path() / "data" : options.dataDir),
+      _logFile(_root.Path() / "server.log") {
     signal(SIGPIPE, SIG_IGN);
     int out[2];
     if (_root.Path().empty()) return;

@@ -28,6 +28,7 @@ struct SandboxOptions {
     int pollMs = 50;  // how soon an admin gift or maintenance switch is noticed
     std::vector<std::string> extraArgs;
     std::string configJson;  // written as DATA/config.json before the start when not empty
+    std::filesystem::path dataDir;  // the data folder of an earlier server (a restart); a fresh one when empty
 };
 
 // The real sandbox server (server/index.js) on a free loopback port with a fresh data folder.

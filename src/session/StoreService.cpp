@@ -1,0 +1,166 @@
+#include "session/StoreService.h"
+
+#include <fmt/format.h>
+
+#include "engine/app/Platform.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/routines/Scheduler.h"
+#include "net/Lumbermill.h"
+#include "net/NetworkService.h"
+#include "net/bodies/RequestBodies.h"
+#include "session/ReportingService.h"
+#include "session/UserService.h"
+
+namespace zob {
+
+// One purchase on its way to the server. Only the purchase a Buy started carries callbacks; a
+// receipt handed over again at start-up has nobody waiting for it.
+struct StoreService::Attempt {
+    PurchaseRecord purchase;
+    bool waited = false;      // a caller waits for this one
+    bool reported = false;    // the caller has heard how it ended
+    bool answered = false;    // the server answered, one way or the other
+    engine::TimerHandle limit{};
+};
+
+StoreService::StoreService(ReportingService& reporting, NetworkService& network, UserService& user,
+                           std::shared_ptr<IPurchaseService> purchases, engine::Engine& engine, double answerTimeLimitSeconds)
+    : _reportingService(reporting),
+      _networkService(network),
+      _userService(user),
+      _purchases(std::move(purchases)),
+      _engine(engine),
+      _answerTimeLimit(answerTimeLimitSeconds) {}
+
+StoreService::~StoreService() = default;
+
+void StoreService::Initialize(const std::vector<StoreItemData>& storeItems) {
+    if (IsInitialized() || _initializing || !_purchases) return;
+    Lumbermill::Log("Init Store");
+    std::vector<PurchaseProduct> products;
+    for (const auto& item : storeItems) products.push_back({item.id, item.productType});
+    _initializing = true;
+    _purchases->Initialize(std::move(products), *this);
+    _initializing = false;
+}
+
+void StoreService::OnInitialized(IStoreController& controller, IExtensionProvider& extensions) {
+    _controller = &controller;
+    _extensionProvider = &extensions;
+}
+
+void StoreService::OnInitializeFailed(InitializationFailureReason reason) {
+    Lumbermill::LogError(fmt::format("Store Initialization failed. {}", NameOf(reason)));
+}
+
+void StoreService::Buy(const std::string& id, Success onSuccess, Fail onFail, const engine::Object* owner) {
+    OnPurchaseSuccess = std::move(onSuccess);
+    OnPurchaseFail = std::move(onFail);
+    _owner = owner;
+    _hasOwner = owner != nullptr;
+    // A caller waiting for an answer that never comes would keep its loader for ever, so every
+    // refusal below also reports a failure.
+    if (!IsInitialized()) {
+        Lumbermill::LogError("Purchase is being request without initialized store. Handle store initialization before giving access to purchase");
+        ReportFail("The store is not ready yet. Please try again in a moment.");
+        return;
+    }
+    if (!_controller->HasProduct(id)) {
+        Lumbermill::LogError("Requested product for purchase can not be null. Make sure logic before has no errors.");
+        ReportFail("This gold pack is not on sale.");
+        return;
+    }
+    if (!_controller->IsAvailableToPurchase(id)) {
+        Lumbermill::LogError("Requested product for purchase is not available for purchase. Check if everything is ok both in store dashboard and source code");
+        ReportFail("This gold pack is not on sale.");
+        return;
+    }
+    _awaitingPurchase = true;
+    _controller->InitiatePurchase(id);
+}
+
+void StoreService::ProcessPurchase(const PurchaseRecord& purchase) {
+    auto attempt = std::make_shared<Attempt>();
+    attempt->purchase = purchase;
+    attempt->waited = _awaitingPurchase;
+    _awaitingPurchase = false;
+
+    // A product the catalogue does not list is still sent: the server prices it from its own.
+    const auto gold = _userService.GetGoldStoreItemById(purchase.productId);
+    Lumbermill::Log(fmt::format("Purchase receipt: {}", purchase.receipt));
+
+    BuyProductRequestBody body;
+    body.token = _userService.AuthData().jwt;
+    body.userId = _userService.UserId();
+    body.platform = std::string(engine::CurrentPlatform() == engine::Platform::IPhone ? "ios" : "android");
+    BuyProductRequestParams params;
+    params.userId = 0;
+    params.amount = gold ? gold->price : 0;
+    params.currency = purchase.isoCurrencyCode;
+    params.receipt = purchase.receipt;
+    body.params = params;
+
+    std::weak_ptr<Attempt> weak = attempt;
+    attempt->limit = _engine.Routines().After(
+        _answerTimeLimit,
+        [this, weak] {
+            auto a = weak.lock();
+            if (!a || a->answered) return;
+            ReportFail(*a, "The server did not answer. Your purchase is kept and will be credited at the next start.");
+        },
+        this);
+    engine::Ref<StoreService> self(this);
+    _networkService.BuyProduct(
+        body,
+        [self, attempt](const PurchaseSuccessData& data) {
+            if (self) self->Answered(attempt, data);
+        },
+        [self, attempt](int, const std::string& message) {
+            if (self) self->Failed(attempt, message);
+        });
+}
+
+void StoreService::Answered(const std::shared_ptr<Attempt>& attempt, const PurchaseSuccessData& data) {
+    attempt->answered = true;
+    const bool credited = data.success || data.message == AlreadyCreditedMessage;
+    if (!credited) {
+        // Refused: kept, so the next start asks again rather than the purchase being lost.
+        Lumbermill::LogError(fmt::format("Purchase {} refused by the server: {}", attempt->purchase.transactionId, data.message));
+        ReportFail(*attempt, data.message.empty() ? std::string("The server refused the purchase.") : data.message);
+        return;
+    }
+    if (_controller) _controller->ConfirmPendingPurchase(attempt->purchase.transactionId);
+    _reportingService.SendAnalyticsLog(ReportingService::AnalyticsLogType::buy_product);
+    _userService.UpdateUserCoins(data.total);
+    if (!attempt->waited || attempt->reported) return;
+    attempt->reported = true;
+    if (_hasOwner && !_owner) return;
+    if (OnPurchaseSuccess) OnPurchaseSuccess(data);
+}
+
+void StoreService::Failed(const std::shared_ptr<Attempt>& attempt, const std::string& message) {
+    attempt->answered = true;
+    Lumbermill::LogError(fmt::format("Purchase {} not credited: {}", attempt->purchase.transactionId, message));
+    ReportFail(*attempt, message);
+}
+
+void StoreService::ReportFail(Attempt& attempt, const std::string& message) {
+    if (!attempt.waited || attempt.reported) return;
+    attempt.reported = true;
+    ReportFail(message);
+}
+
+void StoreService::ReportFail(const std::string& message) {
+    if (_hasOwner && !_owner) return;
+    if (OnPurchaseFail) OnPurchaseFail(message);
+}
+
+void StoreService::OnPurchaseFailed(const std::string& productId, PurchaseFailureReason reason) {
+    _awaitingPurchase = false;
+    Lumbermill::Log(fmt::format("Purchase failed with reason: {}", NameOf(reason)));
+    (void)productId;
+    ReportFail(std::string(NameOf(reason)));
+}
+
+}  // namespace zob
