@@ -32,13 +32,13 @@ LobbyScreenController::~LobbyScreenController() {
     _disposables.Dispose();
 }
 
-template <class T>
-void LobbyScreenController::Observe(WebSocketEvents id, void (LobbyScreenController::*handler)(const T&)) {
-    if (!_c.slot || !_c.mainThread) return;
-    _disposables += _c.slot(id).ObserveOnMainThread(*_c.mainThread, [this, handler](const Slot::Value& value) {
-        if (!value) return;
-        if (auto body = BodyAs<T>(value)) (this->*handler)(*body);
-    });
+template <WebSocketEvents Id, class T>
+void LobbyScreenController::Observe(void (LobbyScreenController::*handler)(const T&)) {
+    if (!_c.slots || !_c.mainThread) return;
+    _disposables += _c.slots->Slot<Id>().ObserveOnMainThread(
+        *_c.mainThread, [this, handler](const std::shared_ptr<const WebSocketEventBody<Id>>& body) {
+            if (body) (this->*handler)(*body);
+        });
 }
 
 void LobbyScreenController::Initialize() {
@@ -60,9 +60,9 @@ void LobbyScreenController::Initialize() {
             });
         });
 
-    Observe<JoinRoomBody>(WebSocketEvents::JoinRoom, &LobbyScreenController::JoinRoom);
-    Observe<AllowPlayBody>(WebSocketEvents::AllowPlay, &LobbyScreenController::AllowPlay);
-    Observe<BaseSocketReceive>(WebSocketEvents::ChargeUser, &LobbyScreenController::OnChargeUser);
+    Observe<WebSocketEvents::JoinRoom>(&LobbyScreenController::JoinRoom);
+    Observe<WebSocketEvents::AllowPlay>(&LobbyScreenController::AllowPlay);
+    Observe<WebSocketEvents::ChargeUser>(&LobbyScreenController::OnChargeUser);
 
     if (_c.startUpBonuses)
         for (const BonusData& bonus : _c.startUpBonuses()) ShowBonuses(bonus);

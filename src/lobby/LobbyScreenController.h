@@ -11,6 +11,7 @@
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/reactive/EventSlot.h"
 #include "engine/reactive/Subscription.h"
+#include "net/WebSocketEventSlots.h"
 #include "net/WebSocketEvents.h"
 #include "net/bodies/AnswerBodies.h"
 #include "net/bodies/GameEventBodies.h"
@@ -29,12 +30,11 @@ class FindRoomGate;
 // session, navigation, panels, popups, sound and reporting services.
 class LobbyScreenController {
 public:
-    using Slot = engine::EventSlot<BaseSocketReceive>;
     using Callback = std::function<void()>;
 
     struct Collaborators {
         engine::MainThreadQueue* mainThread = nullptr;
-        std::function<Slot&(WebSocketEvents)> slot;  // the network service's event slots
+        WebSocketEventSlots* slots = nullptr;  // the network service's event slots
 
         // network service
         std::function<void(const SayHelloSendBody&)> sendSayHello;
@@ -124,8 +124,8 @@ public:
     static std::string BonusTitleKey(const std::string& giftType);
 
 private:
-    template <class T>
-    void Observe(WebSocketEvents id, void (LobbyScreenController::*handler)(const T&));
+    template <WebSocketEvents Id, class T>
+    void Observe(void (LobbyScreenController::*handler)(const T&));
 
     void AllowPlay(const AllowPlayBody& body);
     void JoinRoom(const JoinRoomBody& body);

@@ -29,7 +29,7 @@ protected:
 
         auto& c = collaborators;
         c.mainThread = &engine.Queue();
-        c.slot = [this](WebSocketEvents id) -> LobbyScreenController::Slot& { return slots[id]; };
+        c.slots = &slots;
         c.sendSayHello = [this](const SayHelloSendBody& b) { Log("hello " + b.roomId.value_or("null")); };
         c.sendUserLeave = [this](const UserLeaveSendBody& b) { Log("leave " + b.roomId.value_or("null")); };
         c.subscribeRoomChannel = [this](const std::string& id, Callback ack) {
@@ -142,8 +142,9 @@ protected:
         Frames(1);
         return *controller;
     }
-    void Write(WebSocketEvents id, std::shared_ptr<const BaseSocketReceive> body) {
-        slots[id].Write(std::move(body));
+    template <WebSocketEvents Id>
+    void Write(std::shared_ptr<const WebSocketEventBody<Id>> body) {
+        slots.Slot<Id>().Write(std::move(body));
         Frames(1);
     }
     void Allow(std::string type, bool allow = true, int message = 0, bool replay = false) {
@@ -152,17 +153,17 @@ protected:
         b->roomType = std::move(type);
         b->message = message;
         b->replay = replay;
-        Write(WebSocketEvents::AllowPlay, b);
+        Write<WebSocketEvents::AllowPlay>(b);
     }
     void Join(std::string roomId) {
         auto b = std::make_shared<JoinRoomBody>();
         b->roomId = std::move(roomId);
         b->roomType = "duel";
-        Write(WebSocketEvents::JoinRoom, b);
+        Write<WebSocketEvents::JoinRoom>(b);
     }
 
     std::map<std::string, LobbyItemBody> rooms;
-    std::map<WebSocketEvents, LobbyScreenController::Slot> slots;
+    WebSocketEventSlots slots;
     std::shared_ptr<FindRoomGate> gate;
     LobbyScreenController::Collaborators collaborators;
     LobbyItemController::Collaborators itemCollaborators;
@@ -283,10 +284,10 @@ TEST_F(LobbyControllerTest, ChargesAreFetchedOnlyWhileTheLobbyIsCurrent) {
     notifications = CheckNotificationsData{true, {Bonus("adminGift", 500)}};
     Start();
     inLobby = false;
-    Write(WebSocketEvents::ChargeUser, std::make_shared<BaseSocketReceive>());
+    Write<WebSocketEvents::ChargeUser>(std::make_shared<WebSocketEventBody<WebSocketEvents::ChargeUser>>());
     EXPECT_TRUE(Take().empty());
     inLobby = true;
-    Write(WebSocketEvents::ChargeUser, std::make_shared<BaseSocketReceive>());
+    Write<WebSocketEvents::ChargeUser>(std::make_shared<WebSocketEventBody<WebSocketEvents::ChargeUser>>());
     EXPECT_EQ(Take(), (std::vector<std::string>{"checkNotifications", "claimPopup <you-got-reward> 500"}));
 }
 
