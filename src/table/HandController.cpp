@@ -25,12 +25,11 @@ HandController::HandController(Collaborators collaborators) : _c(std::move(colla
 
 HandController::~HandController() { _disposables.Dispose(); }
 
-template <class T>
-void HandController::Observe(WebSocketEvents id, void (HandController::*handler)(const T&)) {
-    if (!_c.slot || !_c.mainThread) return;
-    _disposables += _c.slot(id).ObserveOnMainThread(*_c.mainThread, [this, handler](const Slot::Value& value) {
-        if (!value) return;
-        if (auto body = BodyAs<T>(value)) (this->*handler)(*body);
+template <WebSocketEvents Id, class T>
+void HandController::Observe(void (HandController::*handler)(const T&)) {
+    if (!_c.slots || !_c.mainThread) return;
+    _disposables += _c.slots->Slot<Id>().ObserveOnMainThread(*_c.mainThread, [this, handler](const std::shared_ptr<const T>& body) {
+        if (body) (this->*handler)(*body);
     });
 }
 
@@ -38,15 +37,15 @@ void HandController::Initialize(const UserInfo& userInfo) {
     _disposables.Clear();
     _userInfo = userInfo;
     _initialized = true;
-    Observe<GetCardsBody>(WebSocketEvents::GetCards, &HandController::GetCards);
-    Observe<NewRoundBody>(WebSocketEvents::NewRound, &HandController::NewRound);
-    Observe<DealCardsBody>(WebSocketEvents::DealCards, &HandController::DealCards);
-    Observe<ValidCardsBody>(WebSocketEvents::ValidCards, &HandController::ValidCards);
-    Observe<PlayedCardBody>(WebSocketEvents::PlayedCard, &HandController::PlayedCard);
-    Observe<RoundEndBody>(WebSocketEvents::RoundEnd, &HandController::RoundEndReceived);
-    Observe<UserCardsValueBody>(WebSocketEvents::UserCardsValueTotal, &HandController::UserCardsValueTotal);
-    Observe<ReconnectGameStateBody>(WebSocketEvents::ReconnectGameState, &HandController::ReconnectGameState);
-    Observe<GameEndBody>(WebSocketEvents::GameEndData, &HandController::GameEnd);
+    Observe<WebSocketEvents::GetCards>(&HandController::GetCards);
+    Observe<WebSocketEvents::NewRound>(&HandController::NewRound);
+    Observe<WebSocketEvents::DealCards>(&HandController::DealCards);
+    Observe<WebSocketEvents::ValidCards>(&HandController::ValidCards);
+    Observe<WebSocketEvents::PlayedCard>(&HandController::PlayedCard);
+    Observe<WebSocketEvents::RoundEnd>(&HandController::RoundEndReceived);
+    Observe<WebSocketEvents::UserCardsValueTotal>(&HandController::UserCardsValueTotal);
+    Observe<WebSocketEvents::ReconnectGameState>(&HandController::ReconnectGameState);
+    Observe<WebSocketEvents::GameEndData>(&HandController::GameEnd);
 }
 
 void HandController::DeInitialize() { _disposables.Dispose(); }

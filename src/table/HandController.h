@@ -10,6 +10,7 @@
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/reactive/Event.h"
 #include "engine/reactive/EventSlot.h"
+#include "net/WebSocketEventSlots.h"
 #include "net/WebSocketEvents.h"
 #include "net/bodies/GameEventBodies.h"
 #include "net/bodies/SendBodies.h"
@@ -32,11 +33,9 @@ class DeckScriptableObject;
 // One per hand view; main thread only.
 class HandController {
 public:
-    using Slot = engine::EventSlot<BaseSocketReceive>;
-
     struct Collaborators {
         engine::MainThreadQueue* mainThread = nullptr;
-        std::function<Slot&(WebSocketEvents)> slot;  // the network service's event slots
+        WebSocketEventSlots* slots = nullptr;  // the network service's event slots
         std::function<void(const PlaySendBody&)> sendRoomEvent;
         std::function<std::string()> roomId;  // the realtime channel's current room
         std::function<int()> localUserId;
@@ -78,8 +77,8 @@ public:
     engine::Event<const std::vector<const CardData*>&> SyncHand;  // local hand only
 
 private:
-    template <class T>
-    void Observe(WebSocketEvents id, void (HandController::*handler)(const T&));
+    template <WebSocketEvents Id, class T>
+    void Observe(void (HandController::*handler)(const T&));
 
     void GetCards(const GetCardsBody& body);
     void NewRound(const NewRoundBody& body);

@@ -38,7 +38,7 @@ struct HandControllerTest : zob::testing::HandsFixture {
         for (int id : {kMe, kLeft, kRight}) {
             HandController::Collaborators c;
             c.mainThread = &engine.Queue();
-            c.slot = [this](WebSocketEvents e) -> HandController::Slot& { return slots[e]; };
+            c.slots = &slots;
             c.sendRoomEvent = [this](const PlaySendBody& b) { sent.push_back(b); };
             c.roomId = [] { return std::string("room-1"); };
             c.localUserId = [] { return kMe; };
@@ -71,23 +71,23 @@ struct HandControllerTest : zob::testing::HandsFixture {
         }));
     }
     void Log(int id, const std::string& line) { log.push_back(std::to_string(id) + " " + line); }
-    template <class T>
-    std::vector<std::string> Write(WebSocketEvents e, T body) {
+    template <WebSocketEvents Id>
+    std::vector<std::string> Write(WebSocketEventBody<Id> body) {
         log.clear();
-        slots[e].Write(std::make_shared<const T>(std::move(body)));
+        slots.Slot<Id>().WriteValue(std::move(body));
         Frames();
         return log;
     }
-    std::vector<std::string> Played(PlayedCardBody b) { return Write(WebSocketEvents::PlayedCard, std::move(b)); }
+    std::vector<std::string> Played(PlayedCardBody b) { return Write<WebSocketEvents::PlayedCard>(std::move(b)); }
     void GiveHand(std::vector<std::string> cards) {
         GetCardsBody b;
         b.cards = cards;
         b.newCards = cards;
-        Write(WebSocketEvents::GetCards, b);
+        Write<WebSocketEvents::GetCards>(b);
     }
     HandController& Me() { return *hands.at(kMe); }
 
-    std::map<WebSocketEvents, HandController::Slot> slots;
+    WebSocketEventSlots slots;
     std::map<int, std::unique_ptr<HandController>> hands;
     std::vector<engine::Subscription> subs;
     std::vector<std::string> log;
@@ -117,29 +117,29 @@ TEST_F(HandControllerTest, OnlyTheLocalHandTakesItsCardsAtTheirIndex) {
     GetCardsBody b;
     b.cards = {"a", "f", "k", "z", "H"};
     b.newCards = {"k", "X", "H", "?"};  // X is not in the hand, ? not in the catalogue
-    EXPECT_EQ(Write(WebSocketEvents::GetCards, b), (Lines{"7 add k 2", "7 add H 4", "7 sync afkzH"}));
+    EXPECT_EQ(Write<WebSocketEvents::GetCards>(b), (Lines{"7 add k 2", "7 add H 4", "7 sync afkzH"}));
     EXPECT_EQ(Me().ServerHand(), b.cards);
 
     GetCardsBody hostile;
     hostile.cards.assign(40, "a");
-    EXPECT_TRUE(Write(WebSocketEvents::GetCards, hostile).empty());
+    EXPECT_TRUE(Write<WebSocketEvents::GetCards>(hostile).empty());
 }
 
 TEST_F(HandControllerTest, NewRoundAndReconnectionAddBacksWithCheckedCounts) {
     NewRoundBody round;
     round.publicInfo.users = {{kMe, 2, 2}, {kLeft, 3, 3}, {kRight, 0, 0}};
-    EXPECT_EQ(Write(WebSocketEvents::NewRound, round),
+    EXPECT_EQ(Write<WebSocketEvents::NewRound>(round),
               (Lines{"7 add back 0", "7 add back 0", "8 add back 0", "8 add back 0", "8 add back 0"}));
 
     round.publicInfo.users = {{kLeft, 0, -1}, {kRight, 0, 1000000000}};
     errors.clear();
-    EXPECT_TRUE(Write(WebSocketEvents::NewRound, round).empty());
+    EXPECT_TRUE(Write<WebSocketEvents::NewRound>(round).empty());
     EXPECT_EQ(errors.size(), 2u);
 
     ReconnectGameStateBody state;
     state.data.userCards = {"c", "a"};
     state.data.usersInfo = {User(kLeft, 2), User(kMe, 2), User(kRight, -5)};
-    EXPECT_EQ(Write(WebSocketEvents::ReconnectGameState, state),
+    EXPECT_EQ(Write<WebSocketEvents::ReconnectGameState>(state),
               (Lines{"7 add c 0 reconnect", "7 add a 1 reconnect", "8 add back 0 reconnect", "8 add back 0 reconnect"}));
 }
 
@@ -154,7 +154,7 @@ TEST_F(HandControllerTest, ChoicesAreSentAsTheServerReadsThem) {
     for (const auto& c : cases) {
         sent.clear();
         log.clear();
-        Write(WebSocketEvents::ValidCards, ValidCardsBody{});  // each choice answers an offer
+        Write<WebSocketEvents::ValidCards>(ValidCardsBody{});  // each choice answers an offer
         log.clear();
         Me().OnUserAction(c.card, c.type, c.suit);
         ASSERT_EQ(sent.size(), 1u);
@@ -174,7 +174,7 @@ TEST_F(HandControllerTest, ChoicesAreSentAsTheServerReadsThem) {
 
 TEST_F(HandControllerTest, OneMovePerOfferAndARefusedCardComesBack) {
     GiveHand({"a", "k", "z"});
-    Write(WebSocketEvents::ValidCards, ValidCardsBody{});
+    Write<WebSocketEvents::ValidCards>(ValidCardsBody{});
     Me().OnUserAction("k", PlayedActionType::CardPlayed, std::nullopt);
     Me().OnUserAction("a", PlayedActionType::CardPlayed, std::nullopt);  // a second tap before the answer
     ASSERT_EQ(sent.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(HandControllerTest, OneMovePerOfferAndARefusedCardComesBack) {
     // The server refuses and offers again: the hand it holds still has the card.
     ValidCardsBody again;
     again.cards = {"a"};
-    EXPECT_EQ(Write(WebSocketEvents::ValidCards, again), (Lines{"7 sync akz", "7 valid 1 action 0"}));
+    EXPECT_EQ(Write<WebSocketEvents::ValidCards>(again), (Lines{"7 sync akz", "7 valid 1 action 0"}));
     Me().OnUserAction("a", PlayedActionType::CardPlayed, std::nullopt);
     EXPECT_EQ(sent.size(), 2u);
 
@@ -192,7 +192,7 @@ TEST_F(HandControllerTest, OneMovePerOfferAndARefusedCardComesBack) {
     EXPECT_FALSE(Me().HasPendingMove());
 
     // A move lost on the way: the turn moves on without it and the hand follows the server.
-    Write(WebSocketEvents::ValidCards, ValidCardsBody{});
+    Write<WebSocketEvents::ValidCards>(ValidCardsBody{});
     Me().OnUserAction("k", PlayedActionType::CardPlayed, std::nullopt);
     const Lines timedOut = Played(Move(kMe, "false", kLeft, 3));
     EXPECT_EQ(timedOut[3], "7 sync kz");
@@ -204,8 +204,8 @@ TEST_F(HandControllerTest, RoundAndGameEndsResetWhatBelongsToThem) {
     mine.id = kMe;
     mine.position = 2;
     end.usersInfo = {mine};
-    EXPECT_EQ(Write(WebSocketEvents::RoundEnd, end), (Lines{"7 scale 1.0", "7 roundEnd 2", "8 scale 1.0", "9 scale 1.0"}));
-    EXPECT_EQ(Write(WebSocketEvents::GameEndData, GameEndBody{}), (Lines{"7 value 0"}));
+    EXPECT_EQ(Write<WebSocketEvents::RoundEnd>(end), (Lines{"7 scale 1.0", "7 roundEnd 2", "8 scale 1.0", "9 scale 1.0"}));
+    EXPECT_EQ(Write<WebSocketEvents::GameEndData>(GameEndBody{}), (Lines{"7 value 0"}));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<HandController> MakeController() {
         HandController::Collaborators c;
         c.mainThread = &engine.Queue();
-        c.slot = [this](WebSocketEvents e) -> HandController::Slot& { return slots[e]; };
+        c.slots = &slots;
         c.sendRoomEvent = [this](const PlaySendBody& b) { sent.push_back(b); };
         c.roomId = [] { return std::string("room-1"); };
         c.localUserId = [] { return kMe; };
@@ -67,16 +67,16 @@ protected:
         opponentData->isFirstHandDealt = true;
     }
 
-    template <class T>
-    void Write(WebSocketEvents e, T body) {
-        slots[e].Write(std::make_shared<const T>(std::move(body)));
+    template <WebSocketEvents Id>
+    void Write(WebSocketEventBody<Id> body) {
+        slots.Slot<Id>().WriteValue(std::move(body));
         Frames();
     }
     void GiveCards(std::vector<std::string> hand, std::vector<std::string> fresh) {
         GetCardsBody b;
         b.cards = std::move(hand);
         b.newCards = std::move(fresh);
-        Write(WebSocketEvents::GetCards, b);
+        Write<WebSocketEvents::GetCards>(b);
     }
     void Offer(std::vector<std::string> cards, int action = 2, int collected = 0) {
         ValidCardsBody b;
@@ -84,7 +84,7 @@ protected:
         b.action = action;
         b.collectedCardsCount = collected;
         b.myTurn = true;
-        Write(WebSocketEvents::ValidCards, b);
+        Write<WebSocketEvents::ValidCards>(b);
     }
     void Played(std::optional<int> user, std::string card, int next, int type = 1) {
         PlayedCardBody b;
@@ -92,7 +92,7 @@ protected:
         b.card = std::move(card);
         b.nextUser = next;
         b.type = type;
-        Write(WebSocketEvents::PlayedCard, b);
+        Write<WebSocketEvents::PlayedCard>(b);
     }
     void EndRound() {
         RoundEndBody b;
@@ -100,7 +100,7 @@ protected:
         mine.id = kMe;
         theirs.id = kOpponent;
         b.usersInfo = {mine, theirs};
-        Write(WebSocketEvents::RoundEnd, b);
+        Write<WebSocketEvents::RoundEnd>(b);
     }
     CardItem* HandCard(const std::string& code) {
         for (auto& ref : playerHand->items)
@@ -109,7 +109,7 @@ protected:
     }
     std::vector<CardItem*> PileCards() { return pile->GetComponentsInChildren<CardItem>(); }
 
-    std::map<WebSocketEvents, HandController::Slot> slots;
+    WebSocketEventSlots slots;
     SignalService signals;
     SignalService::Token wishes = 0;
     std::vector<int> wished;

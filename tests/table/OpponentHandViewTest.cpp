@@ -16,7 +16,7 @@ NewRoundBody Deal(int user, int count) {
 }
 
 TEST_F(OpponentHandViewTest, BacksWaitForTheDealAndPlaysWaitBehindThem) {
-    Write(WebSocketEvents::NewRound, Deal(kOpponent, 5));
+    Write<WebSocketEvents::NewRound>(Deal(kOpponent, 5));
     Played(kOpponent, "k", kMe);  // announced before the deal ended
     Seconds(1);
     EXPECT_EQ(opponentHand->BackCount(), 0u);
@@ -41,14 +41,14 @@ TEST_F(OpponentHandViewTest, APlayWithNoBacksStillReachesThePile) {
 
 TEST_F(OpponentHandViewTest, RoundEndEmptiesTheHandAndTheNextRoundFansAfresh) {
     OpenGates();
-    Write(WebSocketEvents::NewRound, Deal(kOpponent, 3));
+    Write<WebSocketEvents::NewRound>(Deal(kOpponent, 3));
     Played(std::nullopt, "a", kOpponent);  // its turn: the hand grows
     Seconds(1.1);
     EXPECT_NEAR(opponentHand->handPanel->Transform().LocalScale().x, 1.4, 0.01);
     EndRound();
     EXPECT_EQ(opponentHand->BackCount(), 0u);
     Frames(3);
-    Write(WebSocketEvents::NewRound, Deal(kOpponent, 2));
+    Write<WebSocketEvents::NewRound>(Deal(kOpponent, 2));
     Seconds(1.1);
     EXPECT_EQ(opponentHand->BackCount(), 2u);
     EXPECT_NEAR(opponentHand->handPanel->Transform().LocalScale().x, 1.0, 0.01);
