@@ -6,6 +6,7 @@
 #include "table/DeckView.h"
 #include "table/OpponentHandView.h"
 #include "table/PlayerHandView.h"
+#include "table/SeatView.h"
 
 namespace zob {
 
@@ -15,6 +16,7 @@ void RegisterCardViews(engine::Templates& templates) {
     templates.Register<CountDownCard>("CountDownCard");
     templates.Register<PlayerHandView>("PlayerHandView");
     templates.Register<OpponentHandView>("OpponentHandView");
+    templates.Register<SeatView>("SeatView");
 }
 
 }  // namespace zob

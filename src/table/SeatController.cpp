@@ -1,0 +1,95 @@
+#include "table/SeatController.h"
+
+#include <algorithm>
+
+namespace zob {
+
+namespace {
+
+std::string Format(std::string text, const std::string& a0, const std::string& a1) {
+    for (auto [mark, value] : {std::pair<const char*, const std::string*>{"{0}", &a0}, {"{1}", &a1}})
+        if (auto at = text.find(mark); at != std::string::npos) text.replace(at, 3, *value);
+    return text;
+}
+
+}  // namespace
+
+SeatController::SeatController(Collaborators collaborators) : _c(std::move(collaborators)) {}
+
+SeatController::~SeatController() { _disposables.Dispose(); }
+
+template <WebSocketEvents Id, class T>
+void SeatController::Observe(void (SeatController::*handler)(const T&)) {
+    if (!_c.slots || !_c.mainThread) return;
+    _disposables += _c.slots->Slot<Id>().ObserveOnMainThread(*_c.mainThread, [this, handler](const std::shared_ptr<const T>& body) {
+        if (body) (this->*handler)(*body);
+    });
+}
+
+void SeatController::Initialize(const UserInfo& userInfo) {
+    _disposables.Clear();
+    _userInfo = userInfo;
+    Observe<WebSocketEvents::PlayedCard>(&SeatController::PlayedCard);
+    Observe<WebSocketEvents::RoundEnd>(&SeatController::RoundEndReceived);
+    Observe<WebSocketEvents::GameEndData>(&SeatController::GameEndReceived);
+}
+
+void SeatController::DeInitialize() { _disposables.Dispose(); }
+
+int SeatController::LocalUser() const { return _c.localUserId ? _c.localUserId() : 0; }
+
+std::string SeatController::Text(std::string_view key) const { return _c.localize ? _c.localize(key) : std::string(key); }
+
+void SeatController::OpenUserPanel() {
+    if (_userInfo.userId == LocalUser()) {
+        if (_c.showUserPanel) _c.showUserPanel();
+    } else if (_c.showOpponentPanel) {
+        _c.showOpponentPanel(_userInfo);
+    }
+}
+
+void SeatController::PlayedCard(const PlayedCardBody& body) {
+    const int owner = _userInfo.userId;
+    if (body.nextUser == owner)
+        StartTimer.Invoke(std::max(0, body.timeout) / 1000);  // a negative time is no time at all
+    else
+        ResetTimer.Invoke();
+
+    if (body.sayAce && body.affectedUser && *body.affectedUser == owner) {
+        SayMessage.Invoke(Text("gameplay-tooltip-ace"), SkipDelay);
+        SkipUserAnim.Invoke();
+        if (_c.playSfx) _c.playSfx(SkipUser);
+    }
+    if (!body.userId || *body.userId != owner) return;
+
+    if (body.tooltipObject) {
+        const std::string& name = body.tooltipObject->cardName;
+        if (name == "8")
+            SayMessage.Invoke(Text("gameplay-tooltip-eight"), CardDelay);
+        else if (name == "10")
+            SayMessage.Invoke(Text("gameplay-tooltip-ten"), CardDelay);
+        else if (name == "6" || name == "7")
+            SayMessage.Invoke(Format(Text("gameplay-tooltip-six"), name, "+" + std::to_string(body.tooltipObject->collectCount)),
+                              CardDelay);
+    }
+    if (body.sayZob) SayMessage.Invoke("ZOB", ZobDelay);
+}
+
+void SeatController::RoundEndReceived(const RoundEndBody& body) {
+    if (body.forceEnd) return;
+    for (const RoundEndUserInfo& info : body.usersInfo)
+        if (info.id == _userInfo.userId) {
+            RoundEnd.Invoke(info, info.id == LocalUser());
+            return;
+        }
+}
+
+void SeatController::GameEndReceived(const GameEndBody& body) {
+    for (const GameEndUserInfo& info : body.data)
+        if (info.userId == _userInfo.userId) {
+            GameEnd.Invoke(info.chipsInfo.gold, info.userId == LocalUser());
+            return;
+        }
+}
+
+}  // namespace zob

@@ -1,0 +1,312 @@
+#include "table/SeatView.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/anim/Tweens.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
+#include "engine/templates/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "table/CardItem.h"
+#include "table/DeckScriptableObject.h"
+#include "table/SeatController.h"
+#include "ui/NumberFormat.h"
+#include "ui/Utils.h"
+
+namespace zob {
+
+using namespace engine;
+
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+// The first character of a name, whole even when it takes several bytes.
+std::string FirstChar(const std::string& name) {
+    if (name.empty()) return "?";
+    std::size_t n = 1;
+    while (n < name.size() && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) ++n;
+    return Upper(name.substr(0, n));
+}
+
+}  // namespace
+
+SeatView::SeatView() = default;
+SeatView::~SeatView() = default;
+
+void SeatView::BindTemplate(TemplateBinder& b) {
+    b.Bind(seatButton, "seatButton");
+    b.Bind(seatTransform, "seatTransform");
+    b.Bind(avatarImage, "avatarImage");
+    b.Bind(loader, "loader");
+    b.Bind(_firstChar, "_firstChar");
+    b.Bind(_levelText, "_levelText");
+    b.Bind(nameText, "nameText");
+    b.Bind(timerImage, "timerImage");
+    b.Bind(messageBubble, "messageBubble");
+    b.Bind(messageText, "messageText");
+    b.Bind(_skipIcon, "_skipIcon");
+    b.Bind(placeImage, "placeImage");
+    b.Bind(placeSprites, "placeSprites");
+    b.Bind(_finalScore, "_finalScore");
+    b.Bind(_finalCardsValue, "_finalCardsValue");
+    b.Bind(_finalScoreBg, "_finalScoreBg");
+    b.Bind(_rewardTransform, "_rewardTransform");
+    b.Bind(_rewardText, "_rewardText");
+    b.Bind(_rewardCountText, "_rewardCountText");
+    b.Bind(_rewardIcon, "_rewardIcon");
+    b.Bind(coinSprite, "coinSprite");
+    b.Bind(noRewardSprite, "noRewardSprite");
+    b.Bind(_openCardPrefab, "_openCardPrefab");
+    b.Bind(_leftCardsTransform, "_leftCardsTransform");
+    b.Bind(_firstLeftCardPos, "_firstLeftCardPos");
+}
+
+void SeatView::Construct(std::unique_ptr<SeatController> controller, Collaborators collaborators,
+                         std::shared_ptr<const DeckScriptableObject> deck) {
+    _controller = std::move(controller);
+    _c = std::move(collaborators);
+    _deck = std::move(deck);
+}
+
+std::string SeatView::Text(std::string_view key) const { return _c.localize ? _c.localize(key) : std::string(key); }
+
+void SeatView::Initialize(const UserInfo& userInfo) {
+    _userInfo = userInfo;
+    _subscriptions.Clear();
+    if (_controller) _controller->Initialize(userInfo);
+    if (nameText) nameText->SetText(Upper(userInfo.name));
+    if (_levelText) _levelText->SetText(std::to_string(userInfo.level));
+    if (userInfo.avatarURL.empty()) {
+        const AvatarIconColor colors = Utils::GetRandomColorForAvatar();
+        if (avatarImage) avatarImage->SetColor(colors.bgColor);
+        if (_firstChar) {
+            _firstChar->SetColor(colors.fgColor);
+            _firstChar->SetText(FirstChar(userInfo.name));
+        }
+        if (loader) loader->SetActive(false);
+    } else if (_c.loadImageUrl) {
+        if (_firstChar) _firstChar->SetText("");
+        Ref<SeatView> self(this);
+        _c.loadImageUrl(
+            userInfo.avatarURL,
+            [self](std::shared_ptr<Sprite> sprite) {
+                SeatView* view = self.Get();
+                if (!view || !sprite) return;
+                if (view->loader) view->loader->SetActive(false);
+                if (view->avatarImage) {
+                    view->avatarImage->SetSprite(std::move(sprite));
+                    view->avatarImage->SetColor({1, 1, 1, 1});
+                }
+            },
+            [](const std::string& error) { Log::Error(error); });
+    }
+    if (_controller) {
+        auto& k = *_controller;
+        _subscriptions += k.SayMessage.Add([this](const std::string& text, float delay) { ShowMessage(text, delay); });
+        _subscriptions += k.StartTimer.Add([this](int seconds) { StartTimer(seconds); });
+        _subscriptions += k.ResetTimer.Add([this] { ResetTimer(); });
+        _subscriptions += k.SkipUserAnim.Add([this] { SkipUser(); });
+        _subscriptions += k.RoundEnd.Add([this](const RoundEndUserInfo& info, bool isPlayer) { RoundEnd(info, isPlayer); });
+        _subscriptions += k.GameEnd.Add([this](int gold, bool isPlayer) { OnGameEnd(gold, isPlayer); });
+        if (seatButton) _click = seatButton->AddListener([this] {
+            if (_controller) _controller->OpenUserPanel();
+        });
+    }
+    if (_c.observeFirstCardDealt) _subscriptions += _c.observeFirstCardDealt([this] { _firstCardDealt = true; });
+}
+
+void SeatView::OnDestroy() {
+    _subscriptions.Dispose();
+    _click = {};
+    if (_controller) _controller->DeInitialize();
+    _controller.reset();
+}
+
+// ---- turn timer
+
+void SeatView::StartTimer(int seconds) {
+    if (!_firstCardDealt) {
+        _heldTimer = seconds;  // a newer start replaces a held one
+        return;
+    }
+    RunTimer(seconds);
+}
+
+void SeatView::Update(double) {
+    if (_heldTimer && _firstCardDealt) RunTimer(*std::exchange(_heldTimer, std::nullopt));
+}
+
+void SeatView::RunTimer(int seconds) {
+    if (!timerImage) return;
+    _fill.Kill();
+    timerImage->SetFillAmount(0);
+    if (seatTransform) _seatScale = Tweens::ScaleTo(*seatTransform, TurnScale, 0.3);
+    timerImage->SetFillAmount(1);
+    _fill = Tweens::FillTo(*timerImage, 0.0f, std::max(0, seconds)).SetEase(Ease::Linear);
+}
+
+void SeatView::ResetTimer() {
+    _heldTimer.reset();
+    _fill.Kill();
+    if (timerImage) timerImage->SetFillAmount(0);
+    if (seatTransform) _seatScale = Tweens::ScaleTo(*seatTransform, 1.0f, 0.3);
+}
+
+// ---- bubble and skip
+
+void SeatView::ShowMessage(const std::string& text, float delay) {
+    if (messageText) messageText->SetText(text);
+    if (!messageBubble) return;
+    Ref<Node> bubble(messageBubble.Get());
+    _bubble = Tweens::ScaleTo(*messageBubble, 1.0f, 0.3).SetDelay(std::max(0.0f, delay)).SetEase(Ease::OutBack).OnComplete([this, bubble] {
+        if (Node* b = bubble.Get())
+            _bubble = Tweens::ScaleTo(*b, 0.0f, 0.3).SetDelay(BubbleHoldSeconds).SetEase(Ease::Linear);
+    });
+}
+
+void SeatView::SkipUser() {
+    if (!_skipIcon) return;
+    _skipFade.Kill();
+    _skipIcon->SetColor({1, 1, 1, 1});
+    Node& icon = _skipIcon->GetNode();
+    icon.Transform().SetLocalScale({4, 4, 1});
+    Ref<Image> image(_skipIcon.Get());
+    _skipScale = Tweens::ScaleTo(icon, 1.0f, 0.3).SetEase(Ease::OutQuint).OnComplete([this, image] {
+        if (Image* i = image.Get()) _skipFade = Tweens::FadeTo(*i, 0.0f, 0.2).SetDelay(1.0);
+    });
+}
+
+// ---- round end
+
+void SeatView::RoundEnd(const RoundEndUserInfo& info, bool isPlayer) {
+    // The round's timer goes with it.
+    ResetTimer();
+    if (placeImage) {
+        const int index = info.position - 1;
+        if (index >= 0 && index < static_cast<int>(placeSprites.size())) {
+            placeImage->SetSprite(placeSprites[index]);
+            placeImage->GetNode().SetActive(true);
+        } else {
+            Log::Error("Round place " + std::to_string(info.position) + " of user " + std::to_string(info.id) +
+                       " has no picture, skipped");
+        }
+    }
+    if (_finalCardsValue) _finalCardsValue->SetText(std::to_string(info.cardsValue));
+    if (info.cardsValue == 0) return;
+    StopRoutine(_roundRoutine);
+    if (isPlayer) {
+        _roundRoutine = StartRoutine(PlayerScore());
+        return;
+    }
+    std::vector<Card> cards = info.cards;
+    if (cards.size() > 36) {
+        Log::Error("Round end of user " + std::to_string(info.id) + " lists " + std::to_string(cards.size()) +
+                   " cards left, only 36 shown");
+        cards.resize(36);
+    }
+    const float k = static_cast<float>(cards.size());
+    if (_finalScoreBg) {
+        _finalScoreBg->SetActive(true);
+        _finalScoreBg->Transform().SetSizeWithCurrentAnchors(1, 0);
+        _stripSize = Tweens::SizeDeltaYTo(*_finalScoreBg, 485 + FinalCardStep * k, 0.2 * k);
+    }
+    _roundRoutine = StartRoutine(LeftCards(std::move(cards)));
+}
+
+Routine SeatView::PlayerScore() {
+    if (_finalScoreBg) {
+        _finalScoreBg->SetActive(true);
+        _finalScoreBg->Transform().SetSizeWithCurrentAnchors(0, 0);
+    }
+    co_await Wait(1.0);
+    if (_finalScoreBg) _stripSize = Tweens::SizeDeltaXTo(*_finalScoreBg, 344, 0.2);
+    if (_finalScore) _scoreMove = Tweens::AnchorPosX(*_finalScore, -160, 0.3);
+    co_await Wait(3.2);
+    if (_finalScore) _scoreMove = Tweens::AnchorPosX(*_finalScore, 0, 0.3);
+    if (_finalScoreBg) {
+        Ref<Node> strip(_finalScoreBg.Get());
+        _stripSize = Tweens::SizeDeltaXTo(*_finalScoreBg, 190, 0.2).OnComplete([strip] {
+            if (Node* s = strip.Get()) s->SetActive(false);
+        });
+    }
+}
+
+Routine SeatView::LeftCards(std::vector<Card> cards) {
+    co_await Wait(0.5);
+    const float startY = _firstLeftCardPos ? _firstLeftCardPos->Transform().AnchoredPosition().y : 0;
+    const double spread = cards.empty() ? 0 : 1.0 / cards.size();
+    int i = 0;
+    for (const Card& card : cards) {
+        const CardData* data = _deck ? _deck->GetDataByCard(card) : nullptr;
+        if (data && _openCardPrefab && _leftCardsTransform) {
+            CardItem& item = _openCardPrefab.Instantiate<CardItem>(*_leftCardsTransform);
+            item.GetNode().Transform().SetLocalScale({0, 0, 1});
+            item.Initialize(data, [](const CardData*) {});
+            Tweens::ScaleTo(item.GetNode(), 0.42f, 0.9);
+            Tweens::AnchorPosY(item.GetNode(), startY - FinalCardStep * i, 0.9).SetEase(Ease::InOutBack);
+            _leftCards.emplace_back(&item);
+            ++i;
+        }
+        co_await Wait(spread);
+    }
+    if (_finalScore) _scoreMove = Tweens::AnchorPosY(*_finalScore, -180, 0.3);
+    co_await Wait(1.8);
+    if (_finalScore) _scoreMove = Tweens::AnchorPosY(*_finalScore, -60, 0.3);
+    std::erase_if(_leftCards, [](const Ref<CardItem>& c) { return !c; });
+    const double step = _leftCards.empty() ? 0 : 1.0 / _leftCards.size();
+    const float seatY = GetNode().Transform().Position().y;
+    for (auto& ref : _leftCards) {
+        co_await Wait(step);
+        if (CardItem* c = ref.Get()) {
+            Tweens::MoveY(c->GetNode(), seatY, 0.4);
+            Ref<Node> node(&c->GetNode());
+            Tweens::ScaleTo(c->GetNode(), 0.0f, 0.4).OnComplete([this, node] {
+                // Hidden cards are done with: they go, so later rounds start with none.
+                if (Node* n = node.Get()) GetEngine().Destroy(*n);
+            });
+        }
+    }
+    _leftCards.clear();
+    if (_finalScoreBg) _stripSize = Tweens::SizeDeltaYTo(*_finalScoreBg, 0, 0.4);
+}
+
+// ---- game end
+
+void SeatView::OnGameEnd(int winCount, bool isPlayer) {
+    ResetTimer();
+    if (_levelText && _levelText->GetNode().Parent()) Tweens::ScaleTo(*_levelText->GetNode().Parent(), 0.0f, 0.3);
+    if (winCount <= 0) {
+        if (_rewardText) _rewardText->SetText(Text(isPlayer ? "you" : "player"));
+        if (_rewardIcon && noRewardSprite) _rewardIcon->SetSprite(noRewardSprite);
+        if (_rewardCountText) _rewardCountText->SetText(Text("lose"));
+    } else {
+        if (_rewardText) _rewardText->SetText(Text("game-end-reward"));
+        if (_rewardIcon && coinSprite) _rewardIcon->SetSprite(coinSprite);
+        if (_rewardCountText) _rewardCountText->SetText(NumberFormat::Thousands(winCount));
+    }
+    StopRoutine(_prizeRoutine);
+    _prizeRoutine = StartRoutine(Prize());
+}
+
+Routine SeatView::Prize() {
+    co_await Wait(4.5);
+    if (placeImage) {
+        placeImage->GetNode().Transform().SetLocalScale({4, 4, 1});
+        Tweens::ScaleTo(placeImage->GetNode(), 1.0f, 0.4).SetEase(Ease::OutQuint);
+    }
+    if (_rewardTransform) Tweens::ScaleTo(*_rewardTransform, 1.0f, 0.4);
+    co_await Wait(2.0);
+    if (_rewardTransform) Tweens::ScaleTo(*_rewardTransform, 0.0f, 0.4);
+    if (placeImage) Tweens::ScaleTo(placeImage->GetNode(), 0.0f, 0.3).SetDelay(0.1);
+}
+
+}  // namespace zob

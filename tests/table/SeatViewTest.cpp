@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "engine/reactive/Event.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "table/CardItem.h"
+#include "table/HandsFixture.h"
+#include "table/SeatController.h"
+#include "table/SeatView.h"
+
+using namespace zob;
+using namespace zob::engine;
+
+namespace {
+
+constexpr int kMe = 7, kOther = 8;
+
+struct SeatViewTest : zob::testing::HandsFixture {
+    SeatView& MakeSeat(int id, std::string name = "anna") {
+        SeatView& seat = Templates::Of(engine).Instantiate<SeatView>("SeatView", Table());
+        SeatController::Collaborators c;
+        c.mainThread = &engine.Queue();
+        c.slots = &slots;
+        c.localUserId = [] { return kMe; };
+        c.localize = [](std::string_view key) { return std::string(key); };
+        SeatView::Collaborators v;
+        v.observeFirstCardDealt = [this](std::function<void()> f) { return firstCardDealt.Add(std::move(f)); };
+        v.localize = c.localize;
+        seat.Construct(std::make_unique<SeatController>(std::move(c)), std::move(v), deck);
+        UserInfo u;
+        u.userId = id;
+        u.name = std::move(name);
+        u.level = 12;
+        seat.Initialize(u);
+        return seat;
+    }
+    void Turn(int next, int timeoutMs) {
+        PlayedCardBody b;
+        b.nextUser = next;
+        b.timeout = timeoutMs;
+        slots.Slot<WebSocketEvents::PlayedCard>().WriteValue(b);
+        Frames();
+    }
+    float Fill(SeatView& s) { return s.timerImage->FillAmount(); }
+
+    WebSocketEventSlots slots;
+    Event<> firstCardDealt;
+};
+
+TEST_F(SeatViewTest, SeatsTheNameLevelAndInitial) {
+    SeatView& seat = MakeSeat(kOther, "\xc3\xa9lodie");
+    EXPECT_EQ(seat.nameText->GetText(), "\xc3\xa9LODIE");  // ASCII letters raised, others kept whole
+    EXPECT_EQ(seat._levelText->GetText(), "12");
+    EXPECT_EQ(seat._firstChar->GetText(), "\xc3\xa9");
+}
+
+TEST_F(SeatViewTest, ATurnBeforeTheDealWaitsAndAResetCancelsIt) {
+    SeatView& seat = MakeSeat(kOther);
+    Turn(kOther, 10000);
+    Seconds(1);
+    EXPECT_EQ(Fill(seat), 0);
+    firstCardDealt.Invoke();
+    Seconds(5);
+    EXPECT_NEAR(Fill(seat), 0.5, 0.02);  // the full ten seconds start at the deal
+    EXPECT_NEAR(seat.seatTransform->Transform().LocalScale().x, 1.2, 0.01);
+
+    Turn(kOther, 4000);  // a second turn starts again from full
+    Seconds(2);
+    EXPECT_NEAR(Fill(seat), 0.5, 0.02);
+
+    SeatView& late = MakeSeat(kMe);
+    Turn(kMe, 10000);  // held: this seat has not seen the deal
+    Turn(kOther, 10000);
+    firstCardDealt.Invoke();
+    Seconds(1);
+    EXPECT_EQ(Fill(late), 0);
+}
+
+TEST_F(SeatViewTest, AnOpponentsLeftCardsFanOutAndGo) {
+    SeatView& seat = MakeSeat(kOther);
+    RoundEndUserInfo info;
+    info.id = kOther;
+    info.position = 9;  // no such place picture: logged, the rest still shows
+    info.cardsValue = 17;
+    info.cards = {{0, 3}, {2, std::nullopt}, {7, 1}};  // the last names no suit
+    errors.clear();
+    seat.RoundEnd(info, false);
+    EXPECT_EQ(seat._finalCardsValue->GetText(), "17");
+    Seconds(0.6);
+    EXPECT_NEAR(seat._finalScoreBg->Transform().SizeDelta().y, 485 + 3 * 40, 0.5);
+    Seconds(1.5);
+    EXPECT_EQ(seat.LeftCardCount(), 2u);
+    auto cards = seat._leftCardsTransform->GetComponentsInChildren<CardItem>();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_NEAR(cards[1]->Transform().AnchoredPosition().y - cards[0]->Transform().AnchoredPosition().y, -40, 0.5);
+    Seconds(4);
+    EXPECT_TRUE(seat._leftCardsTransform->GetComponentsInChildren<CardItem>().empty());
+    EXPECT_EQ(errors.size(), 2u);  // the place and the card
+}
+
+TEST_F(SeatViewTest, GameResultsShowThePrizeOrTheLoss) {
+    SeatView& winner = MakeSeat(kMe);
+    SeatView& loser = MakeSeat(kOther);
+    winner.OnGameEnd(1500, true);
+    loser.OnGameEnd(0, false);
+    EXPECT_EQ(winner._rewardCountText->GetText(), "1 500");
+    EXPECT_EQ(winner._rewardText->GetText(), "game-end-reward");
+    EXPECT_EQ(loser._rewardText->GetText(), "player");
+    EXPECT_EQ(loser._rewardCountText->GetText(), "lose");
+    EXPECT_EQ(loser._rewardIcon->GetSprite(), loser.noRewardSprite);
+    Seconds(5);
+    EXPECT_NEAR(winner._rewardTransform->Transform().LocalScale().x, 1, 0.01);
+    Seconds(2.5);
+    EXPECT_NEAR(winner._rewardTransform->Transform().LocalScale().x, 0, 0.01);
+}
+
+}  // namespace
