@@ -44,6 +44,8 @@ public:
     virtual void SetCloseButtonInteractable(bool /*interactable*/) {}
     virtual engine::Button* MainButton() const { return nullptr; }
     virtual engine::Button* CancelButton() const { return MainButton(); }
+    // What a player who only wants to go on playing presses (automation).
+    virtual engine::Button* AutoplayButton() const { return MainButton(); }
 
 protected:
     // The end of the show animation (the level-up popup starts its own animation here).

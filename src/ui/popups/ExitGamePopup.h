@@ -19,6 +19,7 @@ public:
 
     void SetCloseButtonInteractable(bool interactable) override;
     engine::Button* MainButton() const override { return _yesButton.Get(); }
+    engine::Button* AutoplayButton() const override { return _noButton.Get(); }
     engine::Button* CancelButton() const override { return _noButton.Get(); }
 
 private:

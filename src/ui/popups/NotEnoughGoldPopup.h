@@ -19,6 +19,7 @@ public:
 
     void SetCloseButtonInteractable(bool interactable) override;
     engine::Button* MainButton() const override { return _earnButton.Get(); }
+    engine::Button* AutoplayButton() const override { return _exitButton.Get(); }
     engine::Button* CancelButton() const override { return _exitButton.Get(); }
 
 private:

@@ -8,12 +8,14 @@
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
 #include "localization/LocalizationController.h"
+#include "localization/LocalizationKeys.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundView.h"
 #include "ui/EventSystemManager.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupView.h"
 #include "ui/PopupsManager.h"
+#include "ui/popups/PopupAutoplay.h"
 #include "ui/popups/PopupLayers.h"
 
 namespace zob {
@@ -36,6 +38,10 @@ void InstallPopups(Container& c) {
     RegisterPopupsViews(Templates::Of(engine));
     PopupLayers layers = CreatePopupLayers(engine, panels, popups);
     if (auto* audio = engine.GetService<AudioService>()) layers.popups->GetNode().AddComponent<SoundView>(sound, *audio);
+    if (const auto* settings = c.Find<AppSettings>(); settings && settings->autoplay)
+        layers.popups->GetNode().AddComponent<PopupAutoplay>(popups, [&localization](const std::string& label) {
+            return label == "RETRY" || label == localization.Get(LocalizationKeys::retry_button);
+        });
 }
 
 }  // namespace zob

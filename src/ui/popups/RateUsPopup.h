@@ -29,6 +29,7 @@ public:
 
     void SetCloseButtonInteractable(bool interactable) override;
     engine::Button* MainButton() const override { return _rateUsButton.Get(); }
+    engine::Button* AutoplayButton() const override { return _closeButton.Get(); }
     engine::Button* CancelButton() const override { return _closeButton.Get(); }
 
 private:

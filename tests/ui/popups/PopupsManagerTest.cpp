@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "ui/popups/ClaimRewardPopup.h"
 #include "ui/popups/MessagePopup.h"
+#include "ui/popups/PopupAutoplay.h"
 #include "ui/popups/PopupsFixture.h"
 #include "ui/popups/RateUsPopup.h"
 #include "ui/popups/RateUsStarButton.h"
@@ -167,6 +168,17 @@ TEST_F(PopupsManagerTest, LoaderShowsItsMessageAndHides) {
     popups->HideLoader();
     EXPECT_FALSE(layers.popups->Loader().ActiveSelf());
     EXPECT_EQ(layers.popups->LoaderMessage().GetText(), "");
+}
+
+TEST_F(PopupsManagerTest, AutoplayGoesOnPlayingAndNeverRetries) {
+    layers.popups->GetNode().AddComponent<PopupAutoplay>(*popups, [](const std::string& l) { return l == "RETRY"; });
+    std::vector<std::string> pressed;
+    popups->ShowExitGamePopup([&] { pressed.push_back("no"); popups->HidePopup(); }, [&] { pressed.push_back("yes"); });
+    popups->ShowClaimRewardPopup("Bonus", 10, [&] { pressed.push_back("claim"); popups->HidePopup(); });
+    popups->ShowMessagePopup("No answer", [&] { pressed.push_back("retry"); }, "RETRY");
+    Seconds(3);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"no", "claim"}));
+    EXPECT_NE(popups->CurrentPopup(), nullptr);
 }
 
 }  // namespace
