@@ -79,6 +79,8 @@ void SoundManager::ChangeMusicVolume() {
     _preferences.SetFloat(MusicVolumeKey, next);
 }
 
+void SoundManager::MuteMusicForNow(bool muted) { SetBgMusicVolume.Invoke(muted ? 0.0f : BgMusicVolume()); }
+
 void SoundManager::ChangeSFXVolume() {
     const float next = SFXSoundVolume() > 0 ? 0.0f : DefaultSfxVolume;
     SetSfxSoundVolume.Invoke(next);

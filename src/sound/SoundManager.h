@@ -37,6 +37,9 @@ public:
     void PlayLobbyMusic();
     void PlayGameplayMusic();
     void ChangeMusicVolume();
+    // Silences the music for a while (the game result) and brings the stored volume back; the stored
+    // preference is never written.
+    void MuteMusicForNow(bool muted);
     void ChangeSFXVolume();
 
     float SFXSoundVolume() const;

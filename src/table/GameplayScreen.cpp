@@ -16,6 +16,8 @@
 #include "table/CardItem.h"
 #include "table/DeckScriptableObject.h"
 #include "table/GameEndView.h"
+#include "table/OpponentHandView.h"
+#include "table/PlayerHandView.h"
 #include "ui/NumberFormat.h"
 #include "ui/Utils.h"
 
@@ -75,10 +77,10 @@ void GameplayScreen::Inject(std::unique_ptr<GameplayScreenController> controller
 void GameplayScreen::Initialize() {
     if (_initialized) return;
     _initialized = true;
-    _player = {_playerHandView, _playerSeatView, std::nullopt, false};
+    _player = {_playerHandView, _playerSeatView, std::nullopt, nullptr};
     _opponents.clear();
     for (std::size_t i = 0; i < _opponentHandView.size(); ++i)
-        _opponents.push_back({_opponentHandView[i], _opponentSeatView[i], std::nullopt, false});
+        _opponents.push_back({_opponentHandView[i], _opponentSeatView[i], std::nullopt, nullptr});
 
     if (_container && _c.safeAreaY) {
         const float y = _c.safeAreaY();
@@ -172,12 +174,29 @@ void GameplayScreen::SetNewGameState() {
     if (auto* deck = _deckTransform.Get(); deck && !_stakeStarted && !_canDeal) deck->Transform().SetLocalPosition({-1500, -1500, 0});
 }
 
+void GameplayScreen::SeatHand(Place& place, const UserInfo& info, bool isPlayer) {
+    place.userId = info.userId;
+    place.data = std::make_shared<BaseHandView::DataContainer>();
+    place.data->playedCardsTransform = _playedCardsPosition;
+    place.data->userInfo = info;
+    place.data->isFirstHandDealt = false;
+    if (Node* hand = place.hand.Get()) {
+        if (isPlayer) {
+            if (auto* view = hand->GetComponent<PlayerHandView>()) view->Initialize(place.data);
+        } else if (auto* view = hand->GetComponent<OpponentHandView>()) {
+            view->Initialize(place.data);
+        }
+    }
+    if (auto* seat = place.seat.Get()) Call(_c.seatPlayer, *seat, info);
+}
+
+void GameplayScreen::OpenHand(Place& place) {
+    if (place.data) place.data->isFirstHandDealt = true;
+}
+
 void GameplayScreen::SetPlayerInfo(const UserInfo& info) {
-    _player.userId = info.userId;
-    _player.isFirstHandDealt = false;
     if (auto* pile = _playedCardsPosition.Get(); pile && pile->Parent()) pile->Parent()->SetActive(true);
-    if (auto* hand = _player.hand.Get(); hand && _playedCardsPosition) Call(_c.seatHand, *hand, info, *_playedCardsPosition, true);
-    if (auto* seat = _player.seat.Get()) Call(_c.seatPlayer, *seat, info);
+    SeatHand(_player, info, true);
 }
 
 void GameplayScreen::SetOpponentInfo(const UserInfo& info, int index) {
@@ -186,11 +205,7 @@ void GameplayScreen::SetOpponentInfo(const UserInfo& info, int index) {
                    " is not on this table of " + std::to_string(_opponents.size()) + " opponent places; skipped");
         return;
     }
-    Place& place = _opponents[static_cast<std::size_t>(index)];
-    place.userId = info.userId;
-    place.isFirstHandDealt = false;
-    if (auto* hand = place.hand.Get(); hand && _playedCardsPosition) Call(_c.seatHand, *hand, info, *_playedCardsPosition, false);
-    if (auto* seat = place.seat.Get()) Call(_c.seatPlayer, *seat, info);
+    SeatHand(_opponents[static_cast<std::size_t>(index)], info, false);
     if (_isNewGame) SeatEntrance();
 }
 
@@ -294,8 +309,8 @@ Routine GameplayScreen::DealCardsToHand(Place* place, int count) {
         Call(_c.playSfx, CardPlace);
         co_await Wait(i % 2 == 0 ? 0.2 : 0.08);
     }
-    place->isFirstHandDealt = true;
-    if (auto* hand = place->hand.Get()) Call(_c.handDealt, *hand);
+    OpenHand(*place);
+    if (place->userId) HandDealt.Invoke(*place->userId);
     Call(_c.raiseFirstCardDealt);
     MoveDeckToPlayingPlace();
 }
@@ -476,12 +491,8 @@ void GameplayScreen::SetReconnectGameState(int deckCount) {
         Tweens::AnchorPosY(*seat, PlayerSeatPlayY, 0.4);
         Tweens::ScaleTo(*seat, 1.0f, 0.4);
     }
-    _player.isFirstHandDealt = true;
-    if (auto* hand = _player.hand.Get()) Call(_c.handDealt, *hand);
-    for (auto& p : _opponents) {
-        p.isFirstHandDealt = true;
-        if (auto* hand = p.hand.Get()) Call(_c.handDealt, *hand);
-    }
+    OpenHand(_player);
+    for (auto& p : _opponents) OpenHand(p);
     _held.Open();
 }
 

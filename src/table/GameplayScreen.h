@@ -15,6 +15,7 @@
 #include "engine/templates/TemplateBinder.h"
 #include "net/bodies/GameEventBodies.h"
 #include "net/bodies/WireEnums.h"
+#include "table/BaseHandView.h"
 #include "table/GameplayScreenController.h"
 #include "table/HeldEventQueue.h"
 #include "ui/BaseScreen.h"
@@ -50,10 +51,8 @@ public:
         Callback raiseFirstCardDealt;
         std::function<engine::Subscription(std::function<void(CardSuit)>)> observeShowWishedSuit;
         std::function<float()> safeAreaY;
-        // The hand and seat views seated at a place (their own Parts); `dealt` opens a hand's cards.
-        std::function<void(engine::Node& hand, const UserInfo&, engine::Node& pile, bool isPlayer)> seatHand;
+        // The seat view seated at a place (its own Part).
         std::function<void(engine::Node& seat, const UserInfo&)> seatPlayer;
-        std::function<void(engine::Node& hand)> handDealt;
         // A round is over: the hands and seats let their round go (hand scales, timers).
         std::function<void(engine::Node& screen)> roundEnded;
     };
@@ -94,6 +93,9 @@ public:
     void RoundEnded();
     void ShowGameEnd(const GameEndUserInfo* info, Callback onComplete);
 
+    // A hand's deal has ended (its cards may show), with the hand's owner.
+    engine::Event<int> HandDealt;
+
     // ---- read by tests, autoplay and dumps
     bool CanDeal() const { return _canDeal; }
     bool StartAnimFlowDone() const { return _startAnimFlowDone; }
@@ -120,8 +122,10 @@ private:
         engine::Ref<engine::Node> hand;
         engine::Ref<engine::Node> seat;
         std::optional<int> userId;
-        bool isFirstHandDealt = false;
+        std::shared_ptr<BaseHandView::DataContainer> data;  // shared with the hand view
     };
+    void SeatHand(Place& place, const UserInfo& info, bool isPlayer);
+    static void OpenHand(Place& place);
 
     void Subscribe();
     void SeatEntrance();

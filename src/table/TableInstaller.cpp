@@ -19,6 +19,12 @@
 #include "table/GameEndViewController.h"
 #include "table/GameplayScreen.h"
 #include "table/GameplayScreenController.h"
+#include "localization/LocalizationController.h"
+#include "sound/SoundManager.h"
+#include "table/WaitingPlayersPanel.h"
+#include "table/WantToReplayPanel.h"
+#include "ui/PanelsManager.h"
+#include "ui/PopupsManager.h"
 #include "ui/ScreenManager.h"
 
 namespace zob {
@@ -55,6 +61,25 @@ std::unique_ptr<GameplayScreenController> MakeGameFlow(Container& c) {
     k.updateUserCoins = [&user](int gold) { user.UpdateUserCoins(gold); };
     k.updateUserData = [&user](const UserUpdateResponseBody& b) { user.UpdateUserData(b); };
     k.gameToLobbyTransition = [&screens] { screens.GameToLobbyTransition(); };
+    if (auto* panels = c.Find<PanelsManager>()) {
+        k.hideWaitingPlayersPanel = [panels] { panels->HideWaitingPlayersPanel(); };
+        k.showWantToReplayPanel = [panels](bool won, auto done, auto replay, float seconds) {
+            panels->ShowWantToReplayPanel(won, std::move(done), std::move(replay), seconds);
+        };
+        k.hideWantToReplayPanel = [panels] { panels->HideWantToReplayPanel(); };
+    }
+    if (auto* popups = c.Find<PopupsManager>()) {
+        k.showExitGamePopup = [popups](auto no, auto yes) { popups->ShowExitGamePopup(std::move(no), std::move(yes)); };
+        k.hidePopup = [popups] { popups->HidePopup(); };
+        k.showMessagePopup = [popups](const std::string& key) {
+            auto* l = LocalizationController::Instance();
+            popups->ShowMessagePopup(l ? l->GetLocalizedTextByKey(key) : key, [popups] { popups->HidePopup(); }, "OK");
+        };
+    }
+    if (auto* sound = c.Find<SoundManager>()) {
+        k.playSfx = [sound](int id) { sound->PlaySFX(static_cast<SoundType>(id)); };
+        k.playSfxFromArray = [sound](int id, int index) { sound->PlaySfxFromArray(static_cast<SoundType>(id), index); };
+    }
     k.observeFocus = [&app](std::function<void(bool)> f) { return app.OnFocusChanged(std::move(f)); };
     k.now = LocalClockSeconds;
     k.reloadScene = [&app] { app.LoadScene(app.ActiveSceneName()); };
@@ -84,6 +109,11 @@ GameplayScreen::Collaborators ScreenCollaborators(Container& c) {
     };
     s.safeAreaY = [&engine] { return SafeArea::Of(engine).GetInsets().top; };
     s.seatPlayer = SeatByName;
+    if (auto* sound = c.Find<SoundManager>()) s.playSfx = [sound](int id) { sound->PlaySFX(static_cast<SoundType>(id)); };
+    if (auto* panels = c.Find<PanelsManager>())
+        s.showCoinsAnimation = [panels](Vec2 from, Vec2 to, int count, float seconds) {
+            panels->ShowCoinsAnimation(from, to, count, seconds);
+        };
     return s;
 }
 
@@ -93,6 +123,8 @@ void RegisterTableViews(Templates& templates) {
         if (auto* c = n.GetEngine().GetService<Container>()) screen.Inject(MakeGameFlow(*c), ScreenCollaborators(*c));
         return screen;
     });
+    templates.Register<WaitingPlayersPanel>("WaitingPlayersPanel");
+    templates.Register<WantToReplayPanel>("WantToReplayPanel");
     templates.Register("GameEndView", [](Node& n) -> Component& {
         auto& view = n.AddComponent<GameEndView>();
         if (auto* c = n.GetEngine().GetService<Container>()) {
@@ -101,7 +133,24 @@ void RegisterTableViews(Templates& templates) {
             k.playerLevel = [&user] { return user.AuthData().playerLevel; };
             k.gold = [&user] { return user.AuthData().playerCurrency.gold; };
             k.updateUserCoins = [&user](int gold) { user.UpdateUserCoins(gold); };
-            view.Inject(std::make_unique<GameEndViewController>(std::move(k)), {});
+            GameEndView::Collaborators v;
+            if (auto* sound = c->Find<SoundManager>()) {
+                v.musicVolume = [sound] { return sound->BgMusicVolume(); };
+                v.muteMusic = [sound](bool muted) { sound->MuteMusicForNow(muted); };
+                v.playSfx = [sound](int id) { sound->PlaySFX(static_cast<SoundType>(id)); };
+            }
+            if (auto* panels = c->Find<PanelsManager>()) {
+                v.coinsPanelPosition = [panels]() -> std::optional<Vec2> {
+                    auto* bar = panels->_coinsPanelRectTransform.Get();
+                    if (!bar) return std::nullopt;
+                    const Vec3 p = bar->Transform().Position();
+                    return Vec2{p.x, p.y};
+                };
+                v.showCoinsAnimation = [panels](Vec2 from, Vec2 to, int count, float seconds) {
+                    panels->ShowCoinsAnimation(from, to, count, seconds);
+                };
+            }
+            view.Inject(std::make_unique<GameEndViewController>(std::move(k)), std::move(v));
         }
         return view;
     });

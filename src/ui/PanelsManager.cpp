@@ -6,7 +6,10 @@
 #include "settings/RulesPanel.h"
 #include "settings/SettingsPanel.h"
 #include "settings/SettingsPanelController.h"
+#include "localization/LocalizationController.h"
 #include "sound/SoundManager.h"
+#include "table/WaitingPlayersPanel.h"
+#include "table/WantToReplayPanel.h"
 
 namespace zob {
 
@@ -79,6 +82,37 @@ void PanelsManager::HideKeptPanel(Ref<BasePanel>& keep) {
         AfterPanelHide.Invoke(current == nullptr || current->IsHiding());
     });
 }
+
+void PanelsManager::ShowWaitingPlayersPanel(bool showAnimationEnable, Callback onCancel, float timerSeconds,
+                                            int rateAmount, int playersCount) {
+    ShowKeptPanel(
+        "WaitingPlayersPanel", _waitingPlayersPanel,
+        [&](BasePanel& panel) {
+            if (auto* waiting = dynamic_cast<WaitingPlayersPanel*>(&panel))
+                waiting->Initialize(showAnimationEnable, std::move(onCancel), timerSeconds, rateAmount, playersCount,
+                                    [this] { _soundManager.PlaySFX(SoundType::PlopBubble); });
+        },
+        false);
+}
+
+void PanelsManager::HideWaitingPlayersPanel() { HideKeptPanel(_waitingPlayersPanel); }
+
+void PanelsManager::ShowWantToReplayPanel(bool won, Callback onCountDownDone, Callback onReplay, float timerSeconds) {
+    ShowKeptPanel(
+        "WantToReplayPanel", _wantToReplayPanel,
+        [&](BasePanel& panel) {
+            if (auto* replay = dynamic_cast<WantToReplayPanel*>(&panel)) {
+                auto localize = [](std::string_view key) {
+                    auto* l = LocalizationController::Instance();
+                    return l ? l->GetLocalizedTextByKey(key) : std::string(key);
+                };
+                replay->Initialize(won, std::move(onCountDownDone), std::move(onReplay), timerSeconds, localize);
+            }
+        },
+        false);
+}
+
+void PanelsManager::HideWantToReplayPanel() { HideKeptPanel(_wantToReplayPanel); }
 
 void PanelsManager::ShowRulesPanel() {
     ShowTemplatePanel(

@@ -53,6 +53,15 @@ public:
     // Hides a live kept panel, then reports whether the slot is empty. Nothing when it is gone.
     void HideKeptPanel(engine::Ref<BasePanel>& keep);
 
+    // The table's kept panels. The waiting panel's ticks play the bubble sound.
+    void ShowWaitingPlayersPanel(bool showAnimationEnable, Callback onCancel, float timerSeconds, int rateAmount,
+                                 int playersCount);
+    void HideWaitingPlayersPanel();
+    void ShowWantToReplayPanel(bool won, Callback onCountDownDone, Callback onReplay, float timerSeconds);
+    void HideWantToReplayPanel();
+    engine::Ref<BasePanel> _waitingPlayersPanel;
+    engine::Ref<BasePanel> _wantToReplayPanel;
+
     // The scene's first component of type T (inactive ones too), for the permanent bars.
     template <class T>
     T* FindScenePanel() const {

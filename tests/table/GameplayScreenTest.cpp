@@ -59,6 +59,7 @@ protected:
             return s;
         });
         screen = &templates.Instantiate<GameplayScreen>(templateName, Root("Screens"));
+        dealt = screen->HandDealt.Add([this](int id) { dealtAt[id == kMe ? "PlayerHand" : "Opponent" + std::to_string(id)] = Now(); });
         screen->Initialize();
     }
 
@@ -76,7 +77,6 @@ protected:
         s.localUserId = [] { return kMe; };
         s.cardByCode = [this](const std::string& code) { return deck->GetDataByCardCode(code); };
         s.playSfx = [this](int id) { sounds.push_back(id); };
-        s.handDealt = [this](Node& hand) { dealtAt[hand.Name()] = Now(); };
         s.raiseFirstCardDealt = [this] { ++firstCardDealt; };
         return s;
     }
@@ -121,6 +121,7 @@ protected:
     std::vector<std::string> log;
     std::vector<int> sounds;
     std::map<std::string, double> dealtAt;
+    Subscription dealt;
     int firstCardDealt = 0;
 };
 
