@@ -1,6 +1,7 @@
 #include "ui/PanelsView.h"
 
 #include "engine/anim/Tweens.h"
+#include "engine/app/SafeArea.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -42,6 +43,15 @@ void PanelsView::Inject(PanelsManager& manager) {
     }));
     _dimmer->SetEnabled(false);
     _bgCloseButton->GetNode().SetActive(false);
+}
+
+void PanelsView::Start() {
+    if (!_container) return;
+    // Panels stop below a notch or status bar at the top.
+    const float top = SafeArea::Of(GetEngine()).GetInsets().top;
+    Log::Info("Save area " + std::to_string(top));
+    auto& t = _container->Transform();
+    t.SetOffsetMax({t.OffsetMax().x, -top});
 }
 
 void PanelsView::DeInitialize() {

@@ -36,6 +36,7 @@ public:
     engine::Button& BgCloseButton() const { return *_bgCloseButton; }
 
 protected:
+    void Start() override;
     void OnDestroy() override { DeInitialize(); }
 
 private:

@@ -73,6 +73,17 @@ TEST_F(LocalizationControllerTest, MissingTextsAndShortFormatsShowTheKeyAndAreLo
     EXPECT_NE(errors[0].find("No Localization by key no-such-key for English language."), std::string::npos);
 }
 
+TEST_F(LocalizationControllerTest, TheDebugKeySwitchesToChineseOnlyWhenEnabled) {
+    localization->SetLocalizationLanguage(LocalizationLanguage::English);
+    ScriptedInputBackend::PressKey(engine, Key::P);
+    Frames(3);
+    EXPECT_EQ(localization->Language.Value(), LocalizationLanguage::English);
+    localization->EnableDebugKeys(engine);
+    ScriptedInputBackend::PressKey(engine, Key::P);
+    Frames(3);
+    EXPECT_EQ(localization->Language.Value(), LocalizationLanguage::China);
+}
+
 TEST(LocalizationFormat, PlaceholdersAreReplacedAndOtherBracesKept) {
     struct Case {
         const char* text;

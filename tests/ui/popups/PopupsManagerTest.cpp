@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/ClaimRewardPopup.h"
+#include "ui/popups/LevelUpPopup.h"
 #include "ui/popups/MessagePopup.h"
 #include "ui/popups/PopupAutoplay.h"
 #include "ui/popups/PopupsFixture.h"
@@ -168,6 +169,22 @@ TEST_F(PopupsManagerTest, LoaderShowsItsMessageAndHides) {
     popups->HideLoader();
     EXPECT_FALSE(layers.popups->Loader().ActiveSelf());
     EXPECT_EQ(layers.popups->LoaderMessage().GetText(), "");
+}
+
+TEST_F(PopupsManagerTest, LevelUpShowsTheLevelAndSpinsTheStarsInOneByOne) {
+    popups->ShowLevelUpPopup(12, 1500, {});
+    auto* popup = dynamic_cast<LevelUpPopup*>(popups->CurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->Stars().size(), 3u);
+    EXPECT_EQ(popup->GetNode().Find("Badge/Level")->GetComponent<Text>()->GetText(), "12");
+    Seconds(0.2 + 0.15);  // shown; the first star is on its way, the last has not left
+    EXPECT_GT(popup->Stars()[0]->Transform().LocalScale().x, 0.0f);
+    EXPECT_EQ(popup->Stars()[2]->Transform().LocalScale().x, 0.0f);
+    Seconds(2.0);
+    for (const auto& star : popup->Stars()) {
+        EXPECT_NEAR(star->Transform().LocalScale().x, 1.0f, 1e-3f);
+        EXPECT_NEAR(star->Transform().LocalRotation(), -360.0f, 1e-2f) << "a full turn";
+    }
 }
 
 TEST_F(PopupsManagerTest, AutoplayGoesOnPlayingAndNeverRetries) {
