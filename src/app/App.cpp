@@ -6,6 +6,8 @@
 
 #include "app/DemoScene.h"
 #include "app/SceneContextInstaller.h"
+#include "session/ConnectionKeeper.h"
+#include "session/LocalAccount.h"
 #include "app/SceneRendering.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioService.h"
@@ -29,14 +31,6 @@ constexpr const char* MainScene = "Main";
 std::filesystem::path SourceDir() {
     if (const char* dir = std::getenv("ZOB_SOURCE_DIR"); dir && *dir) return dir;
     return ZOB_SOURCE_DIR;
-}
-
-// Local account names become folder names: keep them to a plain, safe alphabet.
-bool IsSafeUserName(const std::string& name) {
-    if (name.empty() || name.size() > 64 || name.front() == '.') return false;
-    for (unsigned char c : name)
-        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.')) return false;
-    return true;
 }
 
 }  // namespace
@@ -68,6 +62,7 @@ App::App(AppSettings settings) : _settings(std::move(settings)) {}
 
 App::~App() {
     if (_application) _application->UnloadScene();
+    _keeper.reset();
     Utils::SetImageHttpClient(nullptr);
     _httpDrive.Dispose();
     if (_engine) {
@@ -80,12 +75,13 @@ App::~App() {
 bool App::PrepareDataDir() {
     _userDataDir = _settings.dataDir.empty() ? AppSettings::DefaultDataDir() : _settings.dataDir;
     if (!_settings.user.empty()) {
-        if (!IsSafeUserName(_settings.user)) {
-            _error = "--user takes letters, digits, '.', '_' and '-' only (up to 64)";
+        std::string why;
+        if (!LocalAccount::IsUsableName(_settings.user, why)) {
+            _error = "--user: " + why;
             return false;
         }
         // Each local account keeps its own session token and settings.
-        _userDataDir = _userDataDir / "users" / _settings.user;
+        _userDataDir = _userDataDir / "users" / LocalAccount::FileNameFor(_settings.user);
     }
     std::error_code ec;
     std::filesystem::create_directories(_userDataDir, ec);
@@ -131,6 +127,9 @@ bool App::Start() {
     _httpDrive = _http->DriveFrom(*_engine);
     _engine->SetService(_http);
     Utils::SetImageHttpClient(_http.get());
+
+    _keeper = std::make_shared<ConnectionKeeper>(*_engine, *_application, MainScene, _http.get(), _settings.apiUrl);
+    _engine->SetService(_keeper);
 
     if (_settings.demo)
         _application->RegisterScene(MainScene, [assets](Engine& e) { return DemoScene::StartUp(e, assets); });

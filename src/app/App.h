@@ -19,6 +19,8 @@ class RenderSurface;
 
 namespace zob {
 
+class ConnectionKeeper;
+
 // The composition root of the client process: settings, log, engine, platform services,
 // then the first scene; runs the main loop and reports the exit status.
 class App {
@@ -60,6 +62,7 @@ private:
     std::shared_ptr<engine::AudioService> _audio;
     std::shared_ptr<engine::Application> _application;
     std::shared_ptr<engine::HttpClient> _http;
+    std::shared_ptr<ConnectionKeeper> _keeper;
     engine::Subscription _httpDrive;
     engine::RenderSurface* _surface = nullptr;  // owned by the engine's render backend
     bool _started = false;

@@ -17,6 +17,9 @@
 #include "net/Lumbermill.h"
 #include "net/NetworkService.h"
 #include "session/AdsService.h"
+#include "session/ConnectionKeeper.h"
+#include "session/LocalAccount.h"
+#include "session/PavendriSDK.h"
 #include "session/PushNotificationService.h"
 #include "session/ReportingService.h"
 #include "session/SandboxStore.h"
@@ -25,6 +28,9 @@
 #include "session/SocialService.h"
 #include "session/UserService.h"
 #include "ui/EventSystemManager.h"
+#include "ui/LoadingScreen.h"
+#include "ui/LoadingScreenController.h"
+#include "session/RewardedVideoPopup.h"
 #include "ui/PlaceholderScreen.h"
 #include "ui/ScreenManager.h"
 
@@ -66,6 +72,11 @@ struct SceneContext {
     }
 };
 
+// Subscriptions between scene parts and the process, let go with the scene (before the services).
+struct SceneLinks {
+    std::vector<Subscription> items;
+};
+
 bool TemplateExists(Engine& engine, const std::string& name) {
     std::error_code ec;
     return std::filesystem::exists(Templates::Of(engine).GetResources().Root() / "templates" / (name + ".json"), ec);
@@ -73,6 +84,33 @@ bool TemplateExists(Engine& engine, const std::string& name) {
 
 void RegisterShellViews(Templates& templates) {
     if (!templates.IsRegistered("PlaceholderScreen")) templates.Register<PlaceholderScreen>("PlaceholderScreen");
+    if (!templates.IsRegistered("LoadingScreen")) templates.Register<LoadingScreen>("LoadingScreen");
+    if (!templates.IsRegistered("RewardedVideoPopup")) templates.Register<RewardedVideoPopup>("RewardedVideoPopup");
+}
+
+// Until the popups manager is bound, the start-up's messages go to the log.
+LoadingScreenController::Dialogs LoggedDialogs() {
+    LoadingScreenController::Dialogs d;
+    d.message = [](const std::string& message, const std::string& button, std::function<void()>) {
+        Log::Error("Popup: " + message + " [" + button + "]");
+    };
+    d.retryOrQuit = [](const std::string& message, std::function<void()>, std::function<void()>) {
+        Log::Error("Popup: " + message + " [RETRY] [QUIT]");
+    };
+    d.serverWorks = [] { Log::Error("Popup: the server is under maintenance"); };
+    return d;
+}
+
+void BindShellControllers(Container& c) {
+    c.BindFactory<LoadingScreenController>([](Container& k) {
+        LoadingScreenController::Collaborators parts{
+            k.Get<Engine>(),           k.Get<Application>(),  k.Get<NetworkService>(), k.Get<UserService>(),
+            k.Get<ScreenManager>(),    k.Get<PavendriSDK>(),  k.Get<ReportingService>(),
+            k.Get<PushNotificationService>()};
+        parts.keeper = k.Find<ConnectionKeeper>();
+        parts.dialogs = LoggedDialogs();
+        return std::make_unique<LoadingScreenController>(std::move(parts));
+    });
 }
 
 }  // namespace
@@ -95,6 +133,8 @@ void SceneContextInstaller::InstallBindings(Container& c, Engine& engine, const 
     c.Bind(std::shared_ptr<AppSettings>(&Need<AppSettings>(engine, "settings"), [](AppSettings*) {}));
     c.Bind(std::shared_ptr<Preferences>(&preferences, [](Preferences*) {}));
     c.Bind(std::shared_ptr<Application>(&application, [](Application*) {}));
+    if (auto* keeper = engine.GetService<ConnectionKeeper>())
+        c.Bind(std::shared_ptr<ConnectionKeeper>(keeper, [](ConnectionKeeper*) {}));
 
     // ---- services
     c.Bind(std::make_shared<ReportingService>());
@@ -107,6 +147,10 @@ void SceneContextInstaller::InstallBindings(Container& c, Engine& engine, const 
     auto& network = c.Bind(std::make_shared<NetworkService>(net, PlatformOf(application), preferences, http,
                                                             engine.Queue(), timer));
     network.CloseOnQuit(engine.QuitRequested);
+    if (auto* keeper = c.Find<ConnectionKeeper>()) {
+        auto& links = c.Bind(std::make_shared<SceneLinks>());
+        links.items.push_back(network.ConnectionLost.Add([keeper](const std::string& why) { keeper->ConnectionLost(why); }));
+    }
     auto& userService = c.Bind(std::make_shared<UserService>(engine));
     if (settings.debugKeys) userService.EnableDebugKeys();
     // Purchases on a desktop go through the sandbox store; receipts wait beside the preferences.
@@ -116,6 +160,13 @@ void SceneContextInstaller::InstallBindings(Container& c, Engine& engine, const 
     c.Bind(std::make_shared<AdsService>());
     c.Bind(std::make_shared<SignalService>());
     c.Bind(std::make_shared<PushNotificationService>(settings.pushAppId));
+    // The publisher's account and videos: a local account of our own on a desktop.
+    PavendriSDK::Settings sdk;
+    const std::string player = settings.user.empty() ? LocalAccount::LoginName() : settings.user;
+    sdk.accountFile = settings.dataDir / "accounts" / (LocalAccount::FileNameFor(player) + ".json");
+    sdk.displayName = player;
+    sdk.videoSeconds = settings.videoSeconds;
+    c.Bind(std::make_shared<PavendriSDK>(engine, sdk));
 
     // ---- managers
     c.Bind(std::make_shared<EventSystemManager>(engine));
@@ -123,6 +174,7 @@ void SceneContextInstaller::InstallBindings(Container& c, Engine& engine, const 
 
     // ---- controllers and views, by subsystem
     RegisterShellViews(Templates::Of(engine));
+    BindShellControllers(c);
     InstallPopups(c);
     InstallPanels(c);
     InstallLobby(c);
@@ -145,10 +197,7 @@ void SceneContextInstaller::BuildScene(Container& c, Engine& engine) {
         return &node;
     };
     place("LobbyScreen", ScreenManager::LobbyScreenName, "Lobby");
-    Node* loading = place("LoadingScreen", ScreenManager::LoadingScreenName, "Loading");
-    // A placeholder loading screen is visible from the start.
-    if (!TemplateExists(engine, "LoadingScreen"))
-        if (auto* view = loading->GetComponent<PlaceholderScreen>()) view->Show();
+    place("LoadingScreen", ScreenManager::LoadingScreenName, "Loading");
 }
 
 }  // namespace zob

@@ -243,6 +243,33 @@ void NetworkService::SubscribeRoomChannel(const std::string& roomId, std::functi
     });
 }
 
+void NetworkService::SubscribeRoomChannel(const std::string& roomId, std::function<void()> onSubscribe,
+                                          std::function<void(const std::string& error)> onRefused) {
+    Lumbermill::Log("SubscribeRoom");
+    if (!_socket) {
+        Lumbermill::LogError("SubscribeRoomChannel before the realtime channel started");
+        if (onRefused) onRefused("the realtime channel is not started");
+        return;
+    }
+    std::shared_ptr<Channel> client;
+    {
+        std::lock_guard lock(_channelMutex);
+        _roomId = roomId;
+        _roomServerChannel = _socket->CreateChannel(fmt::format("room_{}_server", roomId));
+        _roomClientChannel = _socket->CreateChannel(fmt::format("room_{}_client", roomId));
+        client = _roomClientChannel;
+    }
+    client->Subscribe([onSubscribe = std::move(onSubscribe), onRefused = std::move(onRefused)](
+                          const std::string& name, const std::string& error, const std::string& data) {
+        Lumbermill::Log(fmt::format("New room  name = {0} error {1}  data= = {2}", name, error, data));
+        if (!error.empty()) {
+            if (onRefused) onRefused(error);
+            return;
+        }
+        if (onSubscribe) onSubscribe();
+    });
+}
+
 void NetworkService::CloseRoomChannels() {
     for (WebSocketEvents id : RoomSlots()) _eventStreams.Clear(id);
     std::shared_ptr<Channel> client, server;
@@ -286,7 +313,17 @@ void NetworkService::PublishRoom(std::string bodyJson) {
 }
 
 void NetworkService::DisconnectSocket() {
+    _disconnectAsked = true;
     if (_socket) _socket->Disconnect();
+}
+
+void NetworkService::ReportConnectionLost(std::string what) {
+    if (_disconnectAsked) return;
+    std::weak_ptr<int> alive = _alive;
+    // Transport errors may quote the address, which carries the session token.
+    _mainThread.Post([this, alive, what = Lumbermill::Redact(what)] {
+        if (!alive.expired() && !_disconnectAsked) ConnectionLost.Invoke(what);
+    });
 }
 
 void NetworkService::CloseOnQuit(engine::Event<>& quitRequested) {
@@ -334,10 +371,12 @@ void NetworkService::SocketListener::OnConnected(Socket&) {
 
 void NetworkService::SocketListener::OnDisconnected(Socket&, int code, const std::string& reason) {
     _owner._mainThread.Post(weak_from_this(), [this, code, reason] { OnDisconnect.Invoke(code, reason); });
+    _owner.ReportConnectionLost(fmt::format("closed {} {}", code, reason));
 }
 
 void NetworkService::SocketListener::OnConnectError(Socket&, const std::string& message) {
     Lumbermill::Log("OnConnectionError " + message);
+    _owner.ReportConnectionLost("error " + message);
 }
 
 void NetworkService::SocketListener::OnAuthentication(Socket&, bool) {}

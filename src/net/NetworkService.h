@@ -81,12 +81,18 @@ public:
     // ---- realtime channel
     void StartSocket(const std::string& jwt, int userId);
     void SubscribeRoomChannel(const std::string& roomId, std::function<void()> onSubscribe);
+    // The same, with the refusal told as well; both run on the socket's thread.
+    void SubscribeRoomChannel(const std::string& roomId, std::function<void()> onSubscribe,
+                              std::function<void(const std::string& error)> onRefused);
     void CloseRoomChannels();
     template <class B>
     void SendUserChannelEvent(const B& body) { PublishUser(ToJsonText(body)); }
     template <class B>
     void SendRoomChannelEvent(const B& body) { PublishRoom(ToJsonText(body)); }
     void DisconnectSocket();
+    // Raised on the main thread when the socket closes or cannot connect without DisconnectSocket
+    // having been called (the server went away), with what happened.
+    engine::Event<const std::string&> ConnectionLost;
     // The application quitting closes the connection.
     void CloseOnQuit(engine::Event<>& quitRequested);
     std::string RoomId() const;
@@ -196,6 +202,8 @@ private:
     std::string _roomId;
 
     engine::Subscription _quitSubscription;
+    std::atomic<bool> _disconnectAsked{false};
+    void ReportConnectionLost(std::string what);
     std::shared_ptr<SocketListener> _listener;
     std::unique_ptr<Socket> _socket;  // last: its network thread stops before the rest goes away
 };

@@ -1,0 +1,56 @@
+#include "session/PavendriSDK.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/templates/Templates.h"
+#include "session/LocalAccount.h"
+#include "session/RewardedVideoPopup.h"
+
+namespace zob {
+
+PavendriSDK::PavendriSDK(engine::Engine& engine, Settings settings) : _engine(engine), _settings(std::move(settings)) {}
+
+PavendriSDK::~PavendriSDK() {
+    *_alive = false;
+    std::lock_guard lock(_mutex);
+    if (_initThread.joinable()) _initThread.join();
+}
+
+void PavendriSDK::Init(std::shared_ptr<IInitListener> listener) {
+    std::lock_guard lock(_mutex);
+    if (_initThread.joinable()) _initThread.join();  // a second start waits for the first
+    _initThread = std::thread([file = _settings.accountFile, name = _settings.displayName, listener = std::move(listener)] {
+        LocalAccount account;
+        std::string error;
+        if (!LocalAccount::LoadOrCreate(file, name, account, error)) {
+            if (listener) listener->onInitializeFailed(error);
+            return;
+        }
+        if (listener) listener->onInitialized({account.userId, account.userName, account.userToken});
+    });
+}
+
+void PavendriSDK::RewardedVideoAd(std::shared_ptr<IAdsListener> listener) {
+    engine::Node& layer = _engine.GetScene().Layer(engine::SceneLayer::Popups);
+    RewardedVideoPopup* popup = nullptr;
+    try {
+        popup = &engine::Templates::Of(_engine).Instantiate<RewardedVideoPopup>("RewardedVideoPopup", layer);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("PavendriSDK: no video to show: ") + e.what());
+        return;
+    }
+    auto& queue = _engine.Queue();
+    std::weak_ptr<bool> alive = _alive;
+    // The listener hears in the next frame, as the platform's SDK would tell it.
+    auto later = [&queue, alive, listener](void (IAdsListener::*call)()) {
+        queue.Post([alive, listener, call] {
+            if (!alive.expired() && listener) ((*listener).*call)();
+        });
+    };
+    later(&IAdsListener::onAdsLoaded);
+    popup->Play(_settings.videoSeconds, [later] { later(&IAdsListener::onAdsComplete); });
+}
+
+}  // namespace zob

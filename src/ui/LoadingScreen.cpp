@@ -1,0 +1,84 @@
+#include "ui/LoadingScreen.h"
+
+#include "app/Container.h"
+#include "engine/anim/Tweens.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "ui/LoadingScreenController.h"
+#include "ui/ScreenManager.h"
+
+namespace zob {
+
+using namespace engine;
+
+void LoadingScreen::BindTemplate(TemplateBinder& binder) {
+    binder.Bind(_loadingBar, "_loadingBar");
+    binder.Bind(_loading, "_loading");
+    binder.Bind(_loader, "_loader");
+    binder.Bind(_appleLoginLayout, "_appleLoginLayout");
+    binder.Bind(_googleLoginLayout, "_googleLoginLayout");
+    binder.Bind(_fbAppleLayoutButton, "_fbAppleLayoutButton");
+    binder.Bind(_fbGoogleLayoutButton, "_fbGoogleLayoutButton");
+    binder.Bind(_gmailButton, "_gmailButton");
+    binder.Bind(_appleButton, "_appleButton");
+    binder.Bind(_tempUserButton, "_tempUserButton");
+}
+
+void LoadingScreen::Inject(std::unique_ptr<LoadingScreenController> controller, ScreenManager* screenManager) {
+    _controller = std::move(controller);
+    _screenManager = screenManager;
+}
+
+void LoadingScreen::Awake() {
+    BaseScreen::Awake();
+    if (_controller) return;
+    if (auto* container = GetEngine().GetService<Container>(); container && container->HasFactory<LoadingScreenController>()) {
+        _controller = container->Make<LoadingScreenController>();
+        _screenManager = container->Find<ScreenManager>();
+    }
+}
+
+void LoadingScreen::Start() {
+    if (auto* app = GetEngine().GetService<Application>()) app->SetTargetFrameRate(60);
+    if (!_controller) {
+        Log::Error("LoadingScreen: no controller");
+        return;
+    }
+    _controller->Initialize();
+    _disposables.Add(_controller->OnLoadingProgressUpdate.Add([this](float p) { StartRoutine(FillBar(p)); }));
+    ShowLoginLayout();
+    _controller->CheckAppForUpdate();
+}
+
+void LoadingScreen::OnDestroy() { _disposables.Dispose(); }
+
+void LoadingScreen::ShowLoginLayout() {
+    Node* layout = Application::GetPlatform() == Platform::Android ? _googleLoginLayout.Get() : _appleLoginLayout.Get();
+    if (!layout) return;
+    layout->SetActive(true);
+    Ref<Image> loader = _loader;
+    Tweens::ScaleTo(*layout, 1.0f, LayoutScaleSeconds).SetEase(Ease::Linear).OnComplete([loader] {
+        if (auto* l = loader.Get()) Tweens::FadeTo(*l, 0.f, LoaderFadeSeconds);
+    });
+}
+
+Routine LoadingScreen::FillBar(float progress) {
+    while (progress == 0) co_await NextFrame();
+    if (auto* loader = _loader.Get()) Tweens::FadeTo(*loader, 0.f, LoaderFadeSeconds);
+    if (auto* loading = _loading.Get()) loading->SetActive(true);
+    while (auto* bar = _loadingBar.Get()) {
+        // A fill that never lands on the report (0.5) keeps rising to full and then has no effect.
+        if (bar->FillAmount() == progress) {
+            if (_controller) _controller->OnLoadingFinish();
+            co_return;
+        }
+        bar->SetFillAmount(bar->FillAmount() + FillStep);
+        co_await Wait(FillWait);
+    }
+}
+
+}  // namespace zob

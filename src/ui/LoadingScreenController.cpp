@@ -1,0 +1,248 @@
+#include "ui/LoadingScreenController.h"
+
+#include <fmt/format.h>
+
+#include "session/ConnectionKeeper.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "net/NetworkService.h"
+#include "net/bodies/SendBodies.h"
+#include "session/PushNotificationService.h"
+#include "session/ReportingService.h"
+#include "session/UserService.h"
+#include "ui/ScreenManager.h"
+
+namespace zob {
+
+using namespace engine;
+
+// Reports arrive on the SDK's thread: they are handed to the main thread, where the controller
+// (if it still exists) takes them before any request is made.
+class LoadingScreenController::SdkListener : public PavendriSDK::IInitListener {
+public:
+    SdkListener(MainThreadQueue& queue, LoadingScreenController& owner)
+        : _queue(queue), _owner(&owner), _alive(owner.LifeToken()) {}
+
+    void onInitialized(const PavendriSDK::UserInfo& userInfo) override {
+        Post([userInfo](LoadingScreenController& c) { c.OnSdkInitialized(userInfo); });
+    }
+    void onInitializeFailed(const std::string& message) override {
+        Post([message](LoadingScreenController& c) { c.OnSdkFailed(message); });
+    }
+
+private:
+    void Post(std::function<void(LoadingScreenController&)> work) {
+        _queue.Post([owner = _owner, alive = _alive, work = std::move(work)] {
+            if (auto token = alive.lock(); token && token->alive) work(*owner);
+        });
+    }
+
+    MainThreadQueue& _queue;
+    LoadingScreenController* _owner;  // read on the main thread only, after the liveness check
+    std::weak_ptr<engine::detail::LifeToken> _alive;
+};
+
+template <class... A>
+std::function<void(A...)> LoadingScreenController::Guarded(std::type_identity_t<std::function<void(A...)>> fn) {
+    std::weak_ptr<engine::detail::LifeToken> alive = LifeToken();
+    return [alive, fn = std::move(fn)](A... args) {
+        if (auto token = alive.lock(); token && token->alive) fn(args...);
+    };
+}
+
+LoadingScreenController::LoadingScreenController(Collaborators collaborators) : _c(std::move(collaborators)) {}
+
+LoadingScreenController::~LoadingScreenController() {
+    _noAnswer.Cancel();
+    _disposables.Dispose();
+}
+
+void LoadingScreenController::Initialize() {
+    MainThreadQueue& queue = _c.engine.Queue();
+    _disposables.Add(_c.network.Observe<WebSocketEvents::WelcomeUserCb>(
+        [this](const WelcomeUserCallbackBody& body) { WelcomeUserCallback(body); }));
+    _disposables.Add(_c.network.Observe<WebSocketEvents::ReconnectGameState>(
+        [](const ReconnectGameStateBody&) { Log::Info("RECONNECT STATE ++++++++"); }));
+    // Any start-up that has not reached the server by then says so instead of waiting for ever.
+    _noAnswer = _c.engine.Routines().After(NoAnswerSeconds, [this] { OnNoAnswer(); }, this);
+    _sdkListener = std::make_shared<SdkListener>(queue, *this);
+    _c.sdk.Init(_sdkListener);
+}
+
+void LoadingScreenController::CheckAppForUpdate() {
+    _c.network.CheckImmediatelyUpdate(
+        Guarded<const CheckImmediatelyUpdateData&>([this](const CheckImmediatelyUpdateData& answer) {
+            if (!answer.updateAvailable || !_c.dialogs.message) return;
+            if (answer.force) {
+                _c.dialogs.message(ForcedUpdateText, "UPDATE", [this, url = answer.url] {
+                    Log::Info("Update: opening " + url);
+                    _c.application.OpenUrl(url);  // only http and https are opened
+                    Quit();
+                });
+            } else {
+                _c.dialogs.message(NewVersionText, "OK", {});
+            }
+        }),
+        Guarded<int, const std::string&>([this](int status, const std::string&) {
+            if (status == 503 && _c.dialogs.serverWorks) _c.dialogs.serverWorks();
+        }));
+}
+
+void LoadingScreenController::OnSdkInitialized(const PavendriSDK::UserInfo& user) {
+    if (_stopped) return;
+    Log::Info("PAVENDRI INIT");
+    Log::Info("username = " + user.userName + "   userId = " + user.userId);
+    AuthRequestBody body;
+    body.name = user.userName;
+    body.uid = user.userId;
+    Authenticate(std::move(body));
+}
+
+void LoadingScreenController::OnSdkFailed(const std::string& message) {
+    Log::Error("Account: " + message);
+    ShowRetryOrQuit(message);
+}
+
+void LoadingScreenController::Authenticate(AuthRequestBody body) {
+    _c.network.UserAuth(std::move(body),
+                        Guarded<const AuthResponseBody&>([this](const AuthResponseBody& b) { OnUserAuthSuccess(b); }),
+                        Guarded<int, const std::string&>([this](int s, const std::string& m) { OnUserAuthFail(s, m); }));
+}
+
+void LoadingScreenController::OnUserAuthSuccess(const AuthResponseBody& body) {
+    if (_stopped) return;
+    _c.userService.SetAuthData(body);
+    _c.network.StartSocket(body.jwt, body.userId);
+    OnLoadingProgressUpdate.Invoke(0.5f);
+    _c.network.GetRooms(Guarded<const RoomsResponse&>([this](const RoomsResponse& rooms) {
+                            OnLoadingSuccess.Invoke();
+                            _c.userService.SetRoomsData(rooms);
+                            _c.screenManager.InitializeMainSceneScreens(rooms);
+                            _roomsArrived = true;
+                            TryFinish();
+                        }),
+                        Guarded<int, const std::string&>([this](int status, const std::string& message) {
+                            Log::Error(fmt::format("Rooms request failed: {} {}", status, message));
+                            StopWaiting();
+                            if (_c.dialogs.message)
+                                _c.dialogs.message(fmt::format("The tables could not be loaded ({} {})", status, message),
+                                                   "QUIT", [this] { Quit(); });
+                            OnLoadingFail.Invoke();
+                        }));
+    _c.network.GetStoreItems(Guarded<const StoreItemsResponse&>([this](const StoreItemsResponse& store) {
+                                 _c.userService.SetStoreData(store);
+                                 if (_c.initializeStore) _c.initializeStore(store);
+                             }),
+                             [](int, const std::string&) {});  // the store only stays closed for purchases
+    _c.reporting.SetUserId(body.userId);
+    _c.push.SetOneSignalExternalId(body.userId);
+}
+
+void LoadingScreenController::OnUserAuthFail(int status, const std::string& message) {
+    if (_stopped) return;
+    if (status == 401) {
+        ShowRetryOrQuit("The server refused the sign-in (401)");
+        OnLoadingFail.Invoke();
+        return;
+    }
+    // Coming back after a lost connection: the server may still be starting; try again later.
+    if (_c.keeper && _c.keeper->IsReconnecting() && (status == 502 || status == 503 || status == 504)) {
+        StopWaiting();
+        _c.keeper->ConnectionLost(fmt::format("sign-in answered {}", status));
+        return;
+    }
+    StopWaiting();
+    if (_c.dialogs.message) _c.dialogs.message(status == 502 ? ServerIssueText : message, "QUIT", [this] { Quit(); });
+    OnLoadingFail.Invoke();
+}
+
+void LoadingScreenController::WelcomeUserCallback(const WelcomeUserCallbackBody& body) {
+    Log::Info("WELCOME USER CB");
+    if (_welcomeArrived) return;  // a later welcome starts nothing new
+    _welcomeArrived = true;
+    if (_c.keeper) _c.keeper->Connected();
+    if (body.data) {
+        _isReconnectState = true;
+        _c.userService.SetRoomId(body.data->roomId);
+        _c.userService.SetRoomType(body.data->roomType);
+        _subscriptionPending = true;
+        MainThreadQueue& queue = _c.engine.Queue();
+        std::weak_ptr<engine::detail::LifeToken> alive = LifeToken();
+        // The answer comes on the socket's thread: take it on the main one.
+        auto answer = [&queue, alive, this](bool accepted) {
+            queue.Post([alive, this, accepted] {
+                if (auto token = alive.lock(); token && token->alive) OnRoomSubscribed(accepted);
+            });
+        };
+        _c.network.SubscribeRoomChannel(
+            body.data->roomId, [answer] { answer(true); }, [answer](const std::string&) { answer(false); });
+    } else {
+        _isReconnectState = false;
+    }
+    OnLoadingProgressUpdate.Invoke(1.f);
+    TryFinish();
+}
+
+void LoadingScreenController::OnRoomSubscribed(bool accepted) {
+    _subscriptionPending = false;
+    if (accepted) {
+        SayHelloReconnectBody hello;
+        hello.userId = _c.userService.UserId();
+        hello.roomId = _c.userService.RoomId();
+        _c.network.SendRoomChannelEvent(hello);
+    } else {
+        // Without the room's events the table would stay empty: the lobby instead.
+        Log::Warning("The room of the resumed game refused the subscription; going to the lobby");
+        _isReconnectState = false;
+        _c.network.CloseRoomChannels();
+    }
+    TryFinish();
+}
+
+void LoadingScreenController::OnLoadingFinish() {
+    _finishRequested = true;
+    TryFinish();
+}
+
+void LoadingScreenController::TryFinish() {
+    if (_finished || _stopped || !_finishRequested || !_welcomeArrived || !_roomsArrived || _subscriptionPending) return;
+    _finished = true;
+    _noAnswer.Cancel();
+    Log::Info(std::string("FINISH ") + (_isReconnectState ? "True" : "False"));
+    if (_isReconnectState) {
+        _c.screenManager.LoadingToGameplayTransition();
+    } else {
+        _c.screenManager.LoadingToLobbyTransition();
+        // A resumed game keeps the table's music.
+        if (_c.playLobbyMusic) _c.playLobbyMusic();
+    }
+}
+
+void LoadingScreenController::OnNoAnswer() {
+    if (_finished || _stopped) return;
+    if (_welcomeArrived && _roomsArrived && !_subscriptionPending) return;  // only the bar is still running
+    if (_c.keeper && _c.keeper->IsReconnecting()) {
+        StopWaiting();
+        _c.keeper->ConnectionLost("no answer from the server");
+        return;
+    }
+    ShowRetryOrQuit(fmt::format("The server does not answer (no answer in {:.0f} seconds)", NoAnswerSeconds));
+}
+
+void LoadingScreenController::StopWaiting() {
+    _stopped = true;
+    _noAnswer.Cancel();
+}
+
+void LoadingScreenController::ShowRetryOrQuit(const std::string& message) {
+    StopWaiting();
+    if (_c.dialogs.retryOrQuit) _c.dialogs.retryOrQuit(message, [this] { Reload(); }, [this] { Quit(); });
+    else Log::Error("Start-up stopped: " + message);
+}
+
+void LoadingScreenController::Quit() { _c.application.Quit(); }
+
+void LoadingScreenController::Reload() { _c.application.LoadScene(_c.sceneName); }
+
+}  // namespace zob
