@@ -317,14 +317,6 @@ void NetworkService::DisconnectSocket() {
     if (_socket) _socket->Disconnect();
 }
 
-void NetworkService::ReportConnectionLost(std::string what) {
-    if (_disconnectAsked) return;
-    std::weak_ptr<int> alive = _alive;
-    // Transport errors may quote the address, which carries the session token.
-    _mainThread.Post([this, alive, what = Lumbermill::Redact(what)] {
-        if (!alive.expired() && !_disconnectAsked) ConnectionLost.Invoke(what);
-    });
-}
 
 void NetworkService::CloseOnQuit(engine::Event<>& quitRequested) {
     _quitSubscription = quitRequested.Add([this] { DisconnectSocket(); });
@@ -369,14 +361,22 @@ void NetworkService::SocketListener::OnConnected(Socket&) {
     _owner._mainThread.Post(weak_from_this(), [this] { OnConnect.Invoke(); });
 }
 
+void NetworkService::SocketListener::ReportConnectionLost(std::string what) {
+    if (_owner._disconnectAsked) return;
+    // Transport errors may quote the address, which carries the session token.
+    _owner._mainThread.Post(weak_from_this(), [this, what = Lumbermill::Redact(what)] {
+        if (!_owner._disconnectAsked) _owner.ConnectionLost.Invoke(what);
+    });
+}
+
 void NetworkService::SocketListener::OnDisconnected(Socket&, int code, const std::string& reason) {
     _owner._mainThread.Post(weak_from_this(), [this, code, reason] { OnDisconnect.Invoke(code, reason); });
-    _owner.ReportConnectionLost(fmt::format("closed {} {}", code, reason));
+    ReportConnectionLost(fmt::format("closed {} {}", code, reason));
 }
 
 void NetworkService::SocketListener::OnConnectError(Socket&, const std::string& message) {
     Lumbermill::Log("OnConnectionError " + message);
-    _owner.ReportConnectionLost("error " + message);
+    ReportConnectionLost("error " + message);
 }
 
 void NetworkService::SocketListener::OnAuthentication(Socket&, bool) {}

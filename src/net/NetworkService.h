@@ -143,6 +143,8 @@ public:
         void OnConnected(Socket& socket) override;
         void OnDisconnected(Socket& socket, int code, const std::string& reason) override;
         void OnConnectError(Socket& socket, const std::string& message) override;
+        // Raises ConnectionLost on the main thread unless the close was asked for.
+        void ReportConnectionLost(std::string what);
         void OnAuthentication(Socket& socket, bool isAuthenticated) override;
         void OnSetAuthToken(const std::string& token, Socket& socket) override;
 
@@ -203,7 +205,6 @@ private:
 
     engine::Subscription _quitSubscription;
     std::atomic<bool> _disconnectAsked{false};
-    void ReportConnectionLost(std::string what);
     std::shared_ptr<SocketListener> _listener;
     std::unique_ptr<Socket> _socket;  // last: its network thread stops before the rest goes away
 };
