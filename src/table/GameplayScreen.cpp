@@ -180,7 +180,9 @@ void GameplayScreen::SeatHand(Place& place, const UserInfo& info, bool isPlayer)
     place.data->playedCardsTransform = _playedCardsPosition;
     place.data->userInfo = info;
     place.data->isFirstHandDealt = false;
-    if (Node* hand = place.hand.Get()) {
+    if (Node* hand = place.hand.Get(); hand && _c.seatHand && _playedCardsPosition) {
+        _c.seatHand(*hand, info, *_playedCardsPosition, isPlayer);
+    } else if (hand) {
         if (isPlayer) {
             if (auto* view = hand->GetComponent<PlayerHandView>()) view->Initialize(place.data);
         } else if (auto* view = hand->GetComponent<OpponentHandView>()) {
@@ -192,6 +194,7 @@ void GameplayScreen::SeatHand(Place& place, const UserInfo& info, bool isPlayer)
 
 void GameplayScreen::OpenHand(Place& place) {
     if (place.data) place.data->isFirstHandDealt = true;
+    if (Node* hand = place.hand.Get()) Call(_c.handDealt, *hand);
 }
 
 void GameplayScreen::SetPlayerInfo(const UserInfo& info) {

@@ -51,8 +51,11 @@ public:
         Callback raiseFirstCardDealt;
         std::function<engine::Subscription(std::function<void(CardSuit)>)> observeShowWishedSuit;
         std::function<float()> safeAreaY;
-        // The seat view seated at a place (its own Part).
+        // The hand and seat views seated at a place (their own Parts); `handDealt` opens a hand's cards.
+        // Without seatHand, a hand view already in the place is initialised directly.
+        std::function<void(engine::Node& hand, const UserInfo&, engine::Node& pile, bool isPlayer)> seatHand;
         std::function<void(engine::Node& seat, const UserInfo&)> seatPlayer;
+        std::function<void(engine::Node& hand)> handDealt;
         // A round is over: the hands and seats let their round go (hand scales, timers).
         std::function<void(engine::Node& screen)> roundEnded;
     };
@@ -125,7 +128,7 @@ private:
         std::shared_ptr<BaseHandView::DataContainer> data;  // shared with the hand view
     };
     void SeatHand(Place& place, const UserInfo& info, bool isPlayer);
-    static void OpenHand(Place& place);
+    void OpenHand(Place& place);
 
     void Subscribe();
     void SeatEntrance();

@@ -166,7 +166,10 @@ void ScreenManager::LoadGameplayScreen() {
     Call(_surroundings.hideOffersPanel);
     if (auto* old = _gameplayScreen.Get()) old->Deinitialize();
     const std::string& roomType = _userService.LastPlayedRoomType();
-    const char* templateName = roomType == "party" ? "GameplayScreen4Player" : "GameplayScreen";
+    // The table's seats decide the layout, not the room's name.
+    const auto room = _data.find(roomType);
+    const int players = room != _data.end() ? room->second.playersCount : 2;
+    const char* templateName = players > 2 ? "GameplayScreen4Player" : "GameplayScreen";
     _gameplayScreen = CreateScreen(templateName, GameplayScreenName, "Table: " + roomType);
     if (auto* game = _gameplayScreen.Get()) game->Initialize();
 }

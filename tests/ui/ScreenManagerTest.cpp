@@ -151,13 +151,19 @@ TEST_F(Screens, LoadingToLobbyArrangesPanelsAndMusicAndShowsOffersOnceTheLobbyIs
     EXPECT_FLOAT_EQ(Alpha(manager->LoadingScreen()), 0.f);
 }
 
-TEST_F(Screens, TheRoomTypeChoosesTheGameplayScreen) {
-    manager->InitializeMainSceneScreens({});
+TEST_F(Screens, TheRoomsPlayerCountChoosesTheGameplayScreen) {
+    RoomsResponse rooms;
+    rooms["party"].playersCount = 4;
+    rooms["duel"].playersCount = 2;
+    rooms["classic"].playersCount = 2;
+    rooms["quartet"].playersCount = 4;  // a four-seat table by any name
+    manager->InitializeMainSceneScreens(rooms);
     struct Case {
         const char* roomType;
         const char* templateName;
     };
-    for (Case c : {Case{"party", "GameplayScreen4Player"}, Case{"duel", "GameplayScreen"}, Case{"classic", "GameplayScreen"}}) {
+    for (Case c : {Case{"party", "GameplayScreen4Player"}, Case{"duel", "GameplayScreen"}, Case{"classic", "GameplayScreen"},
+                   Case{"quartet", "GameplayScreen4Player"}, Case{"unknown", "GameplayScreen"}}) {
         users.SetRoomType(c.roomType);
         calls.clear();
         manager->LobbyToGameTransition();
