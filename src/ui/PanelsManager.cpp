@@ -109,7 +109,7 @@ void PanelsManager::ShowWantToReplayPanel(bool won, Callback onCountDownDone, Ca
                 replay->Initialize(won, std::move(onCountDownDone), std::move(onReplay), timerSeconds, localize);
             }
         },
-        false);
+        true);  // the replay panel hides a live slot panel before it is placed
 }
 
 void PanelsManager::HideWantToReplayPanel() { HideKeptPanel(_wantToReplayPanel); }
