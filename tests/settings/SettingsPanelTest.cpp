@@ -81,8 +81,7 @@ TEST_F(SettingsPanelTest, RulesOpenAfterTheSettingsSlideAwayAndADoubleTapOpensTh
     EXPECT_GT(scroll->Offset(), 100);
     for (int i = 0; i < 10; ++i) Drag({middle.x, middle.y - 300}, {middle.x, middle.y + 500});
     EXPECT_FLOAT_EQ(scroll->Offset(), scroll->MaxOffset());
-    Drag({middle.x, middle.y + 300}, {middle.x, middle.y - 500});
-    Drag({middle.x, middle.y + 300}, {middle.x, middle.y - 500});
+    for (int i = 0; i < 10; ++i) Drag({middle.x, middle.y + 300}, {middle.x, middle.y - 500});
     EXPECT_FLOAT_EQ(scroll->Offset(), 0);
     Tap(rules->BackButton().GetNode());
     Seconds(0.4);
