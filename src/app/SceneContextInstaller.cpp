@@ -27,7 +27,11 @@
 #include "session/SignalService.h"
 #include "session/SocialService.h"
 #include "session/UserService.h"
+#include "localization/LocalizationController.h"
+#include "sound/SoundManager.h"
 #include "ui/EventSystemManager.h"
+#include "ui/PopupsManager.h"
+#include "ui/StartUpFailurePopup.h"
 #include "ui/LoadingScreen.h"
 #include "ui/LoadingScreenController.h"
 #include "session/RewardedVideoPopup.h"
@@ -85,6 +89,7 @@ bool TemplateExists(Engine& engine, const std::string& name) {
 void RegisterShellViews(Templates& templates) {
     if (!templates.IsRegistered("PlaceholderScreen")) templates.Register<PlaceholderScreen>("PlaceholderScreen");
     if (!templates.IsRegistered("LoadingScreen")) templates.Register<LoadingScreen>("LoadingScreen");
+    if (!templates.IsRegistered("StartUpFailurePopup")) templates.Register<StartUpFailurePopup>("StartUpFailurePopup");
     if (!templates.IsRegistered("RewardedVideoPopup")) templates.Register<RewardedVideoPopup>("RewardedVideoPopup");
 }
 
@@ -101,6 +106,47 @@ LoadingScreenController::Dialogs LoggedDialogs() {
     return d;
 }
 
+// The start-up's popups through the popup layer: a button runs its action and lets the popup go.
+LoadingScreenController::Dialogs PopupDialogs(Engine& engine, PopupsManager& popups) {
+    LoadingScreenController::Dialogs d;
+    d.message = [&popups](const std::string& message, const std::string& button, std::function<void()> onClose) {
+        popups.ShowMessagePopup(message, [&popups, onClose = std::move(onClose)] {
+            popups.HidePopup();
+            if (onClose) onClose();
+        }, button);
+    };
+    d.retryOrQuit = [&engine, &popups](const std::string& message, std::function<void()> onRetry,
+                                       std::function<void()> onQuit) {
+        try {
+            auto& popup = Templates::Of(engine).Instantiate<StartUpFailurePopup>(
+                "StartUpFailurePopup", engine.GetScene().Layer(SceneLayer::Popups));
+            popup.Initialise(message, [&popups, onRetry = std::move(onRetry)] {
+                popups.HidePopup();
+                if (onRetry) onRetry();
+            }, [&popups, onQuit = std::move(onQuit)] {
+                popups.HidePopup();
+                if (onQuit) onQuit();
+            });
+            popups.ShowCustomPopup(popup);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Start-up stopped (") + e.what() + "): " + message);
+        }
+    };
+    d.serverWorks = [&popups] { popups.ShowServerWorksPopup(); };
+    return d;
+}
+
+void WireSurroundings(Container& c) {
+    auto* screens = c.Find<ScreenManager>();
+    auto* sound = c.Find<SoundManager>();
+    if (!screens || !sound) return;
+    ScreenSurroundings s;
+    s.playLobbyMusic = [sound] { sound->PlayLobbyMusic(); };
+    s.playGameplayMusic = [sound] { sound->PlayGameplayMusic(); };
+    s.playCoinSound = [sound] { sound->PlaySFX(SoundType::Coin1); };
+    screens->SetSurroundings(std::move(s));
+}
+
 void BindShellControllers(Container& c) {
     c.BindFactory<LoadingScreenController>([](Container& k) {
         LoadingScreenController::Collaborators parts{
@@ -109,6 +155,13 @@ void BindShellControllers(Container& c) {
             k.Get<PushNotificationService>()};
         parts.keeper = k.Find<ConnectionKeeper>();
         parts.dialogs = LoggedDialogs();
+        if (auto* popups = k.Find<PopupsManager>()) parts.dialogs = PopupDialogs(k.Get<Engine>(), *popups);
+        if (auto* sound = k.Find<SoundManager>()) parts.playLobbyMusic = [sound] { sound->PlayLobbyMusic(); };
+        if (auto* localization = k.Find<LocalizationController>()) {
+            parts.localize = [localization](const char* key, const std::vector<std::string>& args) {
+                return localization->HasKey(key) ? localization->GetLocalizedFormat(key, args) : std::string();
+            };
+        }
         return std::make_unique<LoadingScreenController>(std::move(parts));
     });
 }
@@ -181,6 +234,7 @@ void SceneContextInstaller::InstallBindings(Container& c, Engine& engine, const 
     InstallTable(c);
     InstallStore(c);
     InstallLeaderboard(c);
+    WireSurroundings(c);
 }
 
 void SceneContextInstaller::BuildScene(Container& c, Engine& engine) {

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizedText.h"
 
 namespace zob {
 
@@ -112,6 +113,8 @@ void ConnectionKeeper::ShowNotice() {
     label.Transform().SetSizeDelta({0, 0});
     auto& text = label.AddComponent<Text>();
     text.SetText(NoticeText);
+    // Follows the language (and its font) like any authored text.
+    label.AddComponent<LocalizedText>("reconnecting");
     text.SetFontSize(44);
     text.SetColor({0.949f, 0.788f, 0.298f, 1});
     text.SetAlignment(TextAnchor::MiddleCenter);

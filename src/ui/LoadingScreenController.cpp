@@ -101,7 +101,7 @@ void LoadingScreenController::OnSdkInitialized(const PavendriSDK::UserInfo& user
 
 void LoadingScreenController::OnSdkFailed(const std::string& message) {
     Log::Error("Account: " + message);
-    ShowRetryOrQuit(message);
+    ShowRetryOrQuit(Text("startup-account-failed", "The local account could not be opened: " + message, {message}));
 }
 
 void LoadingScreenController::Authenticate(AuthRequestBody body) {
@@ -126,8 +126,11 @@ void LoadingScreenController::OnUserAuthSuccess(const AuthResponseBody& body) {
                             Log::Error(fmt::format("Rooms request failed: {} {}", status, message));
                             StopWaiting();
                             if (_c.dialogs.message)
-                                _c.dialogs.message(fmt::format("The tables could not be loaded ({} {})", status, message),
-                                                   "QUIT", [this] { Quit(); });
+                                _c.dialogs.message(
+                                    Text("startup-rooms-failed",
+                                         fmt::format("The tables could not be loaded ({} {})", status, message),
+                                         {fmt::format("{} {}", status, message)}),
+                                    "QUIT", [this] { Quit(); });
                             OnLoadingFail.Invoke();
                         }));
     _c.network.GetStoreItems(Guarded<const StoreItemsResponse&>([this](const StoreItemsResponse& store) {
@@ -142,7 +145,7 @@ void LoadingScreenController::OnUserAuthSuccess(const AuthResponseBody& body) {
 void LoadingScreenController::OnUserAuthFail(int status, const std::string& message) {
     if (_stopped) return;
     if (status == 401) {
-        ShowRetryOrQuit("The server refused the sign-in (401)");
+        ShowRetryOrQuit(Text("startup-sign-in-refused", "The server refused the sign-in (401)"));
         OnLoadingFail.Invoke();
         return;
     }
@@ -227,7 +230,8 @@ void LoadingScreenController::OnNoAnswer() {
         _c.keeper->ConnectionLost("no answer from the server");
         return;
     }
-    ShowRetryOrQuit(fmt::format("The server does not answer (no answer in {:.0f} seconds)", NoAnswerSeconds));
+    ShowRetryOrQuit(Text("startup-no-answer",
+                         fmt::format("The server does not answer (no answer in {:.0f} seconds)", NoAnswerSeconds)));
 }
 
 void LoadingScreenController::StopWaiting() {
@@ -239,6 +243,13 @@ void LoadingScreenController::ShowRetryOrQuit(const std::string& message) {
     StopWaiting();
     if (_c.dialogs.retryOrQuit) _c.dialogs.retryOrQuit(message, [this] { Reload(); }, [this] { Quit(); });
     else Log::Error("Start-up stopped: " + message);
+}
+
+std::string LoadingScreenController::Text(const char* key, const std::string& english,
+                                          const std::vector<std::string>& args) const {
+    if (!_c.localize) return english;
+    std::string text = _c.localize(key, args);
+    return text.empty() ? english : text;
 }
 
 void LoadingScreenController::Quit() { _c.application.Quit(); }

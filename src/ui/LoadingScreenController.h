@@ -63,6 +63,8 @@ public:
         // The in-app purchase service's start, with the store's gold products.
         std::function<void(const StoreItemsResponse&)> initializeStore;
         std::string sceneName = "Main";
+        // Texts of our own messages by key and arguments; empty (or an empty answer) keeps English.
+        std::function<std::string(const char* key, const std::vector<std::string>& args)> localize;
     };
 
     static constexpr double NoAnswerSeconds = 20;
@@ -100,6 +102,7 @@ private:
     void StopWaiting();
     void ShowRetryOrQuit(const std::string& message);
     void Quit();
+    std::string Text(const char* key, const std::string& english, const std::vector<std::string>& args = {}) const;
     void Reload();
     // Wraps a callback so it runs only while this controller lives.
     template <class... A>

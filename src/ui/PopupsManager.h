@@ -47,6 +47,9 @@ public:
     // Hides the popup on screen; then the next one waiting is shown, or the layer goes idle and
     // input comes back on. Ignored when nothing is shown or the popup is already hiding.
     void HidePopup();
+    // A popup another subsystem made from its own template (under the popup layer) and
+    // initialised, shown in its turn like the others.
+    void ShowCustomPopup(BasePopup& popup) { Present(popup); }
 
     void ShowLoader(const std::string& message);
     void HideLoader();

@@ -1,0 +1,31 @@
+#include "ui/StartUpFailurePopup.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace zob {
+
+void StartUpFailurePopup::BindTemplate(engine::TemplateBinder& binder) {
+    BasePopup::BindTemplate(binder);
+    binder.Bind(_message, "_message");
+    binder.Bind(_retryButton, "_retryButton");
+    binder.Bind(_quitButton, "_quitButton");
+}
+
+void StartUpFailurePopup::Initialise(const std::string& message, Callback onRetry, Callback onQuit) {
+    SetCloseButtonInteractable(false);
+    _message->SetText(message);
+    _retry = _retryButton->AddListener([onRetry = std::move(onRetry)] {
+        if (onRetry) onRetry();
+    });
+    _quit = _quitButton->AddListener([onQuit = std::move(onQuit)] {
+        if (onQuit) onQuit();
+    });
+}
+
+void StartUpFailurePopup::SetCloseButtonInteractable(bool interactable) {
+    if (_retryButton) _retryButton->SetInteractable(interactable);
+    if (_quitButton) _quitButton->SetInteractable(interactable);
+}
+
+}  // namespace zob
