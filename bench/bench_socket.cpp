@@ -1,16 +1,17 @@
 // Our realtime client against a SocketCluster server on loopback (bench/run-socket-bench starts the
 // server and runs the JavaScript client against the same server, side by side):
-//   burst  N publishes of a PlayedCardBody frame, each read, decoded into its body and written to a slot;
-//          client CPU microseconds per message (whole process, user and kernel apart, measured as Node's
-//          process.cpuUsage() measures the JavaScript client) and messages per second;
-//   rtt    publish -> echo round trips with one in flight, p50 and p99 in microseconds, sent from the
+//   paced  round trips at a game's rate (one publish -> echo every --pace-ms), as a table sends them:
+//          client CPU microseconds per round trip (whole process, user and kernel, measured as Node's
+//          process.cpuUsage() measures the JavaScript client) and round-trip p50 and p99;
+//   burst  N publishes of a PlayedCardBody frame arriving at once, each read as it comes (no batching),
+//          decoded into its body and written to a slot: client CPU microseconds per message;
+//   rtt    back-to-back round trips with one in flight, p50 and p99 in microseconds, sent from the
 //          main thread and awaited there (the game's path: two hand-overs between threads per trip);
 //   rttNet the same trips driven from the network thread itself (no hand-over), like a one-thread client.
-// Then, without the network, the frame reader alone (frame parse, inner parse, struct fill):
+// Then, without the network, the frame reader alone (frame parse, inner body, struct fill):
 // nanoseconds and allocations per message for three real frames.
 //
-//   bench_socket --port N [--count 100000] [--rtt 5000] [--json] [--flood-delay-us N]
-// (--flood-delay-us 0 turns off the client's batched reads under a flood, to show what they save)
+//   bench_socket --port N [--count 100000] [--rtt 5000] [--paced 500] [--pace-ms 10] [--json]
 
 #include <sys/resource.h>
 #include <time.h>
@@ -151,14 +152,16 @@ int main(int argc, char** argv) {
     int rtts = 5000;
     bool json = false;
     bool reader = true;
-    double floodDelayUs = -1;  // the client's default unless given; 0 reads every arrival at once
+    int paced = 500;
+    double paceMs = 10;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--port") && i + 1 < argc) port = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--count") && i + 1 < argc) count = std::atol(argv[++i]);
         else if (!std::strcmp(argv[i], "--rtt") && i + 1 < argc) rtts = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--json")) json = true;
         else if (!std::strcmp(argv[i], "--no-reader")) reader = false;
-        else if (!std::strcmp(argv[i], "--flood-delay-us") && i + 1 < argc) floodDelayUs = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--paced") && i + 1 < argc) paced = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--pace-ms") && i + 1 < argc) paceMs = std::atof(argv[++i]);
     }
     if (!json) std::printf("C++ client\n");
     if (reader) ReaderMicro(json);
@@ -171,7 +174,6 @@ int main(int argc, char** argv) {
     const std::string body = InnerBody(frame);
     Receiver receiver;
     zob::engine::WebSocketSettings settings;
-    if (floodDelayUs >= 0) settings.floodReadDelaySeconds = floodDelayUs * 1e-6;
     zob::Socket socket(fmt::format("ws://127.0.0.1:{}/socket/socketcluster/?token=", port), settings);
     socket.onEvent = [&](int, std::string_view, zob::SocketBodyDecoder::Body body) { receiver.OnEvent(std::move(body)); };
     socket.Connect();
@@ -198,6 +200,26 @@ int main(int argc, char** argv) {
     CpuTimes cpu1 = CpuNow();
     double user = cpu1.user - cpu0.user, sys = cpu1.system - cpu0.system, cpu = user + sys;
     double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+
+    // Round trips at a game's pace: the CPU of the whole process over the run, per trip.
+    std::vector<double> pacedRtt;
+    CpuTimes pacedCpu0 = CpuNow();
+    auto next = Clock::now();
+    for (int i = 0; i < paced; ++i) {
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(paceMs));
+        std::this_thread::sleep_until(next);
+        long start = receiver.received.load();
+        receiver.target = start + 1;
+        auto t0 = Clock::now();
+        socket.Publish("bench_echo_cpp", body);
+        if (!receiver.WaitFor(start + 1, 30)) return 1;
+        pacedRtt.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    CpuTimes pacedCpu1 = CpuNow();
+    double pacedCpuUs = ((pacedCpu1.user - pacedCpu0.user) + (pacedCpu1.system - pacedCpu0.system)) * 1e6 / paced;
+    std::sort(pacedRtt.begin(), pacedRtt.end());
+    double pp50 = pacedRtt[pacedRtt.size() / 2];
+    double pp99 = pacedRtt[std::min(pacedRtt.size() - 1, pacedRtt.size() * 99 / 100)];
 
     std::vector<double> rtt;
     rtt.reserve(static_cast<std::size_t>(rtts));
@@ -240,10 +262,11 @@ int main(int argc, char** argv) {
     double np99 = netRtt[std::min(netRtt.size() - 1, netRtt.size() * 99 / 100)];
 
     if (json) {
-        std::printf("{\"client\":\"cpp\",\"floodDelayUs\":%.0f,\"count\":%ld,\"cpuUsPerMsg\":%.3f,\"userUsPerMsg\":%.3f,\"sysUsPerMsg\":%.3f,\"msgsPerSec\":%.0f,\"rttP50Us\":%.1f,\"rttP99Us\":%.1f,"
+        std::printf("{\"client\":\"cpp\",\"paced\":%d,\"paceMs\":%.1f,\"pacedCpuUsPerTrip\":%.2f,\"pacedRttP50Us\":%.1f,\"pacedRttP99Us\":%.1f,\"count\":%ld,\"cpuUsPerMsg\":%.3f,\"userUsPerMsg\":%.3f,\"sysUsPerMsg\":%.3f,\"msgsPerSec\":%.0f,\"rttP50Us\":%.1f,\"rttP99Us\":%.1f,"
                     "\"netRttP50Us\":%.1f,\"netRttP99Us\":%.1f}\n",
-                    settings.floodReadDelaySeconds * 1e6, count, cpu * 1e6 / count, user * 1e6 / count, sys * 1e6 / count, count / wall, p50, p99, np50, np99);
+                    paced, paceMs, pacedCpuUs, pp50, pp99, count, cpu * 1e6 / count, user * 1e6 / count, sys * 1e6 / count, count / wall, p50, p99, np50, np99);
     } else {
+        std::printf("  paced %d trips every %.1f ms: %.2f us CPU/trip, p50 %.1f us, p99 %.1f us\n", paced, paceMs, pacedCpuUs, pp50, pp99);
         std::printf("  burst %ld msgs: %.3f us CPU/msg (user %.3f, kernel %.3f), %.0f msgs/s\n", count, cpu * 1e6 / count,
                     user * 1e6 / count, sys * 1e6 / count, count / wall);
         std::printf("  rtt %d: p50 %.1f us, p99 %.1f us\n", rtts, p50, p99);

@@ -65,7 +65,9 @@ bool HasToken(beast::string_view list, beast::string_view token) {
 
 }  // namespace
 
-struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFrameCodec::Sink {
+// Lifetime: the owner and the network thread each hold the state; handlers queued in Asio hold only a
+// plain pointer, so nothing left in the queue keeps it (and its descriptors) alive once both are done.
+struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
     std::string url;
     Address address;
     bool addressOk = false;
@@ -86,13 +88,16 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
     std::unique_ptr<http::response_parser<http::string_body>> response;
     beast::flat_buffer handshakeBuffer;
 
-    WebSocketFrameCodec codec;
+    WebSocketFrameCodec codec{WebSocketFrameCodec::kDefaultMaxMessageBytes, WebSocketFrameCodec::Messages::TextOnly};
 
     // Writing is shared with the sending threads (writeMutex): a send with nothing ahead of it is
     // written by its own thread at once, which saves the hand-over to the network thread; anything
     // else waits in `pending` for the network thread, so a burst of sends goes out as one write.
     std::mutex writeMutex;
     std::string pending;   // writeMutex
+    std::string pendingPong;  // writeMutex; the latest unanswered ping's pong, written before `pending`
+    std::size_t inFlightBytes = 0;  // writeMutex; size of the write in progress
+    bool overflowed = false;        // writeMutex; the queue passed its cap: the connection is failing
     bool writing = false;  // writeMutex; an asynchronous write is in flight
     bool closeSent = false;     // written under writeMutex by the network thread only; no frames of ours after it
     bool socketClosed = false;  // writeMutex
@@ -103,26 +108,6 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
     bool closeReported = false;
     static constexpr int kReadsPerTurn = 4;
     int readsThisTurn = 0;
-    // Flood detection: bytes read over windows of at least a millisecond.
-    static constexpr std::chrono::milliseconds kFloodWindow{1};
-    std::size_t windowBytes = 0;
-    std::chrono::steady_clock::time_point windowStart{};
-    bool flooded = false;
-    Timer floodTimer{ioc.get_executor()};
-
-    bool Flooded() {
-        if (settings.floodReadDelaySeconds <= 0) return false;
-        auto now = std::chrono::steady_clock::now();
-        if (now - windowStart >= kFloodWindow) {
-            double seconds = std::chrono::duration<double>(now - windowStart).count();
-            // It takes the full rate to start and half of it to go on, so uneven bursts do not flicker.
-            double rate = static_cast<double>(windowBytes) / seconds;
-            flooded = rate >= settings.floodBytesPerSecond * (flooded ? 0.5 : 1.0);
-            windowStart = now;
-            windowBytes = 0;
-        }
-        return flooded;
-    }
     int closeCode = 0;
     std::string closeReason;
 
@@ -190,7 +175,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
 
     void ArmIdleTimer(std::chrono::steady_clock::duration wait) {
         idleTimer.expires_after(wait);
-        idleTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+        idleTimer.async_wait([self = this](beast::error_code ec) {
             if (!ec) self->CheckIdle();
         });
     }
@@ -226,7 +211,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
     void Start() {
         if (closeRequested) return;
         resolver.async_resolve(address.host, address.port,
-                               [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type results) {
+                               [self = this](beast::error_code ec, tcp::resolver::results_type results) {
                                    self->OnResolve(ec, std::move(results));
                                });
     }
@@ -236,13 +221,13 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         if (closeRequested) return;
         // Connecting and both handshakes share one deadline.
         connectTimer.expires_after(Seconds(settings.handshakeTimeoutSeconds));
-        connectTimer.async_wait([self = shared_from_this()](beast::error_code timerEc) {
+        connectTimer.async_wait([self = this](beast::error_code timerEc) {
             if (timerEc || self->open) return;
             self->timedOut = true;
             self->CloseSocket();
         });
         asio::async_connect(Lowest(), results,
-                            [self = shared_from_this()](beast::error_code ec2, const tcp::endpoint&) { self->OnConnect(ec2); });
+                            [self = this](beast::error_code ec2, const tcp::endpoint&) { self->OnConnect(ec2); });
     }
 
     static std::chrono::steady_clock::duration Seconds(double s) {
@@ -265,7 +250,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
             secure->set_verify_mode(ssl::verify_peer);
             secure->set_verify_callback(ssl::host_name_verification(address.host));
             secure->async_handshake(ssl::stream_base::client,
-                                    [self = shared_from_this()](beast::error_code ec2) { self->OnTlsHandshake(ec2); });
+                                    [self = this](beast::error_code ec2) { self->OnTlsHandshake(ec2); });
         } else {
             WsHandshake();
         }
@@ -291,7 +276,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         request->set(http::field::sec_websocket_key, key);
         request->set(http::field::sec_websocket_version, "13");
         WithStream([&](auto& s) {
-            http::async_write(s, *request, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            http::async_write(s, *request, [self = this](beast::error_code ec, std::size_t) {
                 if (ec) return self->Error("websocket handshake", ec);
                 self->ReadUpgradeAnswer();
             });
@@ -303,7 +288,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         response->body_limit(64 * 1024);
         WithStream([&](auto& s) {
             http::async_read(s, handshakeBuffer, *response,
-                             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnUpgradeAnswer(ec); });
+                             [self = this](beast::error_code ec, std::size_t) { self->OnUpgradeAnswer(ec); });
         });
     }
 
@@ -349,12 +334,14 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
 
     void OnPong() override { FrameArrived(); }
 
+    // A peer that pings without reading cannot grow the queue: an unsent pong is replaced by the next.
     void OnPing(std::string_view payload) override {
         FrameArrived();
         if (closeSent) return;
         {
             std::lock_guard lock(writeMutex);
-            WebSocketFrameCodec::AppendFrame(pending, WebSocketFrameCodec::Opcode::Pong, payload, NextMask());
+            pendingPong.clear();
+            WebSocketFrameCodec::AppendFrame(pendingPong, WebSocketFrameCodec::Opcode::Pong, payload, NextMask());
         }
         Flush();
     }
@@ -369,7 +356,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
 
     bool WriteBusy() {
         std::lock_guard lock(writeMutex);
-        return writing || !pending.empty();
+        return writing || !pending.empty() || !pendingPong.empty();
     }
 
     void OnClose(int code, std::string_view reason) override {
@@ -394,7 +381,10 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         }
         if (status == WebSocketFrameCodec::Status::Closed) {
             open = false;
-            if (WriteBusy()) return Flush();  // the teardown follows the last write
+            if (WriteBusy()) {
+                ArmCloseTimer();  // a peer that stops reading cannot hold our last write, and the socket, for ever
+                return Flush();   // the teardown follows the last write
+            }
             return Teardown();
         }
         DoRead();
@@ -405,7 +395,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         auto space = codec.Prepare();
         WithStream([&](auto& s) {
             s.async_read_some(asio::buffer(space.data(), space.size()),
-                              [self = shared_from_this()](beast::error_code ec, std::size_t n) { self->OnRead(ec, n); });
+                              [self = this](beast::error_code ec, std::size_t n) { self->OnRead(ec, n); });
         });
     }
 
@@ -418,21 +408,10 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
             auto space = codec.Prepare();
             beast::error_code ec;
             std::size_t n = plain->read_some(asio::buffer(space.data(), space.size()), ec);
-            if (ec != asio::error::would_block && ec != asio::error::try_again) {
-                windowBytes += n;
-                return OnRead(ec, n);
-            }
+            if (ec != asio::error::would_block && ec != asio::error::try_again) return OnRead(ec, n);
         }
         readsThisTurn = 0;
-        if (Flooded()) {
-            floodTimer.expires_after(Seconds(settings.floodReadDelaySeconds));
-            floodTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
-                if (ec) return self->OnRead(ec, 0);  // the socket was closed meanwhile
-                self->ReadPlain();
-            });
-            return;
-        }
-        plain->async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+        plain->async_wait(tcp::socket::wait_read, [self = this](beast::error_code ec) {
             if (ec) return self->OnRead(ec, 0);
             self->ReadPlain();
         });
@@ -453,7 +432,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
     void Teardown() {
         ArmCloseTimer();
         if (secure) {
-            secure->async_shutdown([self = shared_from_this()](beast::error_code) { self->Finish(); });
+            secure->async_shutdown([self = this](beast::error_code) { self->Finish(); });
             return;
         }
         beast::error_code ignored;
@@ -463,7 +442,7 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
 
     void DrainUntilEof() {
         auto space = codec.Prepare();
-        plain->async_read_some(asio::buffer(space.data(), space.size()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        plain->async_read_some(asio::buffer(space.data(), space.size()), [self = this](beast::error_code ec, std::size_t) {
             if (ec) return self->Finish();
             self->DrainUntilEof();
         });
@@ -474,19 +453,34 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         ReportClose(closeCode, closeReason);
     }
 
+    // Shutting down, the owner is waiting: a live peer answers our close at once, a gone one is not waited for.
+    static constexpr double kShutdownGraceSeconds = 0.1;
+
     void ArmCloseTimer() {
-        closeTimer.expires_after(Seconds(settings.handshakeTimeoutSeconds));
-        closeTimer.async_wait([self = shared_from_this()](beast::error_code ec) {
+        closeTimer.expires_after(Seconds(muted ? kShutdownGraceSeconds : settings.handshakeTimeoutSeconds));
+        closeTimer.async_wait([self = this](beast::error_code ec) {
             if (!ec) self->CloseSocket();  // the pending read or shutdown ends and reports
         });
     }
 
-    // Any thread. False once our close frame is queued or the socket is gone.
+    // Any thread. False once our close frame is queued, the socket is gone or the queue is over its cap.
     bool SendText(std::string_view text) {
+        // A text frame must be UTF-8; ill-formed bytes go out as U+FFFD rather than break the peer's reader.
+        std::string repaired;
+        if (!WebSocketFrameCodec::IsValidUtf8(text)) {
+            repaired = WebSocketFrameCodec::RepairUtf8(text);
+            text = repaired;
+        }
         {
             std::lock_guard lock(writeMutex);
-            if (closeSent || socketClosed) return false;
-            if (!plain || writing || !pending.empty()) {
+            if (closeSent || socketClosed || overflowed) return false;
+            if (pending.size() + inFlightBytes + text.size() > settings.maxQueuedBytes) {
+                // The peer has stopped reading: fail the connection rather than grow without end.
+                overflowed = true;
+                asio::post(ioc, [self = this, queued = pending.size() + inFlightBytes] { self->Overflow(queued); });
+                return false;
+            }
+            if (!plain || writing || !pending.empty() || !pendingPong.empty()) {
                 WebSocketFrameCodec::AppendFrame(pending, WebSocketFrameCodec::Opcode::Text, text, NextMask());
                 if (writing) return true;  // the running write picks it up
             } else {
@@ -499,20 +493,33 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
                 pending.append(scratch, sent, std::string::npos);
             }
         }
-        asio::post(ioc, [self = shared_from_this()] { self->Flush(); });
+        asio::post(ioc, [self = this] { self->Flush(); });
         return true;
+    }
+
+    void Overflow(std::size_t queued) {
+        if (closeReported) return;
+        open = false;
+        Error("write", "the peer stopped reading: " + std::to_string(queued) + " bytes wait to be sent (cap " +
+                           std::to_string(settings.maxQueuedBytes) + ")");
+        CloseSocket();
+        ReportClose(1006, "outgoing queue over its cap");
     }
 
     void Flush() {
         {
             std::lock_guard lock(writeMutex);
-            if (writing || pending.empty() || socketClosed) return;
+            if (writing || (pending.empty() && pendingPong.empty()) || socketClosed) return;
             writing = true;
-            std::swap(inFlight, pending);
+            inFlight.clear();
+            inFlight.swap(pendingPong);
+            if (inFlight.empty()) inFlight.swap(pending);
+            else inFlight.append(pending);
             pending.clear();
+            inFlightBytes = inFlight.size();
         }
         WithStream([&](auto& s) {
-            asio::async_write(s, asio::buffer(inFlight), [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+            asio::async_write(s, asio::buffer(inFlight), [self = this](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
         });
     }
 
@@ -521,13 +528,20 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         {
             std::lock_guard lock(writeMutex);
             writing = false;
-            if (ec) pending.clear();
-            more = !pending.empty();
+            inFlightBytes = 0;
+            if (ec) {
+                pending.clear();
+                pendingPong.clear();
+            }
+            more = !pending.empty() || !pendingPong.empty();
         }
         inFlight.clear();
         if (ec) {
-            if (!closeSent) Error("write", ec);
-            return;
+            // The peer is gone (it may have sent its close first): the connection ends here either way.
+            open = false;
+            if (!closeSent && !closeReported) Error("write", ec);
+            CloseSocket();
+            return ReportClose(1006, ec.message());
         }
         if (more) return Flush();
         if (failed) return CloseSocket();
@@ -551,7 +565,6 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl>, WebSocketFram
         resolver.cancel();
         connectTimer.cancel();
         closeTimer.cancel();
-        floodTimer.cancel();
         idleTimer.cancel();
         std::lock_guard lock(writeMutex);  // a sending thread may be writing to it
         socketClosed = true;
@@ -614,6 +627,7 @@ void WebSocketClient::Shutdown() {
         lock.unlock();
         _impl->thread.join();
     }
+    _impl->handlers = {};  // nothing they hold outlives the client
 }
 
 void WebSocketClient::Connect() {
@@ -622,7 +636,7 @@ void WebSocketClient::Connect() {
         if (_impl->handlers.onError) _impl->handlers.onError("invalid websocket address");
         return;
     }
-    asio::post(_impl->ioc, [self = _impl] { self->Start(); });
+    asio::post(_impl->ioc, [self = _impl.get()] { self->Start(); });
     _impl->thread = std::thread([self = _impl] { self->Run(); });
 }
 
@@ -634,11 +648,11 @@ bool WebSocketClient::Send(std::string text) {
 void WebSocketClient::Close() {
     if (_impl->closeRequested.exchange(true)) return;
     if (!_impl->thread.joinable()) return;
-    asio::post(_impl->ioc, [self = _impl] { self->RequestClose(); });
+    asio::post(_impl->ioc, [self = _impl.get()] { self->RequestClose(); });
 }
 
 void WebSocketClient::SetIdleTimeout(double seconds) {
-    asio::post(_impl->ioc, [self = _impl, seconds] { self->SetIdleTimeout(seconds); });
+    asio::post(_impl->ioc, [self = _impl.get(), seconds] { self->SetIdleTimeout(seconds); });
 }
 
 bool WebSocketClient::IsOpen() const { return _impl->open && !_impl->closeRequested; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,17 +10,15 @@ namespace zob::engine {
 
 struct WebSocketSettings {
     std::string caFile;                // extra trust anchors (PEM) for wss; the system store is always used too
-    double handshakeTimeoutSeconds = 30;
-    // While data pours in faster than a game ever sends it (floodBytesPerSecond), each read waits
-    // floodReadDelaySeconds so that it takes a large batch: far fewer wake-ups, system calls and
-    // ACKs for a few milliseconds of delay. Ordinary traffic is read the moment it arrives. 0: off.
-    double floodReadDelaySeconds = 0.004;
-    double floodBytesPerSecond = 16e6;
+    double handshakeTimeoutSeconds = 30;  // also the close deadline
+    // Bytes waiting to be sent, beyond which the peer counts as not reading and the connection fails.
+    std::size_t maxQueuedBytes = 16 * 1024 * 1024;
 };
 
 // Text-frame WebSocket client (ws:// and wss://) on one network thread of its own.
 // Every handler runs on that thread; Send and Close may be called from any thread. An exception
-// thrown by a handler is logged and the connection goes on.
+// thrown by a handler is logged and the connection goes on. It speaks text only: a binary message
+// from the peer fails the connection (close code 1003), and what it sends is always valid UTF-8.
 // For wss the peer's certificate chain and host name are verified and SNI is sent.
 class WebSocketClient {
 public:

@@ -21,7 +21,8 @@ std::uint64_t Be64(const unsigned char* p) {
 
 }  // namespace
 
-WebSocketFrameCodec::WebSocketFrameCodec(std::size_t maxMessageBytes) : _maxMessage(maxMessageBytes) {}
+WebSocketFrameCodec::WebSocketFrameCodec(std::size_t maxMessageBytes, Messages messages)
+    : _maxMessage(maxMessageBytes), _textOnly(messages == Messages::TextOnly) {}
 
 WebSocketFrameCodec::~WebSocketFrameCodec() = default;
 
@@ -55,6 +56,13 @@ void WebSocketFrameCodec::Append(std::string_view bytes) {
         Commit(n);
         bytes.remove_prefix(n);
     }
+}
+
+bool WebSocketFrameCodec::CheckFragmentUtf8() {
+    std::size_t tail = 0;
+    if (!IsValidUtf8Prefix(std::string_view(_message).substr(_validatedBytes), tail)) return false;
+    _validatedBytes = _message.size() - tail;
+    return true;
 }
 
 WebSocketFrameCodec::Status WebSocketFrameCodec::Fail(int code, const char* reason) {
@@ -96,6 +104,7 @@ WebSocketFrameCodec::Status WebSocketFrameCodec::Parse(Sink& sink) {
             if (op != 0 && op != 1 && op != 2) return Fail(1002, "unknown opcode");
             if (op == 0 && !_inMessage) return Fail(1002, "continuation frame without a message");
             if (op != 0 && _inMessage) return Fail(1002, "new message inside a fragmented one");
+            if (op == 2 && _textOnly) return Fail(1003, "binary message refused");
             const std::uint64_t sofar = op == 0 ? _message.size() : 0;
             if (length > _maxMessage || sofar + length > _maxMessage) return Fail(1009, "message too big");
         }
@@ -116,13 +125,18 @@ WebSocketFrameCodec::Status WebSocketFrameCodec::Parse(Sink& sink) {
                     _inMessage = true;
                     _messageBinary = op == 2;
                     _message.assign(payload);
+                    _validatedBytes = 0;
+                    if (!_messageBinary && !CheckFragmentUtf8()) return Fail(1007, "text message is not valid UTF-8");
                 }
                 break;
             case 0:
                 _message.append(payload);
+                // Text is checked as each fragment comes, so a bad byte fails where it shows.
+                if (!_messageBinary && !CheckFragmentUtf8()) return Fail(1007, "text message is not valid UTF-8");
                 if (fin) {
                     _inMessage = false;
-                    if (!_messageBinary && !IsValidUtf8(_message)) return Fail(1007, "text message is not valid UTF-8");
+                    if (!_messageBinary && _validatedBytes != _message.size())
+                        return Fail(1007, "text message is not valid UTF-8");
                     sink.OnMessage(_message, _messageBinary);
                     _message.clear();
                 }
@@ -198,7 +212,35 @@ bool WebSocketFrameCodec::IsValidCloseCode(int code) {
     return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1013) || (code >= 3000 && code <= 4999);
 }
 
-bool WebSocketFrameCodec::IsValidUtf8(std::string_view text) {
+namespace {
+
+// The length of the well-formed character at s[0..n), 0 when it is ill-formed; with `partial` set, a
+// cut-off character whose bytes so far are right returns its full length (greater than n).
+std::size_t Utf8Length(const unsigned char* s, std::size_t n, bool partial) {
+    const unsigned char c = s[0];
+    if (c < 0x80) return 1;
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c == 0xE0) { len = 3; lo = 0xA0; }      // no overlong forms
+    else if (c >= 0xE1 && c <= 0xEC) len = 3;
+    else if (c == 0xED) { len = 3; hi = 0x9F; }      // no surrogates
+    else if (c >= 0xEE && c <= 0xEF) len = 3;
+    else if (c == 0xF0) { len = 4; lo = 0x90; }      // no overlong forms
+    else if (c >= 0xF1 && c <= 0xF3) len = 4;
+    else if (c == 0xF4) { len = 4; hi = 0x8F; }      // nothing above U+10FFFF
+    else return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        if (k >= n) return partial ? len : 0;
+        const unsigned char b = s[k];
+        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
+    }
+    return len;
+}
+
+// Scans text; false at the first ill-formed character. With `tail`, a character cut off at the end is
+// allowed and its bytes counted there.
+bool ScanUtf8(std::string_view text, std::size_t* tail) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -212,35 +254,46 @@ bool WebSocketFrameCodec::IsValidUtf8(std::string_view text) {
                 continue;
             }
         }
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
+        const std::size_t len = Utf8Length(s + i, n - i, tail != nullptr);
+        if (len == 0) return false;
+        if (i + len > n) {
+            *tail = n - i;
+            return true;
         }
-        std::size_t len;
-        std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i < len) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return false;  // overlong, too big
-        if (cp >= 0xD800 && cp <= 0xDFFF) return false;                                               // surrogates
         i += len;
     }
+    if (tail) *tail = 0;
     return true;
+}
+
+}  // namespace
+
+bool WebSocketFrameCodec::IsValidUtf8(std::string_view text) { return ScanUtf8(text, nullptr); }
+
+bool WebSocketFrameCodec::IsValidUtf8Prefix(std::string_view text, std::size_t& incompleteTail) {
+    return ScanUtf8(text, &incompleteTail);
+}
+
+std::string WebSocketFrameCodec::RepairUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t len = Utf8Length(s + i, n - i, false);
+        if (len) {
+            out.append(text.substr(i, len));
+            i += len;
+            continue;
+        }
+        // One U+FFFD for the lead byte and the continuation bytes that still fitted it.
+        std::size_t skip = 1;
+        while (skip < 4 && i + skip < n && Utf8Length(s + i, skip + 1, true) != 0) ++skip;
+        out += "\xEF\xBF\xBD";
+        i += skip;
+    }
+    return out;
 }
 
 }  // namespace zob::engine

@@ -26,7 +26,12 @@ public:
         virtual void OnClose(int code, std::string_view reason) = 0;
     };
 
-    explicit WebSocketFrameCodec(std::size_t maxMessageBytes = 16 * 1024 * 1024);
+    static constexpr std::size_t kDefaultMaxMessageBytes = 16 * 1024 * 1024;
+    // TextOnly: a binary message fails the read with 1003 at its first frame.
+    enum class Messages { TextAndBinary, TextOnly };
+
+    explicit WebSocketFrameCodec(std::size_t maxMessageBytes = kDefaultMaxMessageBytes,
+                                 Messages messages = Messages::TextAndBinary);
     ~WebSocketFrameCodec();
 
     // Free space for the next read (at least enough for the frame being waited for), then how much came.
@@ -45,10 +50,16 @@ public:
     static void AppendCloseFrame(std::string& out, int code, const std::uint8_t mask[4]);  // code 0: no payload
 
     static bool IsValidUtf8(std::string_view text);
+    // `text` with each maximal ill-formed subsequence replaced by U+FFFD.
+    static std::string RepairUtf8(std::string_view text);
+    // Like IsValidUtf8, but a character cut off at the end is no failure as long as its bytes so far
+    // can still start one: `incompleteTail` says how many bytes it has. For messages read in fragments.
+    static bool IsValidUtf8Prefix(std::string_view text, std::size_t& incompleteTail);
     static bool IsValidCloseCode(int code);
 
 private:
     Status Fail(int code, const char* reason);
+    bool CheckFragmentUtf8();
 
     std::unique_ptr<char[]> _buffer;
     std::size_t _capacity = 0;
@@ -57,9 +68,11 @@ private:
     std::size_t _needed = 0;  // size of the incomplete frame at _begin, once its header is known
     std::size_t _maxMessage;
 
+    bool _textOnly = false;
     bool _inMessage = false;  // a fragmented message has started
     bool _messageBinary = false;
     std::string _message;
+    std::size_t _validatedBytes = 0;  // of a fragmented text message: checked UTF-8 up to here
 
     int _failCode = 0;
     std::string _failReason;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -190,8 +192,116 @@ TEST_P(WebSocketClientTest, SilenceForTheIdleTimeOutClosesAndReportsTheConnectio
     EXPECT_TRUE(ServerEventually([](const json& s) { return !s["closeCode"].is_null(); })) << "the socket is closed";
 }
 
+TEST_P(WebSocketClientTest, ABinaryMessageIsRefusedWith1003AndReported) {
+    server.Command({{"cmd", "binary"}, {"data", "\x01\x02"}});
+    ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
+    Locked([&] {
+        EXPECT_TRUE(messages.empty()) << "never handed to the text handler";
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("binary message refused"), std::string::npos) << errors[0];
+    });
+    EXPECT_FALSE(client->IsOpen());
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["closeCode"] == 1003; }));
+}
+
+TEST_P(WebSocketClientTest, WhatIsSentIsAlwaysValidUtf8) {
+    EXPECT_TRUE(client->Send("caf\xC3\xA9 \xFF end \xE4\xB8"));
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["messages"].size() == 1; }));
+    EXPECT_EQ(State()["messages"][0], "caf\xC3\xA9 \xEF\xBF\xBD end \xEF\xBF\xBD");
+    Locked([&] { EXPECT_TRUE(errors.empty()); });
+}
+
+// A peer that stops reading fills its buffers; our queue must not grow past its cap for it.
+TEST_P(WebSocketClientTest, APeerThatStopsReadingFailsTheConnectionAtTheQueueCap) {
+    server.Command({{"cmd", "pause"}});
+    const std::string chunk(256 * 1024, 'q');
+    int accepted = 0;
+    while (client->Send(chunk) && accepted < 1000) ++accepted;
+    EXPECT_LT(accepted, 1000) << "the queue never stopped growing";
+    ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
+    Locked([&] {
+        EXPECT_EQ(closeCode, 1006);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("stopped reading"), std::string::npos) << errors.back();
+    });
+    EXPECT_FALSE(client->IsOpen());
+}
+
+TEST_P(WebSocketClientTest, PingsFromAPeerThatDoesNotReadKeepOnlyTheLatestPong) {
+    server.Command({{"cmd", "pause"}});
+    const std::string chunk(4 * 1024 * 1024, 'q');  // fills the socket's buffers: later frames must wait
+    ASSERT_TRUE(client->Send(chunk));
+    ASSERT_TRUE(client->Send(chunk));
+    server.Command({{"cmd", "pings"}, {"count", 2000}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    server.Command({{"cmd", "resume"}});
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["messages"].size() == 2 && !s["pongs"].empty(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto pongs = State()["pongs"];
+    EXPECT_LT(pongs.size(), 100u) << "each ping queued its own pong";
+    EXPECT_EQ(pongs.back(), "1999");
+    EXPECT_TRUE(client->IsOpen());
+}
+
+TEST_P(WebSocketClientTest, APeerDroppingDuringALargeWriteStillGetsTheCloseReported) {
+    server.Command({{"cmd", "pause"}});
+    ASSERT_TRUE(client->Send(std::string(8 * 1024 * 1024, 'w')));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    server.Command({{"cmd", "closeAndDrop"}});
+    ASSERT_TRUE(Eventually([&] { return closeCode != -1; }, 10)) << "the close was never reported";
+    EXPECT_FALSE(client->IsOpen());
+}
+
+TEST_P(WebSocketClientTest, ShutdownDoesNotWaitForAPeerThatIsGone) {
+    server.Command({{"cmd", "pause"}});  // it will never answer our close
+    ASSERT_TRUE(client->Send(std::string(4 * 1024 * 1024, 's')));
+    const auto t0 = std::chrono::steady_clock::now();
+    client->Shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, WebSocketClientTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Wss" : "Ws"; });
+
+std::size_t OpenDescriptors() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// An ended client leaves nothing behind: no descriptor, and no handler holding what it captured.
+TEST(WebSocketClientLifetime, EndedClientsLeaveNoDescriptorOrHandlerBehind) {
+    NodeProcess server{"ws-peer.js"};
+    ASSERT_TRUE(server.Running());
+    const std::string url = fmt::format("ws://127.0.0.1:{}/socket", server.Port());
+    enum class End { ClientCloses, ServerCloses, DestroyedOpen };
+    auto cycle = [&](End end) {
+        auto captured = std::make_shared<int>(0);
+        std::atomic<bool> opened{false}, closed{false};
+        {
+            WebSocketClient::Handlers h;
+            h.onOpen = [&opened, captured] { opened = true; };
+            h.onClose = [&closed, captured](int, std::string) { closed = true; };
+            WebSocketClient client(url, std::move(h));
+            client.Connect();
+            for (int i = 0; i < 2000 && !opened; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_TRUE(opened);
+            client.Send("hello");
+            if (end != End::DestroyedOpen) {
+                if (end == End::ClientCloses) client.Close();
+                else server.Command({{"cmd", "close"}, {"code", 1000}, {"reason", ""}});
+                for (int i = 0; i < 2000 && !closed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                EXPECT_TRUE(closed);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the teardown ends
+            }
+        }
+        EXPECT_EQ(captured.use_count(), 1) << "a handler outlived its client";
+    };
+    cycle(End::ClientCloses);  // warm-up: lazily opened descriptors of the process stay
+    const std::size_t before = OpenDescriptors();
+    for (int i = 0; i < 30; ++i) cycle(static_cast<End>(i % 3));
+    EXPECT_EQ(OpenDescriptors(), before);
+}
 
 }  // namespace
 }  // namespace zob::engine

@@ -219,5 +219,75 @@ TEST(WebSocketFrameCodec, Utf8Validation) {
     for (const auto& c : cases) EXPECT_EQ(Codec::IsValidUtf8(c.text), c.valid) << c.text;
 }
 
+TEST(WebSocketFrameCodec, Utf8PrefixesAndRepair) {
+    struct Case {
+        std::string text;
+        bool validPrefix;
+        std::size_t tail;
+        std::string repaired;
+    };
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::vector<Case> cases = {
+        {"ok", true, 0, "ok"},
+        {"caf\xC3", true, 1, "caf" + fffd},              // a character cut off: fine as a prefix
+        {"\xF0\x9F\x83", true, 3, fffd},                  // one U+FFFD for the whole cut-off character
+        {"\xE0\x80", false, 0, fffd + fffd},              // no overlong form can follow E0 80
+        {"a\xFF" "b", false, 0, "a" + fffd + "b"},
+        {"\xE4\xB8x", false, 0, fffd + "x"},               // a character broken off inside the text
+        {"\xED\xA0\x80", false, 0, fffd + fffd + fffd},    // surrogates are three bad bytes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::size_t tail = 99;
+        EXPECT_EQ(Codec::IsValidUtf8Prefix(c.text, tail), c.validPrefix);
+        if (c.validPrefix) EXPECT_EQ(tail, c.tail);
+        EXPECT_EQ(Codec::RepairUtf8(c.text), c.repaired);
+        EXPECT_TRUE(Codec::IsValidUtf8(Codec::RepairUtf8(c.text)));
+    }
+}
+
+TEST(WebSocketFrameCodec, BadUtf8InAFragmentedMessageFailsAtTheFragmentWhereItShows) {
+    {
+        // A character split between fragments is fine.
+        Codec codec;
+        Recorder r;
+        codec.Append(Frame(1, "caf\xC3", false) + Frame(0, "\xA9!", true));
+        EXPECT_EQ(codec.Parse(r), Codec::Status::Ok);
+        EXPECT_EQ(r.messages, std::vector<std::string>{"caf\xC3\xA9!"});
+    }
+    for (const auto& [first, second] : std::vector<std::pair<std::string, std::string>>{
+             {"bad \xFF", "never needed"}, {"fine", "\xC3x"}, {"cut \xE0", "\x80 overlong"}}) {
+        SCOPED_TRACE(first + "|" + second);
+        Codec codec;
+        Recorder r;
+        std::string frames = Frame(1, "start", false) + Frame(0, first, false) + Frame(0, second, false);
+        // No final fragment ever comes: the failure shows without it.
+        EXPECT_EQ(codec.Parse(r), Codec::Status::Ok);
+        codec.Append(frames);
+        EXPECT_EQ(codec.Parse(r), Codec::Status::Failed);
+        EXPECT_EQ(codec.FailCode(), 1007);
+        EXPECT_TRUE(r.messages.empty());
+    }
+    {
+        // A cut-off character at the end of the last fragment is still a failure.
+        Codec codec;
+        Recorder r;
+        codec.Append(Frame(1, "x", false) + Frame(0, "\xC3", true));
+        EXPECT_EQ(codec.Parse(r), Codec::Status::Failed);
+        EXPECT_EQ(codec.FailCode(), 1007);
+    }
+}
+
+TEST(WebSocketFrameCodec, TextOnlyRefusesABinaryMessageAtItsFirstFrame) {
+    for (bool fin : {true, false}) {
+        Codec codec(Codec::kDefaultMaxMessageBytes, Codec::Messages::TextOnly);
+        Recorder r;
+        codec.Append(Frame(1, "text") + Frame(2, "\x01\x02", fin));
+        EXPECT_EQ(codec.Parse(r), Codec::Status::Failed);
+        EXPECT_EQ(codec.FailCode(), 1003);
+        EXPECT_EQ(r.messages, std::vector<std::string>{"text"});
+    }
+}
+
 }  // namespace
 }  // namespace zob::engine
