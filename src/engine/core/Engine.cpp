@@ -73,6 +73,8 @@ std::uint64_t Engine::Run(const RunOptions& options) {
     using Clock = std::chrono::steady_clock;
     const double step = options.targetFps > 0 ? 1.0 / options.targetFps : 1.0 / 60.0;
     const auto stepDuration = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
+    const auto backgroundStep = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(options.backgroundFps > 0 ? 1.0 / options.backgroundFps : step));
     auto last = Clock::now();
     auto next = last;
     std::uint64_t frames = 0;
@@ -88,7 +90,7 @@ std::uint64_t Engine::Run(const RunOptions& options) {
         Step(dt);
         ++frames;
         if (options.fixedStep) continue;
-        next += stepDuration;
+        next += _hasFocus || options.backgroundFps <= 0 ? stepDuration : std::max(stepDuration, backgroundStep);
         const auto now = Clock::now();
         if (next + stepDuration < now)
             next = now;  // fell behind: do not try to catch up with a burst of frames

@@ -44,6 +44,9 @@ struct RunOptions {
     std::uint64_t maxFrames = 0;
     // A long stall (debugger, suspended laptop) counts as at most this much game time.
     double maxDeltaTime = 1.0 / 3.0;
+    // Frames per second while the application has no focus (minimised, hidden, in the background):
+    // queued work, sockets and timers still run, at a fraction of the cost.
+    double backgroundFps = 10;
 };
 
 // The main loop and what it drives. One frame (Step) runs, in this order:

@@ -64,7 +64,15 @@ void SdlInputBackend::Poll(Engine& engine) {
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN: engine.NotifyFocusChanged(false); break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: engine.NotifyFocusChanged(true); break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        engine.NotifyFocusChanged(true);
+                        if (_renderer) _renderer->Invalidate();
+                        break;
+                    // The window's picture was lost or changed size: draw it again even at rest.
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (_renderer) _renderer->Invalidate();
+                        break;
                     default: break;
                 }
                 break;

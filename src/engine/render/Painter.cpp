@@ -39,10 +39,20 @@ Painter::~Painter() {
         if (t.texture) SDL_DestroyTexture(t.texture);
 }
 
+void Painter::Hash(const void* data, std::size_t size) {
+    // FNV-1a: a frame is a few thousand bytes, and a collision only skips one frame.
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) _hash = (_hash ^ bytes[i]) * 1099511628211ull;
+}
+
 void Painter::BeginFrame(Vec2 canvasSize, Color clear, Color letterbox) {
-    ++_frame;
     _clipPolygons.clear();
+    _commands.clear();
+    _vertices.clear();
+    _frameDrawn = false;
     _canvas = canvasSize;
+    _clear = clear;
+    _letterbox = letterbox;
     int ow = 0, oh = 0;
     if (_raster) {
         ow = _surface->w;
@@ -53,27 +63,50 @@ void Painter::BeginFrame(Vec2 canvasSize, Color clear, Color letterbox) {
     _scale = std::min(ow / std::max(canvasSize.x, 1.f), oh / std::max(canvasSize.y, 1.f));
     if (!(_scale > 0)) _scale = 1;
     _offset = {(ow - canvasSize.x * _scale) / 2, (oh - canvasSize.y * _scale) / 2};
+    _outputWidth = ow;
+    _outputHeight = oh;
+    _hash = 14695981039346656037ull;
+    const float frame[] = {float(ow), float(oh), canvasSize.x, canvasSize.y, clear.r, clear.g, clear.b, clear.a,
+                           letterbox.r, letterbox.g, letterbox.b};
+    Hash(frame, sizeof frame);
+}
 
-    SDL_Rect inner{int(std::lround(_offset.x)), int(std::lround(_offset.y)), int(std::lround(canvasSize.x * _scale)),
-                   int(std::lround(canvasSize.y * _scale))};
+void Painter::EndFrame() {
+    if (!_invalid && _hash == _drawnHash) return;
+    ClearNow();
+    for (const Command& c : _commands) {
+        if (c.count == 0) ClipNow(c.clip);
+        else DrawNow(c.sprite, &_vertices[c.first], c.count);
+    }
+    FinishNow();
+    _drawnHash = _hash;
+    _invalid = false;
+    _frameDrawn = true;
+}
+
+void Painter::ClearNow() {
+    ++_frame;
+    const int ow = _outputWidth, oh = _outputHeight;
+    SDL_Rect inner{int(std::lround(_offset.x)), int(std::lround(_offset.y)), int(std::lround(_canvas.x * _scale)),
+                   int(std::lround(_canvas.y * _scale))};
     if (_raster) {
         _raster->SetClip(nullptr);
-        if (inner.x > 0 || inner.y > 0 || inner.w < ow || inner.h < oh) _raster->Clear(letterbox.WithAlpha(1));
-        _raster->FillRect(inner.x, inner.y, inner.w, inner.h, clear);
+        if (inner.x > 0 || inner.y > 0 || inner.w < ow || inner.h < oh) _raster->Clear(_letterbox.WithAlpha(1));
+        _raster->FillRect(inner.x, inner.y, inner.w, inner.h, _clear);
         return;
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, Color::ToByte(letterbox.r), Color::ToByte(letterbox.g),
-                           Color::ToByte(letterbox.b), 255);
+    SDL_SetRenderDrawColor(_renderer, Color::ToByte(_letterbox.r), Color::ToByte(_letterbox.g),
+                           Color::ToByte(_letterbox.b), 255);
     SDL_RenderClear(_renderer);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, Color::ToByte(clear.r), Color::ToByte(clear.g), Color::ToByte(clear.b),
-                           Color::ToByte(clear.a));
+    SDL_SetRenderDrawColor(_renderer, Color::ToByte(_clear.r), Color::ToByte(_clear.g), Color::ToByte(_clear.b),
+                           Color::ToByte(_clear.a));
     SDL_RenderFillRect(_renderer, &inner);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
-void Painter::EndFrame() {
+void Painter::FinishNow() {
     if (_raster) {
         _raster->SetClip(nullptr);
         return;
@@ -90,6 +123,13 @@ Vec2 Painter::OutputToCanvas(Vec2 p) const {
 Vec2 Painter::CanvasToOutput(Vec2 c) const { return {_offset.x + c.x * _scale, _offset.y + (_canvas.y - c.y) * _scale}; }
 
 void Painter::SetClip(std::optional<Rect> clip) {
+    _commands.push_back({nullptr, 0, 0, clip});
+    const float c[] = {clip ? 1.f : 0.f, clip ? clip->x : 0, clip ? clip->y : 0, clip ? clip->width : 0,
+                       clip ? clip->height : 0};
+    Hash(c, sizeof c);
+}
+
+void Painter::ClipNow(const std::optional<Rect>& clip) {
     Flush();
     if (!clip) {
         if (_raster) _raster->SetClip(nullptr);
@@ -209,6 +249,16 @@ void Painter::DrawConvex(const Sprite* sprite, const Vertex* vertices, int count
 
 void Painter::DrawClipped(const Sprite* sprite, const Vertex* vertices, int count) {
     if (count < 3 || count > 16) return;
+    if (!sprite) sprite = _white.get();
+    _commands.push_back({sprite, int(_vertices.size()), count, std::nullopt});
+    _vertices.insert(_vertices.end(), vertices, vertices + count);
+    const std::uint64_t picture[] = {sprite->Id(), sprite->Version(), std::uint64_t(count)};
+    Hash(picture, sizeof picture);
+    static_assert(sizeof(Vertex) == 8 * sizeof(float), "vertices are hashed as their bytes");
+    Hash(vertices, sizeof(Vertex) * count);
+}
+
+void Painter::DrawNow(const Sprite* sprite, const Vertex* vertices, int count) {
     if (_raster) {
         SoftwareRasterizer::Vertex out[16];
         for (int i = 0; i < count; ++i) out[i] = {CanvasToOutput(vertices[i].position), vertices[i].uv};

@@ -21,6 +21,12 @@ namespace zob::engine {
 // On a window the polygons go to SDL's GPU renderer, consecutive ones with the same texture and
 // clip in one call; offscreen they go to our own software rasterizer, which is many times faster
 // than SDL's software geometry path.
+//
+// A frame is gathered between BeginFrame and EndFrame and drawn at EndFrame only when it differs
+// from the last frame drawn: its fingerprint covers the output size, the clear colours, every clip
+// and every polygon with its picture's id and version. So a screen where nothing changed costs the
+// walk that gathers it, and no drawing or present (FrameDrawn tells the caller). Invalidate forces
+// the next frame out (window exposed, screenshot of a presented window).
 class Painter {
 public:
     struct Vertex {
@@ -41,7 +47,10 @@ public:
 
     // Fits a canvas of this size into the output of the renderer. Call once per frame.
     void BeginFrame(Vec2 canvasSize, Color clear, Color letterbox = {0, 0, 0, 1});
+    // Draws the gathered frame if it changed; FrameDrawn says whether it did.
     void EndFrame();
+    bool FrameDrawn() const { return _frameDrawn; }
+    void Invalidate() { _invalid = true; }
 
     float Scale() const { return _scale; }
     Vec2 Offset() const { return _offset; }
@@ -76,6 +85,12 @@ private:
     };
     SDL_Texture* TextureFor(const Sprite* sprite);
     void Flush();
+    void Hash(const void* data, std::size_t size);
+    // The gathered frame, drawn for real.
+    void ClearNow();
+    void ClipNow(const std::optional<Rect>& clip);
+    void DrawNow(const Sprite* sprite, const Vertex* vertices, int count);
+    void FinishNow();
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;
@@ -89,6 +104,19 @@ private:
 
     void DrawClipped(const Sprite* sprite, const Vertex* vertices, int count);
     std::vector<std::array<Vec2, 4>> _clipPolygons;
+
+    // The frame being gathered: polygons (first vertex, count) and clip changes, in order.
+    struct Command {
+        const Sprite* sprite;  // null with count 0: a clip change
+        int first, count;
+        std::optional<Rect> clip;
+    };
+    std::vector<Command> _commands;
+    std::vector<Vertex> _vertices;
+    Color _clear, _letterbox;
+    int _outputWidth = 0, _outputHeight = 0;
+    std::uint64_t _hash = 0, _drawnHash = 0;
+    bool _invalid = true, _frameDrawn = false;
 
     // The batch being gathered.
     SDL_Texture* _batchTexture = nullptr;

@@ -29,8 +29,12 @@ Vec2 SceneRenderer::OutputToCanvas(Vec2 pixel) const {
 }
 
 bool SceneRenderer::SaveScreenshot(const std::filesystem::path& path, std::string* error) {
-    if (_surface->Kind() == RenderKind::Window && _lastEngine && _surface->GetPainter())
+    // A presented window frame is gone from the buffer we can read: draw it again.
+    if (_surface->Kind() == RenderKind::Window && _lastEngine && _surface->GetPainter()) {
+        _surface->GetPainter()->Invalidate();
         DrawScene(*_lastEngine, *_surface->GetPainter());
+        _surface->GetPainter()->Invalidate();  // and the next real frame is presented whatever it holds
+    }
     return _surface->SaveScreenshot(path, error);
 }
 
@@ -43,7 +47,13 @@ void SceneRenderer::Render(Engine& engine) {
         return;
     }
     DrawScene(engine, *painter);
+    if (!painter->FrameDrawn()) return;
     _surface->Present();
+    ++_presented;
+}
+
+void SceneRenderer::Invalidate() {
+    if (Painter* p = _surface->GetPainter()) p->Invalidate();
 }
 
 void SceneRenderer::DrawScene(Engine& engine, Painter& painterRef) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,9 +18,10 @@ class Node;
 class Painter;
 struct DrawContext;
 
-// Draws the scene every frame: canvases in layer and sort order, each subtree in sibling order,
-// images and texts with their world transforms, colour times the CanvasGroup alpha chain, and
-// RectMask clipping.
+// Draws the scene: canvases in layer and sort order, each subtree in sibling order, images and
+// texts with their world transforms, colour times the CanvasGroup alpha chain, and RectMask
+// clipping. Every frame is gathered, but drawn and presented only when it differs from the last
+// one drawn (see Painter), so a screen at rest costs next to nothing.
 class SceneRenderer final : public IRenderBackend {
 public:
     explicit SceneRenderer(std::unique_ptr<RenderSurface> surface);
@@ -35,11 +37,16 @@ public:
     // (without presenting) and read back.
     bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);
 
+    // The next frame is drawn and presented even if nothing in it changed (the window was exposed).
+    void Invalidate();
+
     Color ClearColor() const { return _clear; }
     void SetClearColor(Color c) { _clear = c; }
 
     // Graphics drawn in the last frame (tests, benchmarks).
     int DrawnGraphics() const { return _drawn; }
+    // Frames that reached the output (drawn and presented) since the renderer was made.
+    std::uint64_t PresentedFrames() const { return _presented; }
 
 private:
     void DrawScene(Engine& engine, Painter& painter);
@@ -48,6 +55,7 @@ private:
     std::unique_ptr<RenderSurface> _surface;
     Color _clear{0, 0, 0, 1};
     int _drawn = 0;
+    std::uint64_t _presented = 0;
     Vec2 _canvasSize{1080, 1920};
     std::vector<CanvasRoot> _roots;  // reused every frame
     Engine* _lastEngine = nullptr;
