@@ -25,6 +25,8 @@
 #include "table/WantToReplayPanel.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
+#include "table/CardViews.h"
+#include "table/TableSeating.h"
 #include "ui/ScreenManager.h"
 
 namespace zob {
@@ -86,12 +88,6 @@ std::unique_ptr<GameplayScreenController> MakeGameFlow(Container& c) {
     return std::make_unique<GameplayScreenController>(std::move(k));
 }
 
-// Until the seat view takes the place over, a seat shows at least the player's name.
-void SeatByName(Node& seat, const UserInfo& info) {
-    if (Node* name = seat.FindChild("Name"))
-        if (auto* text = name->GetComponent<Text>()) text->SetText(info.name);
-}
-
 GameplayScreen::Collaborators ScreenCollaborators(Container& c) {
     auto& user = c.Get<UserService>();
     auto& signals = c.Get<SignalService>();
@@ -108,16 +104,19 @@ GameplayScreen::Collaborators ScreenCollaborators(Container& c) {
         return Subscription([&signals, token] { signals.Unsubscribe(Signal::ShowWishedSuit, token); });
     };
     s.safeAreaY = [&engine] { return SafeArea::Of(engine).GetInsets().top; };
-    s.seatPlayer = SeatByName;
     if (auto* sound = c.Find<SoundManager>()) s.playSfx = [sound](int id) { sound->PlaySFX(static_cast<SoundType>(id)); };
     if (auto* panels = c.Find<PanelsManager>())
         s.showCoinsAnimation = [panels](Vec2 from, Vec2 to, int count, float seconds) {
             panels->ShowCoinsAnimation(from, to, count, seconds);
         };
+    s.seatHand = [&c](Node& hand, const UserInfo& info, Node& pile, bool isPlayer) { SeatHand(c, hand, info, pile, isPlayer); };
+    s.seatPlayer = [&c](Node& seat, const UserInfo& info) { SeatPlayer(c, seat, info); };
+    s.handDealt = HandDealt;
     return s;
 }
 
 void RegisterTableViews(Templates& templates) {
+    RegisterCardViews(templates);
     templates.Register("GameplayScreen", [](Node& n) -> Component& {
         auto& screen = n.AddComponent<GameplayScreen>();
         if (auto* c = n.GetEngine().GetService<Container>()) screen.Inject(MakeGameFlow(*c), ScreenCollaborators(*c));

@@ -1,0 +1,124 @@
+#include "table/TableSeating.h"
+
+#include <memory>
+
+#include "app/Container.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
+#include "engine/templates/Templates.h"
+#include "engine/ui/Image.h"
+#include "localization/LocalizationController.h"
+#include "net/NetworkService.h"
+#include "session/SignalService.h"
+#include "session/UserService.h"
+#include "sound/SoundManager.h"
+#include "table/DeckScriptableObject.h"
+#include "table/HandController.h"
+#include "table/OpponentHandView.h"
+#include "table/PlayerHandView.h"
+#include "table/SeatController.h"
+#include "table/SeatView.h"
+#include "ui/Utils.h"
+
+namespace zob {
+
+using namespace engine;
+
+namespace {
+
+std::string Localize(std::string_view key) {
+    if (auto* l = LocalizationController::Instance()) return l->GetLocalizedTextByKey(key);
+    return std::string(key);
+}
+
+std::function<void(int)> PlaySfx(Container& c) {
+    SoundManager* sound = c.Find<SoundManager>();
+    return [sound](int id) {
+        if (sound) sound->PlaySFX(static_cast<SoundType>(id));
+    };
+}
+
+// The catalogue lives with the container, as long as every view of the scene.
+std::shared_ptr<const DeckScriptableObject> Deck(Container& c) {
+    const DeckScriptableObject* deck = c.Find<DeckScriptableObject>();
+    return deck ? std::shared_ptr<const DeckScriptableObject>(deck, [](const DeckScriptableObject*) {}) : nullptr;
+}
+
+std::unique_ptr<HandController> MakeHandController(Container& c) {
+    auto& engine = c.Get<Engine>();
+    auto& network = c.Get<NetworkService>();
+    auto& user = c.Get<UserService>();
+    HandController::Collaborators k;
+    k.mainThread = &engine.Queue();
+    k.slots = &network.EventSlots();
+    k.sendRoomEvent = [&network](const PlaySendBody& b) { network.SendRoomChannelEvent(b); };
+    k.roomId = [&network] { return network.RoomId(); };
+    k.localUserId = [&user] { return user.UserId(); };
+    k.playSfx = PlaySfx(c);
+    k.deck = Deck(c);
+    return std::make_unique<HandController>(std::move(k));
+}
+
+// A place seated again (a new game or a resumed one on the same screen) starts from a fresh view.
+template <class View>
+View& FreshView(Node& place, const char* templateName) {
+    if (auto* old = place.GetComponentInChildren<View>(true)) place.GetEngine().DestroyImmediate(old->GetNode());
+    View& view = Templates::Of(place.GetEngine()).Instantiate<View>(templateName, place);
+    view.GetNode().Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    view.GetNode().Transform().SetAnchoredPosition({0, 0});
+    return view;
+}
+
+}  // namespace
+
+void SeatHand(Container& c, Node& hand, const UserInfo& userInfo, Node& pile, bool isPlayer) {
+    auto data = std::make_shared<BaseHandView::DataContainer>();
+    data->playedCardsTransform = Ref<Node>(&pile);
+    data->userInfo = userInfo;
+    if (isPlayer) {
+        auto& view = FreshView<PlayerHandView>(hand, "PlayerHandView");
+        view.Construct(MakeHandController(c), c.Find<SignalService>(), Localize, Deck(c));
+        view.Initialize(std::move(data));
+    } else {
+        auto& view = FreshView<OpponentHandView>(hand, "OpponentHandView");
+        view.Construct(MakeHandController(c));
+        view.Initialize(std::move(data));
+    }
+}
+
+void SeatPlayer(Container& c, Node& seat, const UserInfo& userInfo) {
+    // The place's own stand-in picture and name give way to the seat view.
+    if (auto* image = seat.GetComponent<Image>()) image->SetEnabled(false);
+    if (Node* name = seat.FindChild("Name")) name->SetActive(false);
+    auto& engine = c.Get<Engine>();
+    auto& network = c.Get<NetworkService>();
+    auto& user = c.Get<UserService>();
+    SeatController::Collaborators k;
+    k.mainThread = &engine.Queue();
+    k.slots = &network.EventSlots();
+    k.localUserId = [&user] { return user.UserId(); };
+    k.playSfx = PlaySfx(c);
+    k.localize = Localize;
+    // The profile panels belong to the player panels; a click opens them once they are bound.
+    SeatView::Collaborators v;
+    SignalService* signals = c.Find<SignalService>();
+    v.observeFirstCardDealt = [signals](std::function<void()> f) -> Subscription {
+        if (!signals) return {};
+        const auto token = signals->Subscribe(Signal::FirstCardDealt, [f](const std::any&) { f(); });
+        return Subscription([signals, token] { signals->Unsubscribe(Signal::FirstCardDealt, token); });
+    };
+    v.loadImageUrl = [](const std::string& url, std::function<void(std::shared_ptr<Sprite>)> ok,
+                        std::function<void(const std::string&)> fail) { Utils::LoadImageUrl(url, std::move(ok), std::move(fail)); };
+    v.localize = Localize;
+    auto& view = FreshView<SeatView>(seat, "SeatView");
+    view.Construct(std::make_unique<SeatController>(std::move(k)), std::move(v), Deck(c));
+    view.Initialize(userInfo);
+}
+
+void HandDealt(Node& hand) {
+    if (auto* view = hand.GetComponentInChildren<BaseHandView>(true); view && view->Data()) view->Data()->isFirstHandDealt = true;
+}
+
+}  // namespace zob
