@@ -73,21 +73,6 @@ View& FreshView(Node& place, const char* templateName) {
 
 }  // namespace
 
-void SeatHand(Container& c, Node& hand, const UserInfo& userInfo, Node& pile, bool isPlayer) {
-    auto data = std::make_shared<BaseHandView::DataContainer>();
-    data->playedCardsTransform = Ref<Node>(&pile);
-    data->userInfo = userInfo;
-    if (isPlayer) {
-        auto& view = FreshView<PlayerHandView>(hand, "PlayerHandView");
-        view.Construct(MakeHandController(c), c.Find<SignalService>(), Localize, Deck(c));
-        view.Initialize(std::move(data));
-    } else {
-        auto& view = FreshView<OpponentHandView>(hand, "OpponentHandView");
-        view.Construct(MakeHandController(c));
-        view.Initialize(std::move(data));
-    }
-}
-
 void SeatPlayer(Container& c, Node& seat, const UserInfo& userInfo) {
     // The place's own stand-in picture and name give way to the seat view.
     if (auto* image = seat.GetComponent<Image>()) image->SetEnabled(false);
@@ -112,13 +97,24 @@ void SeatPlayer(Container& c, Node& seat, const UserInfo& userInfo) {
     v.loadImageUrl = [](const std::string& url, std::function<void(std::shared_ptr<Sprite>)> ok,
                         std::function<void(const std::string&)> fail) { Utils::LoadImageUrl(url, std::move(ok), std::move(fail)); };
     v.localize = Localize;
-    auto& view = FreshView<SeatView>(seat, "SeatView");
+    SeatView* existing = seat.GetComponent<SeatView>();
+    SeatView& view = existing ? *existing : FreshView<SeatView>(seat, "SeatView");
     view.Construct(std::make_unique<SeatController>(std::move(k)), std::move(v), Deck(c));
     view.Initialize(userInfo);
 }
 
-void HandDealt(Node& hand) {
-    if (auto* view = hand.GetComponentInChildren<BaseHandView>(true); view && view->Data()) view->Data()->isFirstHandDealt = true;
+void RegisterSeatedViews(Templates& templates) {
+    templates.Register("PlayerHandView", [](Node& n) -> Component& {
+        auto& view = n.AddComponent<PlayerHandView>();
+        if (auto* c = n.GetEngine().GetService<Container>())
+            view.Construct(MakeHandController(*c), c->Find<SignalService>(), Localize, Deck(*c));
+        return view;
+    });
+    templates.Register("OpponentHandView", [](Node& n) -> Component& {
+        auto& view = n.AddComponent<OpponentHandView>();
+        if (auto* c = n.GetEngine().GetService<Container>()) view.Construct(MakeHandController(*c));
+        return view;
+    });
 }
 
 }  // namespace zob
