@@ -1,5 +1,11 @@
 #include "ui/PanelsManager.h"
 
+#include "net/bodies/AnswerBodies.h"
+#include "net/bodies/GameEventBodies.h"
+#include "panels/PlayerAvatarPanel.h"
+#include "panels/UserCoinsPanel.h"
+#include "panels/UserPanel.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/templates/Templates.h"
@@ -135,6 +141,73 @@ void PanelsManager::ShowSettingsPanel() {
 
 void PanelsManager::ShowCoinsAnimation(Vec2 start, Vec2 end, int count, float duration, Callback onComplete) {
     AnimateCoins.Invoke(Vec3{start.x, start.y, 0}, Vec3{end.x, end.y, 0}, count, duration, std::move(onComplete));
+}
+
+// ---------------------------------------------------------------- player panels
+
+UserCoinsPanel* PanelsManager::CoinsPanel() {
+    if (!_userCoinsPanel) {
+        _userCoinsPanel = FindScenePanel<UserCoinsPanel>();
+        if (UserCoinsPanel* bar = _userCoinsPanel.Get()) {
+            bar->Initialize();
+            _coinsPanelRectTransform = Ref<Node>(bar->GetNode());
+        }
+    }
+    return _userCoinsPanel.Get();
+}
+
+void PanelsManager::ShowCoinsPanelInTop() {
+    if (UserCoinsPanel* bar = CoinsPanel()) bar->ShowOnTop({}, {});
+}
+
+void PanelsManager::ShowCoinsPanelInBottom() {
+    if (UserCoinsPanel* bar = CoinsPanel()) bar->ShowOnBottom({}, {});
+}
+
+void PanelsManager::HideCoinsPanel() {
+    if (UserCoinsPanel* bar = _userCoinsPanel.Get()) bar->Hide({}, {});
+}
+
+void PanelsManager::SetupPlayerAvatarPanel(const AuthResponseBody& userData, const std::shared_ptr<Sprite>& avatar) {
+    if (!_playerAvatarPanel) {
+        _playerAvatarPanel = FindScenePanel<PlayerAvatarPanel>();
+        if (PlayerAvatarPanel* panel = _playerAvatarPanel.Get()) {
+            Ref<PlayerAvatarPanel> ref(panel);
+            // The picture shown by then is the one the profile sheet gets.
+            panel->Initialize([this, userData, avatar, ref] {
+                const std::shared_ptr<Sprite> shown = ref && ref->LoadedAvatar() ? ref->LoadedAvatar() : avatar;
+                ShowUserPanel(userData, shown, {});
+            });
+        }
+    }
+    ShowPlayerAvatarPanel();
+}
+
+void PanelsManager::ShowPlayerAvatarPanel() {
+    if (PlayerAvatarPanel* panel = _playerAvatarPanel.Get()) panel->Show({}, {});
+}
+
+void PanelsManager::HidePlayerAvatarPanel() {
+    if (PlayerAvatarPanel* panel = _playerAvatarPanel.Get()) panel->Hide({}, {});
+}
+
+void PanelsManager::ShowUserPanel(const AuthResponseBody& userInfo, const std::shared_ptr<Sprite>& avatar,
+                                  Callback onClose) {
+    ShowTemplatePanel(
+        "PlayerPanel",
+        [&](BasePanel& panel) {
+            if (auto* user = dynamic_cast<UserPanel*>(&panel)) user->Initialize(userInfo, avatar, onClose);
+        },
+        true);
+}
+
+void PanelsManager::ShowOpponentPanel(const UserInfo& userInfo, Callback onClose) {
+    ShowTemplatePanel(
+        "OpponentPanel",
+        [&](BasePanel& panel) {
+            if (auto* user = dynamic_cast<UserPanel*>(&panel)) user->Initialize(userInfo, onClose);
+        },
+        true);
 }
 
 }  // namespace zob

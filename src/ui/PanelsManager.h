@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,16 @@
 
 namespace zob::engine {
 class Engine;
+class Sprite;
 }
 
 namespace zob {
 
+class PlayerAvatarPanel;
 class SoundManager;
+class UserCoinsPanel;
+struct AuthResponseBody;
+struct UserInfo;
 
 // The panel layer's logic: one current panel at a time in the slot (profiles, settings, rules,
 // leaderboard, lucky cards), the table's waiting and replay panels kept beside it, the scene's
@@ -62,6 +68,18 @@ public:
     engine::Ref<BasePanel> _waitingPlayersPanel;
     engine::Ref<BasePanel> _wantToReplayPanel;
 
+    // The player panels: the coin display and the avatar button (scene panels, initialised on first
+    // use) and the profile sheets (through the slot).
+    void ShowCoinsPanelInTop();
+    void ShowCoinsPanelInBottom();
+    void HideCoinsPanel();
+    // The avatar's click is bound once, to the arguments of the first call.
+    void SetupPlayerAvatarPanel(const AuthResponseBody& userData, const std::shared_ptr<engine::Sprite>& avatar);
+    void ShowPlayerAvatarPanel();
+    void HidePlayerAvatarPanel();
+    void ShowUserPanel(const AuthResponseBody& userInfo, const std::shared_ptr<engine::Sprite>& avatar, Callback onClose);
+    void ShowOpponentPanel(const UserInfo& userInfo, Callback onClose);
+
     // The scene's first component of type T (inactive ones too), for the permanent bars.
     template <class T>
     T* FindScenePanel() const {
@@ -78,10 +96,13 @@ public:
 
 private:
     BasePanel* Instantiate(std::string_view templateName);
+    UserCoinsPanel* CoinsPanel();
 
     SoundManager& _soundManager;
     engine::Engine& _engine;
     engine::Ref<BasePanel> _currentPanel;
+    engine::Ref<UserCoinsPanel> _userCoinsPanel;
+    engine::Ref<PlayerAvatarPanel> _playerAvatarPanel;
 };
 
 }  // namespace zob

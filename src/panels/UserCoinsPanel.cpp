@@ -1,0 +1,81 @@
+#include "panels/UserCoinsPanel.h"
+
+#include "app/Container.h"
+#include "engine/anim/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "session/UserService.h"
+#include "ui/NumberFormat.h"
+#include "ui/ScreenManager.h"
+
+namespace zob {
+
+using namespace engine;
+
+void UserCoinsPanel::BindTemplate(TemplateBinder& binder) {
+    BasePanel::BindTemplate(binder);
+    binder.Bind(_coinsCountText, "_coinsCountText");
+    binder.Bind(_storeButton, "_storeButton");
+}
+
+void UserCoinsPanel::Awake() {
+    if (_controller) return;
+    Container* c = GetEngine().GetService<Container>();
+    if (!c) return;
+    UserCoinsPanelController::Collaborators k;
+    if (auto* user = c->Find<UserService>()) k.coins = &user->Coins();
+    if (auto* screens = c->Find<ScreenManager>()) {
+        k.lobbyIsCurrent = [screens] { return screens->CurrentScreenState() == ScreenState::Lobby; };
+        k.lobbyToStoreTransition = [screens] { screens->LobbyToStoreTransition(); };
+    }
+    Inject(std::make_unique<UserCoinsPanelController>(std::move(k)));
+}
+
+void UserCoinsPanel::OnDestroy() { _disposables.Dispose(); }
+
+std::string UserCoinsPanel::FormatCoins(int coins) { return coins == 0 ? "0" : NumberFormat::Millions(coins); }
+
+void UserCoinsPanel::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
+    if (Node* parent = GetNode().Parent()) _container = Ref<Node>(parent);
+    _panelHeigth = GetNode().Transform().Size().y;
+    if (!_controller) return;
+    _disposables += _controller->UpdateCoins.Add([this](int coins) {
+        if (_coinsCountText) _coinsCountText->SetText(FormatCoins(coins));
+    });
+    _controller->Initialize();
+    if (_storeButton) _disposables += _storeButton->AddListener([this] {
+        if (_controller) _controller->GoToStore();
+    });
+}
+
+void UserCoinsPanel::PlaceAt(float y) { GetNode().Transform().SetAnchoredPosition({HiddenX, y}); }
+
+void UserCoinsPanel::ShowOnTop(Callback beforeShow, Callback afterShow) {
+    if (_storeButton) _storeButton->GetNode().SetActive(true);
+    const float h = _container ? _container->Transform().Size().y : 0;
+    PlaceAt(h / 2 - _panelHeigth / 2 - EdgeGap);
+    Show(std::move(beforeShow), std::move(afterShow));
+}
+
+void UserCoinsPanel::ShowOnBottom(Callback beforeShow, Callback afterShow) {
+    if (_storeButton) _storeButton->GetNode().SetActive(false);
+    const float h = _container ? _container->Transform().Size().y : 0;
+    PlaceAt(-(h / 2 - _panelHeigth / 2 - EdgeGap));
+    Show(std::move(beforeShow), std::move(afterShow));
+}
+
+void UserCoinsPanel::ShowAnimation(Callback done) {
+    GetNode().SetAsLastSibling();
+    _slide = Tweens::AnchorPosX(GetNode(), ShownX, 0.3).SetEase(Ease::OutBack).OnComplete(std::move(done));
+}
+
+void UserCoinsPanel::HideAnimation(Callback done) {
+    _slide = Tweens::AnchorPosX(GetNode(), HiddenX, 0.3).SetEase(Ease::InBack).OnComplete(std::move(done));
+}
+
+}  // namespace zob

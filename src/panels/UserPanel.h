@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/Object.h"
+#include "engine/resources/Sprite.h"
+#include "net/bodies/AnswerBodies.h"
+#include "net/bodies/GameEventBodies.h"
+#include "ui/BasePanel.h"
+
+namespace zob::engine {
+class Image;
+class Node;
+class Text;
+}  // namespace zob::engine
+
+namespace zob {
+
+class LevelFieldView;
+
+// A profile sheet: the local player's (template "PlayerPanel", slides up from the bottom) or an
+// opponent's (template "OpponentPanel", drops from the top, isOpponent set).
+class UserPanel : public BasePanel {
+public:
+    engine::Ref<engine::Text> _nameText;
+    engine::Ref<engine::Text> _idText;
+    engine::Ref<engine::Text> _coinsCountText;
+    engine::Ref<engine::Text> _gamesCountText;
+    engine::Ref<engine::Text> _winCountText;
+    engine::Ref<engine::Image> _avatarImage;
+    engine::Ref<engine::Text> _firstChar;
+    engine::Ref<engine::Node> _avatarLoader;
+    engine::Ref<LevelFieldView> _levelFieldView;
+    std::shared_ptr<engine::Sprite> _defaultAvatar;
+    bool isOpponent = false;
+
+    void BindTemplate(engine::TemplateBinder& binder) override;
+
+    void Initialize(const UserInfo& info, Callback onClose);
+    void Initialize(const AuthResponseBody& me, const std::shared_ptr<engine::Sprite>& avatar, Callback onClose);
+
+    // Name in upper case (ASCII letters; others as they are).
+    static std::string UpperName(const std::string& name);
+
+protected:
+    void ShowAnimation(Callback done) override;
+    void HideAnimation(Callback done) override;
+
+private:
+    void SetAvatar(const std::string& url, const std::string& name);
+};
+
+}  // namespace zob
