@@ -96,6 +96,12 @@ std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(Container& c) {
 
     if (panels) {
         k.showSettingsPanel = [panels] { panels->ShowSettingsPanel(); };
+        k.showWaitingPlayersPanel = [panels](bool slideIn, std::function<void()> cancel, float seconds, int bet,
+                                             int players) {
+            panels->ShowWaitingPlayersPanel(slideIn, std::move(cancel), seconds, bet, players);
+        };
+        k.hideWaitingPlayersPanel = [panels] { panels->HideWaitingPlayersPanel(); };
+        k.hideWantToReplayPanel = [panels] { panels->HideWantToReplayPanel(); };
         k.showCoinsAnimation = [panels](Vec2 from, Vec2 to, int count, float seconds, std::function<void()> done) {
             panels->ShowCoinsAnimation(from, to, count, seconds, std::move(done));
         };

@@ -1,9 +1,43 @@
 #include "app/Container.h"
 #include "app/Installers.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/templates/Templates.h"
+#include "panels/PanelsViews.h"
+#include "ui/PanelsManager.h"
+#include "ui/ScreenManager.h"
 
 namespace zob {
 
-// Registrations of this subsystem: controller factories, view types, scene-wide views.
-void InstallPanels(Container& /*container*/) {}
+using namespace engine;
+
+// The coin display and the avatar button live in the panel layer for the whole scene; the screen
+// manager's changes of screen show and hide them.
+void InstallPanels(Container& c) {
+    Engine& engine = c.Get<Engine>();
+    Templates& templates = Templates::Of(engine);
+    RegisterPanelsViews(templates);
+    Node& layer = engine.GetScene().Layer(SceneLayer::Panels);
+    for (const char* name : {"UserCoinsPanel", "PlayerAvatarPanel"}) {
+        try {
+            (void)templates.Instantiate(name, layer);
+        } catch (const TemplateError& e) {
+            Log::Error(std::string("Player panels: ") + e.what());
+        }
+    }
+    auto* panels = c.Find<PanelsManager>();
+    auto* screens = c.Find<ScreenManager>();
+    if (!panels || !screens) return;
+    ScreenSurroundings& around = screens->Surroundings();
+    around.showCoinsPanelInTop = [panels] { panels->ShowCoinsPanelInTop(); };
+    around.showCoinsPanelInBottom = [panels] { panels->ShowCoinsPanelInBottom(); };
+    around.hideCoinsPanel = [panels] { panels->HideCoinsPanel(); };
+    around.setupPlayerAvatarPanel = [panels](const AuthResponseBody& me, const std::shared_ptr<Sprite>& avatar) {
+        panels->SetupPlayerAvatarPanel(me, avatar);
+    };
+    around.showPlayerAvatarPanel = [panels] { panels->ShowPlayerAvatarPanel(); };
+}
 
 }  // namespace zob

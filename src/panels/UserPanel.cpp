@@ -21,7 +21,7 @@ void UserPanel::BindTemplate(TemplateBinder& binder) {
     BasePanel::BindTemplate(binder);
     binder.Bind(_nameText, "_nameText");
     binder.Bind(_idText, "_idText");
-    binder.Bind(_coinsCountText, "_coinsCountText");
+    binder.BindOptional(_coinsCountText, "_coinsCountText");  // an opponent's sheet shows no coins
     binder.Bind(_gamesCountText, "_gamesCountText");
     binder.Bind(_winCountText, "_winCountText");
     binder.Bind(_avatarImage, "_avatarImage");

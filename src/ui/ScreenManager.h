@@ -51,6 +51,8 @@ public:
     ScreenManager(engine::Engine& engine, UserService& userService, ScreenSurroundings surroundings = {});
 
     void SetSurroundings(ScreenSurroundings surroundings) { _surroundings = std::move(surroundings); }
+    // For installers that fill their own hooks and leave the others as they are.
+    ScreenSurroundings& Surroundings() { return _surroundings; }
 
     ScreenState CurrentScreenState() const { return _currentScreenState; }
 
