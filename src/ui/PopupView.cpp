@@ -33,7 +33,9 @@ void PopupView::Inject(PopupsManager& manager) {
         _canvas->SetEnabled(true);
         _dimmer->SetEnabled(true);
     }));
-    _subscriptions.Add(manager.AfterPopupHide.Add([this] {
+    _subscriptions.Add(manager.AfterPopupHide.Add([this, &manager] {
+        // Another listener may already have asked for the next popup.
+        if (manager.CurrentPopup()) return;
         _canvas->SetEnabled(false);
         _dimmer->SetEnabled(false);
     }));
