@@ -10,7 +10,8 @@ namespace zob {
 SoundView::SoundView(SoundManager& manager, engine::AudioService& audio)
     : _soundManager(manager), _audio(audio), _sfx(audio.Effects()), _bgMusic(audio.Music()) {}
 
-void SoundView::Start() {
+// Subscribed as soon as it exists, so music asked for in the scene's first frame is not missed.
+void SoundView::Awake() {
     _subscriptions.Add(_soundManager.PlaySfxSound.Add([this](const std::string& c) { OnPlaySfx(c); }));
     _subscriptions.Add(_soundManager.PlayBgMusic.Add([this](const std::string& c) { OnPlayBgMusic(c); }));
     _subscriptions.Add(_soundManager.SetSfxSoundVolume.Add([this](float v) { OnSetSfxVolume(v); }));

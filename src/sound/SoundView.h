@@ -24,7 +24,7 @@ public:
     SoundView(SoundManager& manager, engine::AudioService& audio);
 
 protected:
-    void Start() override;
+    void Awake() override;
     void OnDestroy() override;
 
 private:

@@ -40,6 +40,16 @@ TEST_F(LocalizationControllerTest, FirstStartIsChineseAndSwitchingStoresAndRedra
     EXPECT_EQ(text.GetText(), "过");
 }
 
+TEST_F(LocalizationControllerTest, SettingTheCurrentLanguageAgainRedrawsNothing) {
+    Text& text = MakeText("gameplay-pass");
+    int told = 0;
+    auto sub = localization->Language.SubscribeChanges([&](const LocalizationLanguage&) { ++told; });
+    text.SetText("changed elsewhere");
+    localization->SetLocalizationLanguage(LocalizationLanguage::China);
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(text.GetText(), "changed elsewhere");
+}
+
 TEST_F(LocalizationControllerTest, TitlesTakeTheBoldChineseFaceAndGetTheirOwnBackInEnglish) {
     Text& title = MakeText("settings-title", "Title", false);
     EXPECT_EQ(title.FontName(), "WenQuanYi Micro Hei");
