@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/Painter.h"
@@ -64,15 +67,34 @@ const TextImage& Text::Layout(Resources& resources, float pixelsPerUnit) {
     const Vec2 size = Transform().Size();
     // Alpha is applied when drawing, so fades do not rebuild the picture.
     const Color rgb = GetColor().WithAlpha(1);
-    if (_dirty || !(size == _builtSize) || pixelsPerUnit != _builtScale || !(rgb == _builtColor)) {
-        _image = TextLayout::Render(resources.Fonts(), Settings(resources, pixelsPerUnit));
+    if (_dirty || !(size == _builtSize) || !(rgb == _builtColor)) {
+        _built.clear();
         _builtSize = size;
-        _builtScale = pixelsPerUnit;
         _builtColor = rgb;
         _dirty = false;
-        ++_rebuilds;
     }
-    return _image;
+    const int pixelSize = std::max(1, int(std::lround(_fontSize * pixelsPerUnit)));
+    for (std::size_t i = 0; i < _built.size(); ++i)
+        if (_built[i].pixelSize == pixelSize) {
+            std::rotate(_built.begin(), _built.begin() + std::ptrdiff_t(i), _built.begin() + std::ptrdiff_t(i) + 1);
+            return _built.front().image;
+        }
+    if (_built.size() == kCachedSizes) _built.pop_back();
+    _built.insert(_built.begin(), {pixelSize, pixelsPerUnit, TextLayout::Render(resources.Fonts(), Settings(resources, pixelsPerUnit))});
+    ++_rebuilds;
+    return _built.front().image;
+}
+
+float Text::DrawScale(float outputScale) const {
+    const Vec3 world = Transform().LossyScale();
+    float scale = outputScale * std::max(std::fabs(world.x), std::fabs(world.y));
+    if (!(scale > 0)) scale = outputScale;
+    // A picture stays within 4096 pixels a side; a huge zoom draws it stretched instead.
+    constexpr float kMaxPixels = 4096;
+    const Vec2 size = Transform().Size();
+    const float longest = std::max({size.x, size.y, _fontSize});
+    if (longest > 0) scale = std::min(scale, kMaxPixels / longest);
+    return std::max(scale, 0.01f);
 }
 
 float Text::PreferredWidth() {
@@ -88,7 +110,7 @@ float Text::PreferredHeight() {
 }
 
 void Text::Draw(DrawContext& ctx) {
-    const TextImage& image = Layout(ctx.resources, ctx.painter.Scale());
+    const TextImage& image = Layout(ctx.resources, DrawScale(ctx.painter.Scale()));
     if (!image.sprite) return;
     Color color = TransitionTint();
     color.a *= GetColor().a * ctx.alpha;

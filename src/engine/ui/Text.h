@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/TextLayout.h"
 #include "engine/resources/Font.h"
@@ -10,8 +11,10 @@
 namespace zob::engine {
 
 // A text in the node's rectangle: font, size, colour, 9-way alignment, wrapping and the markup
-// subset (<color>, <size>, <b>, <i>). The laid-out picture is cached and made again only when the
-// text, a setting, the rectangle's size or the output scale changes.
+// subset (<color>, <size>, <b>, <i>). The picture is rasterised at the scale it is drawn (output
+// scale times the node's world scale), so a label on a card scaled to 0.42 is as sharp as at 1.0.
+// Pictures are cached per pixel size (a few of them, for texts that go back and forth) and made
+// again only when the text, a setting, the rectangle's size or the colour changes.
 class Text : public Graphic {
 public:
     Text() = default;
@@ -47,7 +50,7 @@ public:
 
     void Draw(DrawContext& context) override;
 
-    // The cached layout, up to date for the given output scale; also used by tests.
+    // The cached layout, up to date for the given pixels per canvas unit; also used by tests.
     const TextImage& Layout(Resources& resources, float pixelsPerUnit);
     // How many times the text was laid out and drawn into a picture (the cache's misses).
     int RebuildCount() const { return _rebuilds; }
@@ -67,11 +70,19 @@ private:
     float _lineSpacing = 1;
     bool _richText = true;
 
+    // Pixels per canvas unit the text is drawn at, kept within what a picture can hold.
+    float DrawScale(float outputScale) const;
+
     bool _dirty = true;
     Color _builtColor;
     Vec2 _builtSize;
-    float _builtScale = 0;
-    TextImage _image;
+    struct Built {
+        int pixelSize;  // font size in pixels: pictures of one pixel size look the same
+        float scale;
+        TextImage image;
+    };
+    static constexpr std::size_t kCachedSizes = 3;
+    std::vector<Built> _built;  // most recent first
     int _rebuilds = 0;
 };
 
