@@ -21,6 +21,9 @@
 #include "table/GameplayScreenController.h"
 #include "localization/LocalizationController.h"
 #include "sound/SoundManager.h"
+#include "app/AppSettings.h"
+#include "engine/core/Scene.h"
+#include "table/TableAutoplay.h"
 #include "table/WaitingPlayersPanel.h"
 #include "table/WantToReplayPanel.h"
 #include "ui/PanelsManager.h"
@@ -169,6 +172,18 @@ void InstallTable(Container& container) {
     }
     container.BindFactory<GameplayScreenController>([](Container& c) { return MakeGameFlow(c); });
     RegisterTableViews(Templates::Of(engine));
+
+    const auto* settings = container.Find<AppSettings>();
+    auto* panels = container.Find<PanelsManager>();
+    if (settings && panels && (settings->autoplay || settings->quitAfterGames > 0)) {
+        auto& app = container.Get<Application>();
+        Node& node = engine.GetScene().CreateRoot("TableAutoplay", SceneLayer::Panels);
+        const std::int64_t games = settings->quitAfterGames;
+        auto& autoplay = node.AddComponent<TableAutoplay>(*panels, container.Get<NetworkService>().EventSlots(), games,
+                                                          [&app] { app.Quit(); });
+        // Without --autoplay only the count runs: a player's own replays are left to the player.
+        if (!settings->autoplay) autoplay.SetPressReplay(false);
+    }
 }
 
 }  // namespace zob
