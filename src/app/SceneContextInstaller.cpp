@@ -140,11 +140,11 @@ void WireSurroundings(Container& c) {
     auto* screens = c.Find<ScreenManager>();
     auto* sound = c.Find<SoundManager>();
     if (!screens || !sound) return;
-    ScreenSurroundings s;
+    // Only the music hooks: the panels' installer has filled the panel hooks already.
+    ScreenSurroundings& s = screens->Surroundings();
     s.playLobbyMusic = [sound] { sound->PlayLobbyMusic(); };
     s.playGameplayMusic = [sound] { sound->PlayGameplayMusic(); };
     s.playCoinSound = [sound] { sound->PlaySFX(SoundType::Coin1); };
-    screens->SetSurroundings(std::move(s));
 }
 
 void BindShellControllers(Container& c) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "panels/UserPanel.h"
 #include "support/SteppedEngine.h"
 #include "ui/SharedViews.h"
+#include "ui/Utils.h"
 #include "ui/popups/PopupLayers.h"
 
 namespace zob {
@@ -115,7 +117,10 @@ TEST_F(PlayerPanelsTest, AnAvatarWithoutAPictureShowsTheInitialOrTheNeutralIcon)
             EXPECT_FALSE(a._firstChar->GetNode().ActiveSelf());
         } else {
             EXPECT_EQ(a._firstChar->GetText(), initial);
-            EXPECT_NE(a._avatarImage->GetColor(), Color::White());  // one of the avatar colours
+            // One of the avatar colour pairs, letter and background together.
+            const AvatarIconColor shown{a._avatarImage->GetColor(), a._firstChar->GetColor()};
+            EXPECT_NE(std::find(Utils::AvatarColors().begin(), Utils::AvatarColors().end(), shown),
+                      Utils::AvatarColors().end());
         }
         EXPECT_NEAR(a._loader->GetColor().a, 0, 0.01);
         Tap(a._avatarImage->GetNode());
