@@ -29,6 +29,7 @@
 #include "session/UserService.h"
 #include "localization/LocalizationController.h"
 #include "sound/SoundManager.h"
+#include "store/SandboxPurchasePopup.h"
 #include "ui/EventSystemManager.h"
 #include "ui/PopupsManager.h"
 #include "ui/StartUpFailurePopup.h"
@@ -154,6 +155,9 @@ void BindShellControllers(Container& c) {
             k.Get<ScreenManager>(),    k.Get<PavendriSDK>(),  k.Get<ReportingService>(),
             k.Get<PushNotificationService>()};
         parts.keeper = k.Find<ConnectionKeeper>();
+        // The catalogue step registers the gold products with the purchase service (store).
+        if (auto* store = k.Find<StoreService>())
+            parts.initializeStore = [store](const StoreItemsResponse& catalogue) { store->Initialize(GoldStoreItems(catalogue)); };
         parts.dialogs = LoggedDialogs();
         if (auto* popups = k.Find<PopupsManager>()) parts.dialogs = PopupDialogs(k.Get<Engine>(), *popups);
         if (auto* sound = k.Find<SoundManager>()) parts.playLobbyMusic = [sound] { sound->PlayLobbyMusic(); };
@@ -207,7 +211,12 @@ void SceneContextInstaller::InstallBindings(Container& c, Engine& engine, const 
     auto& userService = c.Bind(std::make_shared<UserService>(engine));
     if (settings.debugKeys) userService.EnableDebugKeys();
     // Purchases on a desktop go through the sandbox store; receipts wait beside the preferences.
-    auto purchases = std::make_shared<SandboxStore>(preferences.File().parent_path() / "purchases.json", nullptr);
+    // The player confirms each one in the sandbox popup (store: the prompt is the store's).
+    auto purchases = std::make_shared<SandboxStore>(
+        preferences.File().parent_path() / "purchases.json",
+        [&engine, &c](const PurchaseProduct& product, std::function<void(bool)> answer) {
+            SandboxPurchasePopup::Ask(engine, c.Find<PopupsManager>(), c.Find<UserService>(), product, std::move(answer));
+        });
     c.Bind(std::make_shared<StoreService>(c.Get<ReportingService>(), network, userService, purchases, engine));
     c.Bind(std::make_shared<SocialService>(preferences));
     c.Bind(std::make_shared<AdsService>());

@@ -24,6 +24,15 @@ struct StoreService::Attempt {
     engine::TimerHandle limit{};
 };
 
+std::vector<StoreItemData> GoldStoreItems(const StoreItemsResponse& catalogue) {
+    std::vector<StoreItemData> items;
+    for (const auto& gold : catalogue.gold) {
+        if (gold.productId.empty()) continue;
+        items.push_back({ProductType::Consumable, gold.productId, gold.price});
+    }
+    return items;
+}
+
 StoreService::StoreService(ReportingService& reporting, NetworkService& network, UserService& user,
                            std::shared_ptr<IPurchaseService> purchases, engine::Engine& engine, double answerTimeLimitSeconds)
     : _reportingService(reporting),

@@ -27,6 +27,9 @@ struct StoreItemData {
     float value = 0;  // the price the game server lists
 };
 
+// The gold products of a store catalogue, as the purchase service registers them.
+std::vector<StoreItemData> GoldStoreItems(const StoreItemsResponse& catalogue);
+
 // Buys gold packs through the purchase service and has the game server credit them.
 //  - A purchase is consumed only once the server has credited it or answered that it already was;
 //    until then its receipt stays with the purchase service, which hands it over again at the

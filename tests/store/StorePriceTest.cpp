@@ -1,0 +1,15 @@
+#include <gtest/gtest.h>
+
+#include "store/StorePrice.h"
+
+namespace zob::test {
+
+TEST(StorePrice, HashPointHashHashThenDollar) {
+    const struct {
+        float price;
+        const char* shown;
+    } cases[] = {{0.99f, ".99$"}, {4.99f, "4.99$"}, {4.5f, "4.5$"}, {10.0f, "10$"}, {19.999f, "20$"}, {0.0f, "0$"}};
+    for (const auto& c : cases) EXPECT_EQ(FormatStorePrice(c.price), c.shown) << c.price;
+}
+
+}  // namespace zob::test
