@@ -11,6 +11,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
+#include "localization/LocalizedText.h"
 #include "support/SteppedEngine.h"
 #include "engine/ui/Button.h"
 #include "table/CardItem.h"
@@ -53,6 +54,7 @@ protected:
         auto& templates = Templates::Of(engine);
         RegisterCardViews(templates);
         templates.Register<GameEndView>("GameEndView");
+        if (!templates.IsRegistered("LocalizedText")) templates.Register<LocalizedText>("LocalizedText");
         templates.Register("GameplayScreen", [this](Node& n) -> Component& {
             auto& s = n.AddComponent<GameplayScreen>();
             s.Inject(MakeController(), ScreenHooks());
