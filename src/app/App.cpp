@@ -7,6 +7,8 @@
 #include "app/DemoScene.h"
 #include "app/SceneContextInstaller.h"
 #include "session/ConnectionKeeper.h"
+#include "ui/Autoplay.h"
+#include "ui/UiDump.h"
 #include "session/LocalAccount.h"
 #include "app/SceneRendering.h"
 #include "engine/app/Application.h"
@@ -130,6 +132,7 @@ bool App::Start() {
 
     _keeper = std::make_shared<ConnectionKeeper>(*_engine, *_application, MainScene, _http.get(), _settings.apiUrl);
     _engine->SetService(_keeper);
+    _engine->SetService(std::make_shared<Autoplay>(*_engine, _settings.autoplay, _settings.roomType, _settings.quitAfterGames));
 
     if (_settings.demo)
         _application->RegisterScene(MainScene, [assets](Engine& e) { return DemoScene::StartUp(e, assets); });
@@ -163,6 +166,13 @@ int App::Run() {
     const auto frames = _engine->Run(options);
     Log::Info("zobzob: stopped after " + std::to_string(frames) + " frames");
     int status = 0;
+    if (!_settings.dumpUi.empty()) {
+        std::string error;
+        if (!UiDump::Write(*_engine, _settings.dumpUi, &error)) {
+            Log::Error("cannot write the screen dump " + _settings.dumpUi.string() + ": " + error);
+            status = 1;
+        }
+    }
     if (!_settings.screenshot.empty()) {
         std::string error;
         if (!_surface || !_surface->SaveScreenshot(_settings.screenshot, &error)) {

@@ -30,6 +30,7 @@
 #include "localization/LocalizationController.h"
 #include "sound/SoundManager.h"
 #include "store/SandboxPurchasePopup.h"
+#include "ui/Autoplay.h"
 #include "ui/EventSystemManager.h"
 #include "ui/PopupsManager.h"
 #include "ui/StartUpFailurePopup.h"
@@ -192,6 +193,7 @@ void SceneContextInstaller::InstallBindings(Container& c, Engine& engine, const 
     c.Bind(std::shared_ptr<Application>(&application, [](Application*) {}));
     if (auto* keeper = engine.GetService<ConnectionKeeper>())
         c.Bind(std::shared_ptr<ConnectionKeeper>(keeper, [](ConnectionKeeper*) {}));
+    if (auto* autoplay = engine.GetService<Autoplay>()) c.Bind(std::shared_ptr<Autoplay>(autoplay, [](Autoplay*) {}));
 
     // ---- services
     c.Bind(std::make_shared<ReportingService>());

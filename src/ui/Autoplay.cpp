@@ -1,0 +1,27 @@
+#include "ui/Autoplay.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace zob {
+
+Autoplay::Autoplay(engine::Engine& engine, bool enabled, std::string roomType, std::int64_t quitAfterGames)
+    : _engine(engine), _enabled(enabled), _roomType(std::move(roomType)), _quitAfterGames(quitAfterGames) {}
+
+engine::Subscription Autoplay::AddBehaviour(std::function<void(double)> step) {
+    if (!_enabled || !step) return {};
+    return _engine.AddFrameHook(std::move(step));
+}
+
+void Autoplay::GameFinished() {
+    ++_gamesFinished;
+    engine::Log::Info(fmt::format("Autoplay: game {} finished", _gamesFinished));
+    if (_quitAfterGames > 0 && _gamesFinished >= _quitAfterGames) {
+        engine::Log::Info("Autoplay: quitting after the games asked for");
+        _engine.RequestQuit();
+    }
+}
+
+}  // namespace zob

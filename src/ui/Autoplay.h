@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/reactive/Event.h"
+#include "engine/reactive/Subscription.h"
+
+namespace zob::engine {
+class Engine;
+}
+
+namespace zob {
+
+// Automation for scripts and tests, for the whole process (it survives scene reloads).
+// Each subsystem hooks its own player behaviour in with AddBehaviour when Enabled(); the table's
+// flow reports finished games, and the client quits with status 0 after `quitAfterGames` of them
+// (0: never), with or without autoplay. Main thread only.
+class Autoplay {
+public:
+    Autoplay(engine::Engine& engine, bool enabled, std::string roomType, std::int64_t quitAfterGames);
+
+    bool Enabled() const { return _enabled; }
+    // The table type to ask for in the lobby ("duel", "party" or "classic").
+    const std::string& RoomType() const { return _roomType; }
+
+    // Runs `step(dt)` every frame while autoplay is on and the token lives; nothing when it is off.
+    [[nodiscard]] engine::Subscription AddBehaviour(std::function<void(double)> step);
+
+    void GameFinished();
+    std::int64_t GamesFinished() const { return _gamesFinished; }
+
+private:
+    engine::Engine& _engine;
+    bool _enabled;
+    std::string _roomType;
+    std::int64_t _quitAfterGames;
+    std::int64_t _gamesFinished = 0;
+};
+
+}  // namespace zob
