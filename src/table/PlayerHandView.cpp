@@ -280,7 +280,7 @@ void PlayerHandView::PlayCard(const std::string& code) {
         card.GetNode().SetParent(*pile, true);
         card.TrackRotation(Tweens::RotateTo(card.GetNode(), float(RandomPileAngle()), PlaySeconds));
         card.TrackMove(Tweens::MoveTo(card.GetNode(), pile->Transform().Position(), PlaySeconds).SetEase(Ease::OutBack));
-        card.GetNode().Transform().SetLocalScale({1, 1, 1});
+        Tweens::ScaleTo(card.GetNode(), 1.0f, PlaySeconds);
     }
     if (card.HasFinalTransform()) GetEngine().Destroy(card.CardFinalTransform());
     std::erase_if(items, [&](const Ref<CardItem>& c) { return c.Get() == &card; });

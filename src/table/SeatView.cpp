@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -166,11 +167,31 @@ void SeatView::ResetTimer() {
 void SeatView::ShowMessage(const std::string& text, float delay) {
     if (messageText) messageText->SetText(text);
     if (!messageBubble) return;
+    KeepBubbleOnScreen();
     Ref<Node> bubble(messageBubble.Get());
     _bubble = Tweens::ScaleTo(*messageBubble, 1.0f, 0.3).SetDelay(std::max(0.0f, delay)).SetEase(Ease::OutBack).OnComplete([this, bubble] {
         if (Node* b = bubble.Get())
             _bubble = Tweens::ScaleTo(*b, 0.0f, 0.3).SetDelay(BubbleHoldSeconds).SetEase(Ease::Linear);
     });
+}
+
+// Above the seat; beside it when that would leave the canvas (a seat at the top edge), on the side
+// with room.
+void SeatView::KeepBubbleOnScreen() {
+    auto& t = messageBubble->Transform();
+    if (!_bubbleHome) _bubbleHome = t.AnchoredPosition();
+    const Vec2 canvas = GetEngine().GetScene().CanvasSize();
+    const Vec3 seat = GetNode().Transform().Position();
+    const Vec2 size = t.SizeDelta();
+    Vec2 at = *_bubbleHome;
+    if (seat.y + at.y + size.y / 2 > canvas.y) {
+        const float beside = GetNode().Transform().Size().x / 2 + size.x / 2;
+        at = {seat.x + beside + size.x / 2 <= canvas.x ? beside : -beside, 0};
+    }
+    const float right = seat.x + at.x + size.x / 2, left = seat.x + at.x - size.x / 2;
+    if (right > canvas.x) at.x -= right - canvas.x;
+    if (left < 0) at.x -= left;
+    t.SetAnchoredPosition(at);
 }
 
 void SeatView::SkipUser() {
@@ -200,6 +221,7 @@ void SeatView::RoundEnd(const RoundEndUserInfo& info, bool isPlayer) {
                        " has no picture, skipped");
         }
     }
+    if (_finalScore) _finalScore->SetActive(true);
     if (_finalCardsValue) _finalCardsValue->SetText(std::to_string(info.cardsValue));
     if (info.cardsValue == 0) return;
     StopRoutine(_roundRoutine);

@@ -100,6 +100,7 @@ private:
     engine::Routine LeftCards(std::vector<Card> cards);
     engine::Routine Prize();
     std::string Text(std::string_view key) const;
+    void KeepBubbleOnScreen();
 
     std::unique_ptr<SeatController> _controller;
     Collaborators _c;
@@ -109,6 +110,7 @@ private:
     engine::Subscription _click;
     bool _firstCardDealt = false;
     std::optional<int> _heldTimer;
+    std::optional<engine::Vec2> _bubbleHome;
     std::vector<engine::Ref<CardItem>> _leftCards;
     engine::TweenSlot _fill, _seatScale, _bubble, _skipScale, _skipFade, _stripSize, _scoreMove;
     engine::RoutineHandle _roundRoutine, _prizeRoutine;

@@ -112,7 +112,9 @@ GameplayScreen::Collaborators ScreenCollaborators(Container& c) {
         s.showCoinsAnimation = [panels](Vec2 from, Vec2 to, int count, float seconds) {
             panels->ShowCoinsAnimation(from, to, count, seconds);
         };
+    s.seatHand = [&c](Node& hand, const UserInfo& info, Node& pile, bool isPlayer) { SeatHand(c, hand, info, pile, isPlayer); };
     s.seatPlayer = [&c](Node& seat, const UserInfo& info) { SeatPlayer(c, seat, info); };
+    s.handDealt = HandDealt;
     return s;
 }
 

@@ -73,6 +73,25 @@ View& FreshView(Node& place, const char* templateName) {
 
 }  // namespace
 
+void SeatHand(Container& c, Node& hand, const UserInfo& userInfo, Node& pile, bool isPlayer) {
+    auto data = std::make_shared<BaseHandView::DataContainer>();
+    data->playedCardsTransform = Ref<Node>(&pile);
+    data->userInfo = userInfo;
+    if (isPlayer) {
+        auto& view = FreshView<PlayerHandView>(hand, "PlayerHandView");
+        if (!view.Controller()) view.Construct(MakeHandController(c), c.Find<SignalService>(), Localize, Deck(c));
+        view.Initialize(std::move(data));
+    } else {
+        auto& view = FreshView<OpponentHandView>(hand, "OpponentHandView");
+        if (!view.Controller()) view.Construct(MakeHandController(c));
+        view.Initialize(std::move(data));
+    }
+}
+
+void HandDealt(Node& hand) {
+    if (auto* view = hand.GetComponentInChildren<BaseHandView>(true); view && view->Data()) view->Data()->isFirstHandDealt = true;
+}
+
 void SeatPlayer(Container& c, Node& seat, const UserInfo& userInfo) {
     // The place's own stand-in picture and name give way to the seat view.
     if (auto* image = seat.GetComponent<Image>()) image->SetEnabled(false);
