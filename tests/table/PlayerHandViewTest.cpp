@@ -24,6 +24,8 @@ TEST_F(PlayerHandViewTest, FanSpreadsSymmetricallyAboutThePivot) {
         {10, {27, 21, 15, 9, 3, -3, -9, -15, -21, -27}},
     };
     const std::string codes = "abcdefghij";
+    playerHand->startTwist = 30;  // the default spread
+    playerHand->endTwist = -30;
     OpenGates();
     for (const auto& c : cases) {
         EndRound();
