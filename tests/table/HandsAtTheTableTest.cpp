@@ -13,6 +13,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/templates/Templates.h"
+#include "localization/LocalizedText.h"
 #include "table/CardItem.h"
 #include "table/GameEndView.h"
 #include "table/GameplayScreen.h"
@@ -39,6 +40,7 @@ protected:
         UseOffscreen();
         auto& templates = Templates::Of(engine);
         templates.Register<GameEndView>("GameEndView");
+        if (!templates.IsRegistered("LocalizedText")) templates.Register<LocalizedText>("LocalizedText");
         templates.Register("GameplayScreen", [this](Node& n) -> Component& {
             auto& s = n.AddComponent<GameplayScreen>();
             GameplayScreenController::Collaborators c;
