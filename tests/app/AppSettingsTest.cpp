@@ -61,6 +61,7 @@ TEST_F(AppSettingsTest, MissingConfigGivesDefaultsAndADataFolder) {
 TEST_F(AppSettingsTest, MistakesAreReportedNotGuessed) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames", "-3"}, {"--frames", "12x"}, {"--frames"}, {"--log-level", "loud"}, {"--bogus"}, {"--headless=maybe"},
+        {"--room-type", "poker"}, {"--video-seconds", "-1"}, {"--video-seconds", "soon"}, {"--dump-ui"},
     };
     for (const auto& args : cases) {
         AppSettings s;
@@ -75,12 +76,27 @@ TEST_F(AppSettingsTest, MistakesAreReportedNotGuessed) {
     EXPECT_EQ(AppSettings{}.Load({}, Env(), {}).outcome, AppSettings::Outcome::Error);
 }
 
+TEST_F(AppSettingsTest, AutomationOptions) {
+    AppSettings s;
+    auto r = s.Load({}, Env(), {"--room-type", "party", "--dump-ui", "ui.json", "--debug-keys", "--video-seconds", "2.5"});
+    ASSERT_EQ(r.outcome, AppSettings::Outcome::Run) << r.message;
+    EXPECT_EQ(s.roomType, "party");
+    EXPECT_EQ(s.dumpUi, "ui.json");
+    EXPECT_TRUE(s.debugKeys);
+    EXPECT_DOUBLE_EQ(s.videoSeconds, 2.5);
+    AppSettings defaults;
+    ASSERT_EQ(defaults.Load({}, Env(), {}).outcome, AppSettings::Outcome::Run);
+    EXPECT_FALSE(defaults.debugKeys);
+    EXPECT_EQ(defaults.roomType, "duel");
+}
+
 TEST_F(AppSettingsTest, HelpListsTheOptionsScriptsRelyOn) {
     AppSettings s;
     auto r = s.Load({}, Env(), {"--frames", "3", "--help"});
     ASSERT_EQ(r.outcome, AppSettings::Outcome::Help);
     for (const char* flag : {"--headless", "--fixed-step", "--frames", "--screenshot", "--data-dir", "--log-level",
-                             "--api-url", "--socket-url", "--user", "--autoplay", "--quit-after-games"})
+                             "--api-url", "--socket-url", "--user", "--autoplay", "--quit-after-games", "--room-type",
+                             "--dump-ui", "--debug-keys"})
         EXPECT_NE(r.message.find(flag), std::string::npos) << flag;
 }
 
