@@ -100,6 +100,7 @@ void PlayerHandView::Initialize(std::shared_ptr<DataContainer> data) {
 }
 
 void PlayerHandView::OnDestroy() {
+    _autoplay = {};
     _subscriptions.Dispose();
     _actionClick = {};
     _suitClicks.clear();
@@ -342,6 +343,31 @@ Routine PlayerHandView::Close(std::vector<Ref<CardItem>> cards) {
         co_await Wait(0.1);
         if (CardItem* still = ref.Get()) GetEngine().Destroy(still->GetNode());
     }
+}
+
+// ---- autoplay
+
+void PlayerHandView::AutoplayStep(double dt) {
+    if (!_offerOpen) {
+        _offerSeenFor = 0;
+        return;
+    }
+    _offerSeenFor += dt;
+    if (_offerSeenFor < AutoplayThinkSeconds) return;
+    if (const auto raised = RaisedCodes(); !raised.empty()) {
+        PlayCard(raised.front());
+    } else if (_suitOffered) {
+        // The suit the hand holds most of, so the wish helps the hand.
+        int counts[4] = {};
+        for (CardItem* c : LiveItems())
+            if (c->cardData) ++counts[static_cast<int>(c->cardData->suit) & 3];
+        OnSuiteChoose(static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts)));
+    } else if (_offeredAction == static_cast<int>(PlayedActionType::Take)) {
+        Take();
+    } else if (_offeredAction == static_cast<int>(PlayedActionType::Pass)) {
+        Pass();
+    }
+    _offerSeenFor = 0;
 }
 
 // ---- keys and read-outs

@@ -42,6 +42,8 @@ public:
     static constexpr double PlaySeconds = 0.4;
     static constexpr double OfferDelay = 0.2;
     static constexpr float FocusScale = 1.12f;
+    // How long autoplay looks at an offer before choosing: the raise has run and a watcher can follow.
+    static constexpr double AutoplayThinkSeconds = 0.8;
 
     engine::Ref<engine::Button> actionButton;
     engine::Ref<engine::Text> actionButtonText;
@@ -67,6 +69,11 @@ public:
     void Pass();
     void Take();
     void CloseHand();
+
+    // Autoplay: called every frame by the process's autoplay, while it is on. It plays only what the
+    // server offered: the first raised card, else the suit asked for, else take or pass.
+    void AutoplayStep(double dt);
+    void SetAutoplay(engine::Subscription behaviour) { _autoplay = std::move(behaviour); }
 
     // ---- read by autoplay, keys and tests
     HandController* Controller() const { return _controller.get(); }
@@ -115,6 +122,8 @@ private:
     engine::RoutineHandle _enabling;
     engine::Ref<CardItem> _playedPending;  // on the pile until the server accepts it
     std::optional<std::string> _focused;
+    engine::Subscription _autoplay;
+    double _offerSeenFor = 0;
 };
 
 }  // namespace zob

@@ -20,6 +20,7 @@
 #include "table/PlayerHandView.h"
 #include "table/SeatController.h"
 #include "table/SeatView.h"
+#include "ui/Autoplay.h"
 #include "ui/Utils.h"
 
 namespace zob {
@@ -81,6 +82,12 @@ void SeatHand(Container& c, Node& hand, const UserInfo& userInfo, Node& pile, bo
         auto& view = FreshView<PlayerHandView>(hand, "PlayerHandView");
         if (!view.Controller()) view.Construct(MakeHandController(c), c.Find<SignalService>(), Localize, Deck(c));
         view.Initialize(std::move(data));
+        if (auto* autoplay = c.Find<Autoplay>(); autoplay && autoplay->Enabled()) {
+            Ref<PlayerHandView> hand(&view);
+            view.SetAutoplay(autoplay->AddBehaviour([hand](double dt) {
+                if (PlayerHandView* h = hand.Get()) h->AutoplayStep(dt);
+            }));
+        }
     } else {
         auto& view = FreshView<OpponentHandView>(hand, "OpponentHandView");
         if (!view.Controller()) view.Construct(MakeHandController(c));

@@ -211,3 +211,41 @@ TEST_F(PlayerHandViewTest, HostileValuesAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerHandViewTest, AutoplayPlaysOnlyWhatTheServerOffered) {
+    OpenGates();
+    GiveCards({"a", "b", "k", "z"}, {"a", "b", "k", "z"});
+    struct Case { std::vector<std::string> cards; int action; std::string card; int type; std::optional<int> suit; };
+    const Case cases[] = {
+        {{"k", "z"}, 2, "k", 1, std::nullopt},   // the first raised card
+        {{}, 2, "false", 2, std::nullopt},       // nothing to play: take
+        {{}, 3, "false", 3, std::nullopt},       // or pass
+        {{}, 4, "false", 4, 0},                  // hearts, the suit held most
+    };
+    for (const auto& c : cases) {
+        sent.clear();
+        Offer(c.cards, c.action);
+        for (int i = 0; i < 30; ++i) {  // half a second: still looking
+            playerHand->AutoplayStep(1.0 / 60);
+            Frames();
+        }
+        EXPECT_TRUE(sent.empty());
+        for (int i = 0; i < 60; ++i) {
+            playerHand->AutoplayStep(1.0 / 60);
+            Frames();
+        }
+        ASSERT_EQ(sent.size(), 1u) << c.action;
+        EXPECT_EQ(sent[0].card, c.card);
+        EXPECT_EQ(sent[0].type, c.type);
+        EXPECT_EQ(sent[0].wishSuit, c.suit);
+        if (c.type == 1) {
+            GiveCards({"a", "b", "k", "z"}, {"k"});  // back in hand for the next case
+        }
+    }
+    playerHand->AutoplayStep(5);  // no offer: nothing
+    EXPECT_EQ(sent.size(), 1u);
+}
+
+}  // namespace
