@@ -29,6 +29,10 @@ public:
     bool GetKeyDown(Key k) const { return _down[Index(k)]; }
     bool GetKeyUp(Key k) const { return _up[Index(k)]; }
     bool AnyKeyDown() const;
+    // Takes this frame's key presses away from everything that looks after the caller (a modal
+    // layer that answered them first). Held state is kept; nothing else changes.
+    void ConsumeKeyDown(Key k) { _down[Index(k)] = false; }
+    void ConsumeAllKeysDown() { _down.fill(false); }
 
     Vec2 PointerPosition() const { return _pointer; }
     bool PointerHeld() const { return _pointerHeld; }

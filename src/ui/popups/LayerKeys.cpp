@@ -1,5 +1,6 @@
 #include "ui/popups/LayerKeys.h"
 
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "ui/PanelsManager.h"
@@ -9,18 +10,28 @@ namespace zob {
 
 using namespace engine;
 
-void LayerKeys::Update(double) {
+void LayerKeys::Awake() {
+    _hook = GetEngine().AddFrameHook([this](double) { OnFrame(); });
+}
+
+void LayerKeys::OnFrame() {
     Input& input = Input::Of(GetEngine());
+    if (!input.AnyKeyDown()) return;
     const bool escape = input.GetKeyDown(Key::Escape);
     const bool enter = input.GetKeyDown(Key::Return);
-    if (!escape && !enter) return;
     if (BasePopup* popup = _popups.CurrentPopup()) {
+        input.ConsumeAllKeysDown();
         if (popup->IsAnimating()) return;
-        Button* button = escape ? popup->CancelButton() : popup->MainButton();
+        Button* button = escape ? popup->CancelButton() : enter ? popup->MainButton() : nullptr;
         if (button) button->Click();
         return;
     }
-    if (escape && _panels.CurrentPanel()) _panels.HidePanel();
+    if (!_panels.CurrentPanel()) return;
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+        const Key key = static_cast<Key>(k);
+        if (key != Key::Up && key != Key::Down) input.ConsumeKeyDown(key);
+    }
+    if (escape) _panels.HidePanel();
 }
 
 }  // namespace zob

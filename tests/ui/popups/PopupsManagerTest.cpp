@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -150,6 +151,43 @@ TEST_F(PopupsManagerTest, MaintenanceNoticeClosesWithItsButtonAndEnterOrEscapeWo
     Frames(2);
     EXPECT_EQ(no, 1);
     EXPECT_EQ(yes, 1);
+}
+
+// A screen below the layers that counts the keys it hears.
+struct KeyCounter : Component {
+    int enters = 0, escapes = 0, downs = 0;
+    void Update(double) override {
+        Input& in = Input::Of(GetEngine());
+        enters += in.GetKeyDown(Key::Return);
+        escapes += in.GetKeyDown(Key::Escape);
+        downs += in.GetKeyDown(Key::Down);
+    }
+};
+
+TEST_F(PopupsManagerTest, ScreensBelowDoNotHearTheKeysTheLayersTake) {
+    auto& screen = Root("Screen").AddComponent<KeyCounter>();
+    int closed = 0;
+    popups->ShowMessagePopup("hello", [&] { ++closed; popups->HidePopup(); }, "OK");
+    Seconds(0.3);
+    ScriptedInputBackend::PressKey(engine, Key::Return);
+    Seconds(0.3);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(screen.enters, 0);
+    ScriptedInputBackend::PressKey(engine, Key::Return);
+    Frames(2);
+    EXPECT_EQ(screen.enters, 1) << "no popup: the screen has its key again";
+
+    panels->ShowRulesPanel();
+    Seconds(0.3);
+    ScriptedInputBackend::PressKey(engine, Key::Down);
+    ScriptedInputBackend::PressKey(engine, Key::Return);
+    Frames(4);
+    EXPECT_EQ(screen.enters, 1) << "a panel keeps Enter from the screen below";
+    EXPECT_EQ(screen.downs, 1) << "scrolling keys stay";
+    ScriptedInputBackend::PressKey(engine, Key::Escape);
+    Seconds(0.4);
+    EXPECT_EQ(panels->CurrentPanel(), nullptr);
+    EXPECT_EQ(screen.escapes, 0);
 }
 
 TEST_F(PopupsManagerTest, GenericPopupLocksInputUntilTheQueueDrains) {
