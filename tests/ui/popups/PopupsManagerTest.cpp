@@ -120,6 +120,9 @@ TEST_F(PopupsManagerTest, StarsFillUpToTheTouchedOne) {
     popups->ShowRateUsPopup([&](int n) { rated = n; }, {});
     auto* popup = dynamic_cast<RateUsPopup*>(popups->CurrentPopup());
     ASSERT_NE(popup, nullptr);
+    Frames(2);
+    popup->MainButton()->Click();
+    EXPECT_EQ(rated, -1) << "guarded while it comes in, like the other popups";
     Seconds(0.3);
     popup->MainButton()->Click();
     EXPECT_EQ(rated, 0);
