@@ -88,6 +88,7 @@ public:
 
     bool IsReconnectState() const { return _isReconnectState; }
     bool Finished() const { return _finished; }
+    bool FinishRequested() const { return _finishRequested; }
 
 private:
     class SdkListener;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "session/SignalService.h"
 #include "session/UserService.h"
+#include "support/SteppedEngine.h"
 
 using namespace zob;
 
@@ -109,6 +110,25 @@ TEST(SignalService, CallsInOrderAndCopesWithChangesDuringATrigger) {
     EXPECT_EQ(calls, (std::vector<int>{1}));
     signals.Trigger(Signal::ShowWishedSuit, 7);
     EXPECT_EQ(calls, (std::vector<int>{1, 7}));
+}
+
+}  // namespace
+
+namespace {
+
+struct DebugKeys : zob::testing::SteppedEngine {};
+
+TEST_F(DebugKeys, TheCoinKeyWorksOnlyWhenAskedFor) {
+    UserService users(engine);
+    users.SetAuthData(Session(100));
+    PressKey(engine::Key::A);
+    Frames(3);
+    EXPECT_EQ(users.Coins().Value(), 100) << "off by default";
+    users.EnableDebugKeys();
+    PressKey(engine::Key::A);
+    Frames(3);
+    EXPECT_EQ(users.Coins().Value(), 110);
+    EXPECT_EQ(users.AuthData().playerCurrency.gold, 100) << "only the shown balance";
 }
 
 }  // namespace
