@@ -13,6 +13,7 @@
 #include "engine/templates/Templates.h"
 #include "lobby/CircleScrollView.h"
 #include "lobby/FindRoomGate.h"
+#include "lobby/LobbyAutoplay.h"
 #include "lobby/LobbyItem.h"
 #include "lobby/LobbyItemController.h"
 #include "lobby/LobbyScreen.h"
@@ -184,6 +185,19 @@ void InstallLobby(Container& container) {
     container.BindFactory<LobbyScreenController>([](Container& c) { return MakeLobbyScreenController(c); });
     container.BindFactory<LobbyItemController>([](Container& c) { return MakeLobbyItemController(c); });
     RegisterLobbyViews(Templates::Of(container.Get<Engine>()));
+
+    const AppSettings* settings = container.Find<AppSettings>();
+    auto* screens = container.Find<ScreenManager>();
+    if (settings && settings->autoplay && screens) {
+        auto* popups = container.Find<PopupsManager>();
+        LobbyAutoplay::Collaborators k;
+        k.lobby = [screens] { return dynamic_cast<LobbyScreen*>(screens->LobbyScreen()); };
+        k.lobbyIsCurrent = [screens] { return screens->CurrentScreenState() == ScreenState::Lobby; };
+        k.popupIsUp = [popups] { return popups && popups->CurrentPopup() != nullptr; };
+        Engine& engine = container.Get<Engine>();
+        engine.GetScene().CreateRoot("LobbyAutoplay", SceneLayer::Screens).AddComponent<LobbyAutoplay>(std::move(k),
+                                                                                                     settings->roomType);
+    }
 }
 
 }  // namespace zob
