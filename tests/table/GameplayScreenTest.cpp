@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -20,12 +23,27 @@
 #include "table/GameEndView.h"
 #include "table/GameplayScreen.h"
 #include "table/GameplayScreenController.h"
+#include "table/HandController.h"
+#include "table/OpponentHandView.h"
+#include "table/PlayerHandView.h"
+#include "table/SeatController.h"
+#include "table/SeatView.h"
 
 namespace zob {
 namespace {
 
 using namespace engine;
 constexpr int kMe = 7;
+
+// The English texts, as the player reads them.
+std::string Localize(std::string_view key) {
+    static const nlohmann::json texts = [] {
+        std::ifstream in(std::string(ZOB_SOURCE_DIR) + "/assets/localization/en.json");
+        return nlohmann::json::parse(in, nullptr, false);
+    }();
+    const auto it = texts.is_object() ? texts.find(std::string(key)) : texts.end();
+    return it != texts.end() && it->is_string() ? it->get<std::string>() : std::string(key);
+}
 
 UserInfo Player(int id) {
     UserInfo u;
@@ -55,6 +73,18 @@ protected:
         RegisterCardViews(templates);
         templates.Register<GameEndView>("GameEndView");
         if (!templates.IsRegistered("LocalizedText")) templates.Register<LocalizedText>("LocalizedText");
+        // Hands and seats as the table composes them, over the scripted slots.
+        templates.Register("PlayerHandView", [this](Node& n) -> Component& {
+            auto& v = n.AddComponent<PlayerHandView>();
+            v.Construct(MakeHand(), nullptr, Localize, deck);
+            return v;
+        });
+        templates.Register("OpponentHandView", [this](Node& n) -> Component& {
+            auto& v = n.AddComponent<OpponentHandView>();
+            v.Construct(MakeHand());
+            return v;
+        });
+        if (!templates.IsRegistered("SeatView")) templates.Register<SeatView>("SeatView");
         templates.Register("GameplayScreen", [this](Node& n) -> Component& {
             auto& s = n.AddComponent<GameplayScreen>();
             s.Inject(MakeController(), ScreenHooks());
@@ -63,6 +93,26 @@ protected:
         screen = &templates.Instantiate<GameplayScreen>(templateName, Root("Screens"));
         dealt = screen->HandDealt.Add([this](int id) { dealtAt[id == kMe ? "PlayerHand" : "Opponent" + std::to_string(id)] = Now(); });
         screen->Initialize();
+    }
+
+    std::unique_ptr<HandController> MakeHand() {
+        HandController::Collaborators k;
+        k.mainThread = &engine.Queue();
+        k.slots = &slots;
+        k.localUserId = [] { return kMe; };
+        k.deck = deck;
+        return std::make_unique<HandController>(std::move(k));
+    }
+
+    void MakeSeat(Node& place, const UserInfo& info) {
+        SeatView* view = place.GetComponentInChildren<SeatView>(true);
+        if (!view) view = &Templates::Of(engine).Instantiate<SeatView>("SeatView", place);
+        SeatController::Collaborators k;
+        k.mainThread = &engine.Queue();
+        k.slots = &slots;
+        k.localUserId = [] { return kMe; };
+        view->Construct(std::make_unique<SeatController>(std::move(k)), {}, deck);
+        view->Initialize(info);
     }
 
     std::unique_ptr<GameplayScreenController> MakeController() {
@@ -80,6 +130,7 @@ protected:
         s.cardByCode = [this](const std::string& code) { return deck->GetDataByCardCode(code); };
         s.playSfx = [this](int id) { sounds.push_back(id); };
         s.raiseFirstCardDealt = [this] { ++firstCardDealt; };
+        s.seatPlayer = [this](Node& place, const UserInfo& info) { MakeSeat(place, info); };
         return s;
     }
 
@@ -302,7 +353,7 @@ TEST_F(TableTest, GameEndSequenceEndsInTheReplayOffer) {
 
 namespace zob {
 namespace {
-// Writes a mid-game picture of each table when ZOB_TABLE_SHOTS names a folder (for looking, not checking).
+// Writes a mid-game picture of each table when ZOB_TABLE_SHOTS names a folder (docs/screens).
 TEST_F(TableTest, MidGamePicture) {
     const char* folder = std::getenv("ZOB_TABLE_SHOTS");
     if (!folder) GTEST_SKIP() << "set ZOB_TABLE_SHOTS to a folder to write the pictures";
@@ -318,14 +369,23 @@ TEST_F(TableTest, MidGamePicture) {
         std::vector<std::pair<int, int>> hands;
         for (int id : ids) hands.push_back({id, 5});
         Deal(hands, four ? 15 : 25);
+        GetCardsBody mine;
+        mine.cards = {"a", "d", "m", "u", "F"};
+        mine.newCards = mine.cards;
+        Write<WebSocketEvents::GetCards>(mine);
         Play(Move(std::nullopt, "e", kMe));
         Seconds(4);
+        ValidCardsBody valid;
+        valid.cards = {"d"};
+        valid.action = 2;
+        valid.myTurn = true;
+        Write<WebSocketEvents::ValidCards>(valid);
         auto wish = Move(ids[1], "false", kMe);
         wish.type = 4;
         wish.wishSuit = 0;
         Play(wish);
         Seconds(1);
-        ASSERT_TRUE(renderer->SaveScreenshot(std::string(folder) + "/" + name + ".png"));
+        ASSERT_TRUE(renderer->SaveScreenshot(std::string(folder) + (four ? "/table-party.png" : "/table-duel.png")));
     }
 }
 }  // namespace
