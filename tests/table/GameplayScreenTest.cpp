@@ -131,6 +131,19 @@ protected:
         s.playSfx = [this](int id) { sounds.push_back(id); };
         s.raiseFirstCardDealt = [this] { ++firstCardDealt; };
         s.seatPlayer = [this](Node& place, const UserInfo& info) { MakeSeat(place, info); };
+        s.seatHand = [this](Node& place, const UserInfo& info, Node& pile, bool isPlayer) {
+            auto data = std::make_shared<BaseHandView::DataContainer>();
+            data->playedCardsTransform = Ref<Node>(&pile);
+            data->userInfo = info;
+            auto& templates = Templates::Of(engine);
+            if (isPlayer)
+                templates.Instantiate<PlayerHandView>("PlayerHandView", place).Initialize(data);
+            else
+                templates.Instantiate<OpponentHandView>("OpponentHandView", place).Initialize(data);
+        };
+        s.handDealt = [](Node& place) {
+            if (auto* view = place.GetComponentInChildren<BaseHandView>(true); view && view->Data()) view->Data()->isFirstHandDealt = true;
+        };
         return s;
     }
 
@@ -359,6 +372,10 @@ TEST_F(TableTest, MidGamePicture) {
     if (!folder) GTEST_SKIP() << "set ZOB_TABLE_SHOTS to a folder to write the pictures";
     for (const char* name : {"GameplayScreen", "GameplayScreen4Player"}) {
         if (screen) engine.DestroyImmediate(screen->GetNode());
+        // The next table starts clean, as after the room's channels are closed.
+        for (auto id : {WebSocketEvents::PlayersInfo, WebSocketEvents::UserRates, WebSocketEvents::NewRound,
+                        WebSocketEvents::GetCards, WebSocketEvents::PlayedCard, WebSocketEvents::ValidCards})
+            slots.Clear(id);
         Open(name);
         UseOffscreen();
         screen->Show();
