@@ -17,7 +17,11 @@ LocalizationController* gInstance = nullptr;
 LocalizationController* LocalizationController::Instance() { return gInstance; }
 
 LocalizationController::LocalizationController(engine::Resources& resources, engine::Preferences& preferences)
-    : _resources(resources), _preferences(preferences), _config(LocalizationConfig::Load(resources)) {
+    : _resources(resources),
+      _preferences(preferences),
+      _config(LocalizationConfig::Load(resources)),
+      _textProvider(resources),
+      _pictureProvider(resources, _config.spriteAtlasAddress) {
     if (!gInstance)
         gInstance = this;
     else
@@ -43,26 +47,23 @@ void LocalizationController::SetLocalizationLanguage(LocalizationLanguage langua
 }
 
 void LocalizationController::LoadTexts(LocalizationLanguage language) {
-    if (auto it = _loaded.find(language); it != _loaded.end()) {
-        _localizationDictionary = it->second;
-        return;
-    }
-    std::map<std::string, std::string> texts;
     const std::string file = _config.FileFor(language);
-    std::string error;
-    auto doc = _resources.GetJson(file, &error);
-    if (!doc || !doc->is_object()) {
-        engine::Log::Error("localization file " + file + " unreadable (" + error + "); keys show as themselves");
-    } else {
-        for (const auto& [key, value] : doc->items()) {
-            if (value.is_string())
-                texts.emplace(key, value.get<std::string>());
-            else
-                engine::Log::Error("localization file " + file + ": '" + key + "' is not a text");
+    // The provider reads each file once; a file already read is delivered from its cache, at once.
+    _textProvider.GetResourceByKey(file, [this, &file](const std::optional<std::string>& text) {
+        std::map<std::string, std::string> texts;
+        auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!doc.is_object()) {
+            ReportOnce("localization file " + file + " is missing or not a JSON object; keys show as themselves");
+        } else {
+            for (const auto& [key, value] : doc.items()) {
+                if (value.is_string())
+                    texts.emplace(key, value.get<std::string>());
+                else
+                    ReportOnce("localization file " + file + ": '" + key + "' is not a text");
+            }
         }
-    }
-    _localizationDictionary = texts;
-    _loaded.emplace(language, std::move(texts));
+        _localizationDictionary = std::move(texts);
+    });
 }
 
 void LocalizationController::ReportOnce(const std::string& what) {
@@ -90,13 +91,7 @@ std::string LocalizationController::GetLocalizedFormat(std::string_view key, con
 void LocalizationController::GetLocalizedSpriteByKey(std::string_view key,
                                                      std::function<void(std::shared_ptr<engine::Sprite>)> onSpriteLoaded) {
     const std::string name = GetLocalizedTextByKey(key);
-    // Address "<atlas>[<name>]": the picture is <atlas>/<name> among the sprites.
-    const std::string address = _config.spriteAtlasAddress + "[" + name + "]";
-    const auto open = address.find('['), close = address.find(']', open);
-    const std::string picture = address.substr(open + 1, close - open - 1);
-    std::shared_ptr<engine::Sprite> sprite;
-    if (!picture.empty()) sprite = _resources.GetSprite(_config.spriteAtlasAddress + "/" + picture);
-    if (onSpriteLoaded) onSpriteLoaded(std::move(sprite));
+    _pictureProvider.GetResourceByKey(_config.spriteAtlasAddress + "[" + name + "]", onSpriteLoaded);
 }
 
 std::string LocalizationController::FontFor(const std::string& authoredFont, bool& bold) const {

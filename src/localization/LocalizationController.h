@@ -9,9 +9,11 @@
 
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/reactive/Subscription.h"
+#include "localization/DefaultResourceProvider.h"
 #include "localization/ILocalizationProvider.h"
 #include "localization/LocalizationConfig.h"
 #include "localization/LocalizationLanguage.h"
+#include "localization/SpriteAtlasResourceProvider.h"
 
 namespace zob::engine {
 class Engine;
@@ -89,7 +91,8 @@ private:
     engine::Resources& _resources;
     engine::Preferences& _preferences;
     LocalizationConfig _config;
-    std::map<LocalizationLanguage, std::map<std::string, std::string>> _loaded;
+    DefaultResourceProvider _textProvider;
+    SpriteAtlasResourceProvider _pictureProvider;
     std::map<std::string, std::string> _localizationDictionary;
     std::set<std::string> _reported;
     engine::Subscription _debugKeys;

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "localization/LocalizationKeys.h"
 #include "localization/LocalizedText.h"
+#include "localization/SpriteAtlasResourceProvider.h"
 #include "ui/popups/PopupsFixture.h"
 
 namespace zob {
@@ -113,6 +114,23 @@ TEST(LocalizationFormat, PlaceholdersAreReplacedAndOtherBracesKept) {
         EXPECT_EQ(LocalizationController::FormatPlaceholders(c.text, c.args, out), c.ok) << c.text;
         if (c.ok) EXPECT_EQ(out, c.out) << c.text;
     }
+}
+
+TEST(SpriteAtlasAddress, TheNameIsWhatStandsBetweenTheBrackets) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"LocalizationAtlas[play_en]", "play_en"}, {"LocalizationAtlas[]", ""}, {"LocalizationAtlas", ""},
+        {"LocalizationAtlas[open", ""},           {"A[b]c[d]", "b"},
+    };
+    for (const auto& [address, name] : cases) EXPECT_EQ(SpriteAtlasResourceProvider::PictureName(address), name) << address;
+}
+
+TEST_F(LocalizationControllerTest, APictureTheAtlasLacksIsDeliveredAsNothing) {
+    bool called = false;
+    localization->GetLocalizedSpriteByKey("gameplay-pass", [&](std::shared_ptr<Sprite> s) {
+        called = true;
+        EXPECT_EQ(s, nullptr);
+    });
+    EXPECT_TRUE(called) << "delivered within the call";
 }
 
 }  // namespace
