@@ -36,16 +36,20 @@ void PopupView::Inject(PopupsManager& manager) {
     _subscriptions.Add(manager.AfterPopupHide.Add([this, &manager] {
         // Another listener may already have asked for the next popup.
         if (manager.CurrentPopup()) return;
-        _canvas->SetEnabled(false);
         _dimmer->SetEnabled(false);
+        if (!_loader->ActiveSelf()) _canvas->SetEnabled(false);
     }));
+    // The loader lives on the layer's canvas: it needs it on even when no popup is up, or it would
+    // never be seen.
     _subscriptions.Add(manager.ShowLoaderEvent.Add([this](const std::string& message) {
         _loader->SetActive(true);
         _loaderMessage->SetText(message);
+        _canvas->SetEnabled(true);
     }));
-    _subscriptions.Add(manager.HideLoaderEvent.Add([this] {
+    _subscriptions.Add(manager.HideLoaderEvent.Add([this, &manager] {
         _loaderMessage->SetText("");
         _loader->SetActive(false);
+        if (!manager.CurrentPopup()) _canvas->SetEnabled(false);
     }));
     _canvas->SetEnabled(false);
     _dimmer->SetEnabled(false);

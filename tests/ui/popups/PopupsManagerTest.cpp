@@ -205,10 +205,18 @@ TEST_F(PopupsManagerTest, GenericPopupLocksInputUntilTheQueueDrains) {
 
 TEST_F(PopupsManagerTest, LoaderShowsItsMessageAndHides) {
     popups->ShowLoader("Buying...");
-    EXPECT_TRUE(layers.popups->Loader().ActiveSelf());
+    EXPECT_TRUE(layers.popups->Loader().ActiveInHierarchy());
+    EXPECT_TRUE(layers.popups->LayerCanvas().Enabled()) << "seen with no popup up";
     EXPECT_EQ(layers.popups->LoaderMessage().GetText(), "Buying...");
+    // A popup coming and going meanwhile leaves the loader on screen.
+    popups->ShowMessagePopup("done", {}, "OK");
+    Seconds(0.3);
+    popups->HidePopup();
+    Seconds(0.3);
+    EXPECT_TRUE(layers.popups->LayerCanvas().Enabled());
     popups->HideLoader();
     EXPECT_FALSE(layers.popups->Loader().ActiveSelf());
+    EXPECT_FALSE(layers.popups->LayerCanvas().Enabled());
     EXPECT_EQ(layers.popups->LoaderMessage().GetText(), "");
 }
 
