@@ -32,6 +32,7 @@
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
 #include "ui/ScreenManager.h"
+#include "ui/UiDump.h"
 #include "ui/popups/ClaimRewardPopup.h"
 
 namespace zob {
@@ -138,6 +139,20 @@ TEST_F(LobbyE2E, ANewPlayerClaimsTheBonusThenALockedRoomSendsNothingAndADuelLead
     ASSERT_TRUE(StepUntil([&] { return Coins()->_coinsCountText->GetText() == UserCoinsPanel::FormatCoins(serverGold); }, 5))
         << Coins()->_coinsCountText->GetText() << " vs " << serverGold;
     ASSERT_TRUE(StepUntil([&] { return Popup() == nullptr; }, 5));
+
+    // What a script reading the screen sees: the four items, the centred one's stake, the lock of classic.
+    const auto dump = UiDump::Collect(E());
+    auto shown = [&](const std::string& path, const std::string& text = {}) {
+        return std::any_of(dump.begin(), dump.end(), [&](const UiDump::Entry& e) {
+            return e.path.ends_with(path) && (text.empty() || e.text == text);
+        });
+    };
+    for (const char* item : {"Item_duel", "Item_party", "Item_classic", "Item_store"})
+        EXPECT_TRUE(shown(std::string(item) + "/Picture")) << item;
+    const auto& rooms = C().Get<UserService>().LobbyData();
+    EXPECT_TRUE(shown("Item_party/PlayPart/BetInfo/BetText", std::to_string(rooms.at("party").bet)));
+    EXPECT_TRUE(shown("Item_classic/Picture/LockOverlay"));
+    EXPECT_TRUE(shown("Item_classic/LevelInfo/UnlockLevelText", std::to_string(rooms.at("classic").minLevel)));
 
     // Classic is locked for a new player: a tap only shakes the lock.
     StepTo(LobbyItemType::classic);
