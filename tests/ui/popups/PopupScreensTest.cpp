@@ -26,8 +26,8 @@ protected:
         screen.AddComponent<Image>().SetColor(Color::FromRgba8(15, 81, 50));
     }
 
-    void Shoot(const std::string& name) {
-        Seconds(0.4);
+    void Shoot(const std::string& name, double after) {
+        Seconds(after);
         const char* dir = std::getenv("ZOB_SCREENS_DIR");
         if (!dir || !*dir) return;
         std::string error;
@@ -54,7 +54,8 @@ TEST_F(PopupScreensTest, EveryPopupAndPanelShowsInBothLanguages) {
         for (const auto& [name, show] : shows) {
             SCOPED_TRACE(name);
             show(*this);
-            Shoot(name);
+            // The level-up popup is taken once its stars are in.
+            Shoot(name, std::string(name) == "levelup" ? 1.8 : 0.4);
             const bool shown = popups->CurrentPopup() || panels->CurrentPanel() || layers.popups->Loader().ActiveSelf();
             EXPECT_TRUE(shown);
             if (popups->CurrentPopup()) popups->HidePopup();
