@@ -18,11 +18,12 @@ void UserService::SetAuthData(AuthResponseBody data) {
     _authData = std::move(data);
     _hasSession = true;
     _coins.SetValue(_authData.playerCurrency.gold);
+    ProfileChanged.Invoke();
     if (_authData.avatarURL.empty()) return;
     std::weak_ptr<engine::detail::LifeToken> alive = LifeToken();
     // A failed download leaves the avatar empty; the helper already logs why.
     Utils::LoadImageUrl(_authData.avatarURL, [this, alive](std::shared_ptr<engine::Sprite> sprite) {
-        if (auto token = alive.lock(); token && token->alive) _userAvatar = std::move(sprite);
+        if (auto token = alive.lock(); token && token->alive) SetUserAvatar(std::move(sprite));
     });
 }
 
@@ -60,6 +61,7 @@ void UserService::UpdateUserData(const UserUpdateResponseBody& body) {
     _authData.playerStatistics.outs = body.outs;
     _authData.playerStatistics.loses = body.loses;
     _authData.name = body.fullName;
+    ProfileChanged.Invoke();
 }
 
 void UserService::EnableDebugKeys() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/reactive/Event.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/routines/Scheduler.h"
@@ -31,7 +32,11 @@ public:
     const std::string& RoomId() const { return _roomId; }
     const std::string& LastPlayedRoomType() const { return _lastPlayedRoomType; }
     int UserId() const { return _authData.userId; }
-    const std::shared_ptr<engine::Sprite>& UserAvatar() const { return _userAvatar; }
+    const std::shared_ptr<engine::Sprite>& UserAvatar() const { return _userAvatar.Value(); }
+    // The avatar as it arrives (replayed to a new subscriber; empty until downloaded).
+    engine::ReactiveProperty<std::shared_ptr<engine::Sprite>>& Avatar() { return _userAvatar; }
+    // Raised after the profile (name, level, statistics, balance) changed: at sign-in and on updates.
+    engine::Event<> ProfileChanged;
     bool HasSession() const { return _hasSession; }
 
     engine::ReactiveProperty<int>& Coins() { return _coins; }
@@ -42,7 +47,7 @@ public:
     void SetRoomsData(RoomsResponse rooms) { _lobbyData = std::move(rooms); }
     void SetRoomType(std::string lobbyItemType) { _lastPlayedRoomType = std::move(lobbyItemType); }
     void SetRoomId(std::string roomId) { _roomId = std::move(roomId); }
-    void SetUserAvatar(std::shared_ptr<engine::Sprite> avatar) { _userAvatar = std::move(avatar); }
+    void SetUserAvatar(std::shared_ptr<engine::Sprite> avatar) { _userAvatar.SetValue(std::move(avatar)); }
     void SetCoins(int value);
     void SetStoreData(StoreItemsResponse data);
     // Animates the shown balance to endValue over 0.7 s; the stored balance changes at once.
@@ -60,7 +65,7 @@ private:
     RoomsResponse _lobbyData;
     std::string _roomId;
     std::string _lastPlayedRoomType;
-    std::shared_ptr<engine::Sprite> _userAvatar;
+    engine::ReactiveProperty<std::shared_ptr<engine::Sprite>> _userAvatar;
     engine::ReactiveProperty<std::shared_ptr<const StoreItemsResponse>> _storeData;
     engine::ReactiveProperty<int> _coins{0};
     engine::Subscription _debugKeys;

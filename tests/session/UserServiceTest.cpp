@@ -67,7 +67,10 @@ TEST(UserService, UpdateUserDataCopiesProfileAndAnimatesTheBalance) {
     body.level = 3, body.xp = 40, body.edge = 90, body.gold = 250, body.wins = 5, body.outs = 1, body.loses = 2;
     body.fullName = "Ann Lee";
     body.total = 999;
+    int profileChanges = 0;
+    auto sub = users.ProfileChanged.Add([&] { ++profileChanges; });
     users.UpdateUserData(body);
+    EXPECT_EQ(profileChanges, 1) << "views showing the profile follow the change";
     const auto& a = users.AuthData();
     EXPECT_EQ(a.name, "Ann Lee");
     EXPECT_EQ(a.playerLevel.level, 3);
