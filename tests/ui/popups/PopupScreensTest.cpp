@@ -20,7 +20,10 @@ using namespace engine;
 class PopupScreensTest : public testing::PopupsFixture {
 protected:
     void SetUp() override {
-        UseOffscreen();
+        // Drawing every frame at full size is slow: only when the pictures are wanted.
+        const char* dir = std::getenv("ZOB_SCREENS_DIR");
+        shooting = dir && *dir;
+        if (shooting) UseOffscreen();
         Node& screen = Root("Screen");
         screen.AddComponent<Canvas>();
         screen.AddComponent<Image>().SetColor(Color::FromRgba8(15, 81, 50));
@@ -28,12 +31,14 @@ protected:
 
     void Shoot(const std::string& name, double after) {
         Seconds(after);
+        if (!shooting) return;
         const char* dir = std::getenv("ZOB_SCREENS_DIR");
-        if (!dir || !*dir) return;
         std::string error;
         const std::string lang = localization->Language.Value() == LocalizationLanguage::English ? "en" : "zh";
         EXPECT_TRUE(renderer->SaveScreenshot(std::string(dir) + "/" + name + "-" + lang + ".png", &error)) << error;
     }
+
+    bool shooting = false;
 };
 
 TEST_F(PopupScreensTest, EveryPopupAndPanelShowsInBothLanguages) {
