@@ -124,9 +124,9 @@ TEST_F(PlayerHandViewTest, ActionButtonAndSuitPanelFollowTheOffer) {
     GiveCards({"a"}, {"a"});
     struct Case { int action; int collected; std::string label; std::string sprite; bool button; };
     const Case cases[] = {
-        {2, 0, "gameplay-i-take", "shell/button_gold", true},
-        {2, 3, "Take +3", "shell/button_coral", true},
-        {3, 0, "gameplay-pass", "shell/button_blue", true},
+        {2, 0, "gameplay-i-take", "table/button_take", true},
+        {2, 3, "Take +3", "table/button_take_red", true},
+        {3, 0, "gameplay-pass", "table/button_pass", true},
         {4, 0, "", "", false},
     };
     for (const auto& c : cases) {
