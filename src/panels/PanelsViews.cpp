@@ -1,6 +1,7 @@
 #include "panels/PanelsViews.h"
 
 #include "engine/templates/Templates.h"
+#include "panels/AvatarImageView.h"
 #include "panels/LevelFieldView.h"
 #include "panels/PlayerAvatarPanel.h"
 #include "panels/UserCoinsPanel.h"
@@ -16,6 +17,7 @@ void RegisterPanelsViews(engine::Templates& templates) {
     once("PlayerAvatarPanel", static_cast<PlayerAvatarPanel*>(nullptr));
     once("UserPanel", static_cast<UserPanel*>(nullptr));
     once("LevelFieldView", static_cast<LevelFieldView*>(nullptr));
+    once("AvatarImageView", static_cast<AvatarImageView*>(nullptr));
 }
 
 }  // namespace zob

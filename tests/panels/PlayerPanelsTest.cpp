@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "panels/AvatarImageView.h"
 #include "panels/AvatarPicture.h"
 #include "panels/LevelFieldView.h"
 #include "panels/PanelsViews.h"
@@ -166,6 +167,29 @@ TEST_F(PlayerPanelsTest, TheProfileSheetsShowThePlayers) {
     EXPECT_TRUE(opponent.isOpponent);
     EXPECT_EQ(opponent._gamesCountText->GetText(), "1 500");
     EXPECT_EQ(opponent._firstChar->GetText(), "B");
+}
+
+TEST_F(PlayerPanelsTest, AListAvatarFallsBackToTheDefaultPictureWhenItsDownloadFails) {
+    Node& row = layer->AddChild("Row");
+    auto& view = row.AddComponent<AvatarImageView>();
+    view._avatarImage = &row.AddChild("Avatar").AddComponent<Image>();
+    view._loader = &row.AddChild("Loader").AddComponent<Image>();
+    view._firstChar = &row.AddChild("FirstChar").AddComponent<Text>();
+    view._defaultAvatar = Assets().GetSprite("panels/avatar_default");
+    ASSERT_TRUE(view._defaultAvatar);
+
+    view.DownloadAvatarByURL("", "zoe");
+    Seconds(0.3);
+    EXPECT_EQ(view._firstChar->GetText(), "Z");
+    EXPECT_NEAR(view._loader->GetColor().a, 0, 0.01);
+
+    view._loader->SetColor(Color::White());
+    view.DownloadAvatarByURL("http://127.0.0.1:9/none.png", "zoe");  // no picture client here: it fails
+    Seconds(0.3);
+    EXPECT_NEAR(view._loader->GetColor().a, 0, 0.01);
+    ASSERT_TRUE(view._avatarImage->GetSprite());
+    EXPECT_EQ(view._avatarImage->GetSprite()->Width(), view._defaultAvatar->Width());
+    EXPECT_FALSE(view._firstChar->GetNode().ActiveSelf());
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#include "panels/AvatarImageView.h"
+
+#include "engine/anim/Tweens.h"
+#include "engine/base/Log.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "panels/AvatarPicture.h"
+#include "ui/Utils.h"
+
+namespace zob {
+
+using namespace engine;
+
+void AvatarImageView::BindTemplate(TemplateBinder& binder) {
+    binder.Bind(_avatarImage, "_avatarImage");
+    binder.Bind(_defaultAvatar, "_defaultAvatar");
+    binder.Bind(_loader, "_loader");
+    binder.Bind(_firstChar, "_firstChar");
+}
+
+void AvatarImageView::HideLoader() {
+    if (_loader) Tweens::FadeTo(*_loader, 0.0f, 0.2);
+}
+
+void AvatarImageView::DownloadAvatarByURL(const std::string& url, const std::string& name) {
+    if (url.empty()) {
+        if (_avatarImage) AvatarPicture::ShowPlaceholder(*_avatarImage, _firstChar.Get(), name, _defaultAvatar);
+        HideLoader();
+        return;
+    }
+    Ref<AvatarImageView> self(this);
+    Utils::LoadImageUrl(
+        url,
+        [self](std::shared_ptr<Sprite> picture) {
+            if (self) self->SetAvatarSprite(picture);
+        },
+        [self](const std::string& error) {
+            Log::Error("Avatar not loaded: " + error);
+            if (!self) return;
+            self->HideLoader();
+            if (self->_avatarImage) AvatarPicture::ShowPicture(*self->_avatarImage, self->_firstChar.Get(), self->_defaultAvatar);
+        });
+}
+
+void AvatarImageView::SetAvatarSprite(const std::shared_ptr<Sprite>& picture) {
+    HideLoader();
+    if (_avatarImage) AvatarPicture::ShowPicture(*_avatarImage, _firstChar.Get(), picture);
+}
+
+}  // namespace zob
