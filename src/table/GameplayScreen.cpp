@@ -133,7 +133,19 @@ void GameplayScreen::OnDestroy() {
     if (_controller) _controller->Deinitialize();
 }
 
+void GameplayScreen::HideBuriedPileCards() {
+    // Cards deep in the pile are covered by the ones on top; drawing them would cost a whole card each.
+    auto* pile = _playedCardsPosition.Get();
+    if (!pile) return;
+    const std::size_t count = pile->ChildCount();
+    for (std::size_t i = 0; i + VisiblePileCards < count; ++i) {
+        Node& card = pile->Child(i);
+        if (card.ActiveSelf()) card.SetActive(false);
+    }
+}
+
 void GameplayScreen::Update(double) {
+    HideBuriedPileCards();
     // The keyboard's way to the exit popup (a phone's back button arrives as Escape too).
     if (_controller && !_gameEnding && Input::Of(GetEngine()).GetKeyDown(Key::Escape)) _controller->OnHomeButtonClick();
 }
@@ -372,6 +384,7 @@ Routine GameplayScreen::AnimateResetDeck() {
         Node* card = ref.Get();
         auto* deck = _deckTransform.Get();
         if (!card || !deck) continue;
+        card->SetActive(true);  // a buried card shows again on its way back
         Tweens::MoveTo(*card, deck->Transform().Position(), 0.1);
         Tweens::ScaleTo(*card, 0.2f, 0.1);
         co_await Wait(0.05);
@@ -390,6 +403,7 @@ void GameplayScreen::RoundEnded() {
         for (auto& ref : old) {
             Node* card = ref.Get();
             if (!card) continue;
+            card->SetActive(true);
             card->SetParent(*pile->Parent(), true);
             card->SetSiblingIndex(pile->SiblingIndex());
             Tweens::MoveTo(*card, deck, 0.3);

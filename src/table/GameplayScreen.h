@@ -71,6 +71,8 @@ public:
     static constexpr float OpponentArrowStep = -45;
     // How long a deal announced before any stake waits for one before the deck comes home anyway.
     static constexpr double StakeGraceSeconds = 1.0;
+    // Pile cards drawn; the ones under them are covered and stay hidden until they leave the pile.
+    static constexpr std::size_t VisiblePileCards = 4;
 
     void BindTemplate(engine::TemplateBinder& binder) override;
 
@@ -131,6 +133,7 @@ private:
     void OpenHand(Place& place);
 
     void Subscribe();
+    void HideBuriedPileCards();
     void SeatEntrance();
     void BringDeckHome();
     void MoveDeckToPlayingPlace();
