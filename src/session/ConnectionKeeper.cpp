@@ -99,9 +99,10 @@ void ConnectionKeeper::ShowNotice() {
     canvas.SetOverrideSorting(true);
     canvas.SetSortingOrder(100);
     RectTransform& t = node.Transform();
-    t.SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
-    t.SetPivot({0.5f, 1.f});
-    t.SetAnchoredPosition({0, -40});
+    // At the bottom: the top of every screen holds the coin and avatar bars.
+    t.SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
+    t.SetPivot({0.5f, 0.f});
+    t.SetAnchoredPosition({0, 48});
     t.SetSizeDelta({560, 96});
     auto& back = node.AddComponent<Image>();
     back.SetSprite(Resources::Of(_engine).GetSprite("@rounded:48"));
