@@ -21,6 +21,7 @@
 #include "table/SeatController.h"
 #include "table/SeatView.h"
 #include "ui/Autoplay.h"
+#include "ui/PanelsManager.h"
 #include "ui/Utils.h"
 
 namespace zob {
@@ -112,7 +113,10 @@ void SeatPlayer(Container& c, Node& seat, const UserInfo& userInfo) {
     k.localUserId = [&user] { return user.UserId(); };
     k.playSfx = PlaySfx(c);
     k.localize = Localize;
-    // The profile panels belong to the player panels; a click opens them once they are bound.
+    if (auto* panels = c.Find<PanelsManager>()) {
+        k.showOpponentPanel = [panels](const UserInfo& info) { panels->ShowOpponentPanel(info, {}); };
+        k.showUserPanel = [panels, &user] { panels->ShowUserPanel(user.AuthData(), user.UserAvatar(), {}); };
+    }
     SeatView::Collaborators v;
     SignalService* signals = c.Find<SignalService>();
     v.observeFirstCardDealt = [signals](std::function<void()> f) -> Subscription {
