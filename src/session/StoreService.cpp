@@ -33,6 +33,15 @@ std::vector<StoreItemData> GoldStoreItems(const StoreItemsResponse& catalogue) {
     return items;
 }
 
+namespace {
+
+// What the player reads when a paid purchase could not be credited now.
+std::string KeptMessage(const std::string& why) {
+    return fmt::format("Your purchase is kept and will be credited at the next start ({}).", why);
+}
+
+}  // namespace
+
 StoreService::StoreService(ReportingService& reporting, NetworkService& network, UserService& user,
                            std::shared_ptr<IPurchaseService> purchases, engine::Engine& engine, double answerTimeLimitSeconds)
     : _reportingService(reporting),
@@ -136,7 +145,7 @@ void StoreService::Answered(const std::shared_ptr<Attempt>& attempt, const Purch
     if (!credited) {
         // Refused: kept, so the next start asks again rather than the purchase being lost.
         Lumbermill::LogError(fmt::format("Purchase {} refused by the server: {}", attempt->purchase.transactionId, data.message));
-        ReportFail(*attempt, data.message.empty() ? std::string("The server refused the purchase.") : data.message);
+        ReportFail(*attempt, KeptMessage(data.message.empty() ? std::string("the server refused it") : data.message));
         return;
     }
     if (_controller) _controller->ConfirmPendingPurchase(attempt->purchase.transactionId);
@@ -151,7 +160,7 @@ void StoreService::Answered(const std::shared_ptr<Attempt>& attempt, const Purch
 void StoreService::Failed(const std::shared_ptr<Attempt>& attempt, const std::string& message) {
     attempt->answered = true;
     Lumbermill::LogError(fmt::format("Purchase {} not credited: {}", attempt->purchase.transactionId, message));
-    ReportFail(*attempt, message);
+    ReportFail(*attempt, KeptMessage(message));
 }
 
 void StoreService::ReportFail(Attempt& attempt, const std::string& message) {

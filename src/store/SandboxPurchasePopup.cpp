@@ -8,7 +8,7 @@
 #include "engine/templates/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "localization/LocalizationController.h"
+#include "store/StoreTexts.h"
 #include "session/UserService.h"
 #include "store/StorePrice.h"
 #include "ui/NumberFormat.h"
@@ -46,17 +46,12 @@ void SandboxPurchasePopup::SetCloseButtonInteractable(bool interactable) {
 
 namespace {
 
-std::string Localized(const char* key, const char* fallback) {
-    auto* texts = LocalizationController::Instance();
-    return texts && texts->HasKey(key) ? texts->Get(key) : std::string(fallback);
-}
-
 std::string PromptText(const UserService* user, const PurchaseProduct& product) {
     std::string pack = product.id;
     if (user)
         if (auto gold = user->GetGoldStoreItemById(product.id))
             pack = fmt::format("{} ({})", NumberFormat::Thousands(gold->value), FormatStorePrice(gold->price));
-    return Localized("store-sandbox-message", "Sandbox purchase, no money is taken.") + "\n" + pack;
+    return StoreText("store-sandbox-message", "Sandbox purchase, no money is taken.") + "\n" + pack;
 }
 
 }  // namespace
@@ -77,8 +72,11 @@ void SandboxPurchasePopup::Ask(Engine& engine, PopupsManager* popups, const User
         answer(false);
         return;
     }
+    // A busy loader would cover the question; it comes back once the player has bought.
+    popups->HideLoader();
     popup->Initialise(PromptText(user, product), [popups, answer = std::move(answer)](bool buy) {
         popups->HidePopup();
+        if (buy) popups->ShowLoader("");
         answer(buy);
     });
     popups->ShowCustomPopup(*popup);

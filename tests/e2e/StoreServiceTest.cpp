@@ -197,7 +197,8 @@ TEST_F(Purchases, ARefusedPurchaseTellsThePlayerWhyAndIsKept) {
     std::optional<std::string> failed;
     c->store->Buy(Pack, [&](const PurchaseSuccessData&) { failed = "credited?"; }, [&](const std::string& m) { failed = m; });
     ASSERT_TRUE(StepUntil([&] { return failed.has_value(); }));
-    EXPECT_EQ(*failed, "purchases cannot be verified on this server");
+    EXPECT_NE(failed->find("(purchases cannot be verified on this server)"), std::string::npos) << *failed;
+    EXPECT_NE(failed->find("kept"), std::string::npos) << *failed;
     EXPECT_EQ(c->sandbox->Pending().size(), 1u);
 
     std::optional<std::string> early;

@@ -1,0 +1,132 @@
+#include "store/LuckyCardsViewController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/routines/Scheduler.h"
+#include "net/NetworkService.h"
+#include "session/UserService.h"
+#include "sound/SoundManager.h"
+#include "store/CoinFlight.h"
+#include "store/LuckyCardItem.h"
+#include "store/StoreTexts.h"
+#include "ui/PanelsManager.h"
+#include "ui/PopupsManager.h"
+
+namespace zob {
+
+LuckyCardsViewController::LuckyCardsViewController(UserService& userService, NetworkService& networkService,
+                                                   PopupsManager& popupsManager, PanelsManager& panelsManager,
+                                                   SoundManager& soundManager)
+    : _userService(userService),
+      _networkService(networkService),
+      _popupsManager(popupsManager),
+      _panelsManager(panelsManager),
+      _soundManager(soundManager) {}
+
+void LuckyCardsViewController::Initialize(std::vector<MagicCardData> data, std::function<void(int)> onComplete) {
+    if (data.size() > MaxCards) {
+        engine::Log::Error("lucky cards: " + std::to_string(data.size()) + " prizes for nine cards, the first nine count");
+        data.resize(MaxCards);
+    }
+    _data = std::move(data);
+    _index = 0;
+    _onFinished = std::move(onComplete);
+}
+
+void LuckyCardsViewController::OnShown() {
+    if (!_data.empty() || _closing) return;
+    _closing = true;
+    engine::Ref<LuckyCardsViewController> self(this);
+    PopupsManager* popups = &_popupsManager;
+    _popupsManager.ShowMessagePopup(
+        StoreText("lucky-cards-empty", "There are no lucky cards for you right now. Please come back later."),
+        [popups, self] {
+            popups->HidePopup();
+            if (self) self->Close();
+        },
+        "OK");
+}
+
+void LuckyCardsViewController::OnCardChoose(LuckyCardItem& item) {
+    if (_index >= static_cast<int>(_data.size())) return;
+    const int value = _data[_index].value;
+    item.OnCardClick(value);
+    _soundManager.PlaySFX(SoundType::CardFlip);
+    _finalValue += value;
+    ++_index;
+    if (_index == static_cast<int>(_data.size())) AllTurned();
+}
+
+void LuckyCardsViewController::OnCardDeal() { _soundManager.PlaySFX(SoundType::CardPlace); }
+
+void LuckyCardsViewController::AllTurned() {
+    _panelsManager.GetEngine().Routines().After(
+        RevealSeconds,
+        [this] {
+            engine::Ref<LuckyCardsViewController> self(this);
+            _networkService.MagicCardsOpened(
+                [self](const MagicCardOpenedData& data) {
+                    if (self) self->OnOpened(data);
+                },
+                [self](int, const std::string&) {
+                    if (self) self->OnOpenFailed();
+                });
+        },
+        this);
+}
+
+void LuckyCardsViewController::OnOpened(const MagicCardOpenedData& data) {
+    engine::Ref<LuckyCardsViewController> self(this);
+    _popupsManager.ShowClaimRewardPopup(StoreText("claim-button", "Claim"), _finalValue, [self] {
+        if (self) self->OnClaim();
+    });
+    UserService* user = &_userService;
+    std::function<void(int)> finished = _onFinished;
+    const int remaining = data.remaining;
+    _networkService.GetStoreItems(
+        [user, finished, remaining](const StoreItemsResponse& response) {
+            user->SetStoreData(response);
+            if (finished) finished(remaining);
+        },
+        [finished, remaining](int, const std::string&) {
+            engine::Log::Error("ON STORE FAIL");
+            // The offer still starts the cool-down the server reported.
+            if (finished) finished(remaining);
+        });
+}
+
+void LuckyCardsViewController::OnOpenFailed() {
+    engine::Ref<LuckyCardsViewController> self(this);
+    PopupsManager* popups = &_popupsManager;
+    _popupsManager.ShowMessagePopup(
+        StoreText("lucky-cards-not-confirmed",
+                  "The draw could not be recorded, so no coins were credited. Please try again later."),
+        [popups, self] {
+            popups->HidePopup();
+            if (self) self->Close();
+        },
+        "OK");
+}
+
+void LuckyCardsViewController::OnClaim() {
+    FlyCoinsToBar(_panelsManager, ScreenCentre(_panelsManager), 25, 0.7f);
+    UserService* user = &_userService;
+    _networkService.UpdateUserInfo([user](const UserUpdateResponseBody& body) { user->UpdateUserCoins(body.gold); },
+                                   [](int, const std::string&) {});
+    _popupsManager.HidePopup();
+    Close();
+}
+
+void LuckyCardsViewController::Close() {
+    PanelsManager* panels = &_panelsManager;
+    DeInitialize();
+    panels->HidePanel();
+}
+
+void LuckyCardsViewController::DeInitialize() {
+    _data.clear();
+    _index = 0;
+    DeInitializeView.Invoke();
+}
+
+}  // namespace zob
