@@ -12,8 +12,9 @@ namespace zob {
 
 using FailCallback = std::function<void(int status, const std::string& message)>;
 
-// One POST with a JSON body, reported through a callback pair. A request that gets no HTTP
-// answer at all calls neither callback; neither does an answer that does not read as T.
+// One POST with a JSON body, reported through a callback pair. A request that gets no whole answer
+// (refused, timed out, cut, too large) reports status 0 with the transport's error text; an answer
+// that does not read as T reports nothing; a request still in flight when its owner goes reports nothing.
 template <class T, class K>
 class BaseRequest : public std::enable_shared_from_this<BaseRequest<T, K>> {
 public:
@@ -40,7 +41,11 @@ public:
 
 private:
     void Complete(const std::string& url, const engine::HttpResponse& r) {
-        if (!r.received) return;
+        if (!r.received) {
+            Lumbermill::LogRequestFail(url, 0, r.error);
+            if (_onFail) _onFail(0, r.error);
+            return;
+        }
         if (IsSuccess(r.status)) {
             Lumbermill::LogRequestSuccess(url, r.body);
             T answer{};

@@ -15,7 +15,13 @@ struct NetworkSettings {
     long httpTotalTimeoutMs = 0;
 
     // What the shared HTTP client is built with.
-    engine::HttpClientSettings Http() const { return {httpConnectTimeoutMs, httpTotalTimeoutMs, trustedCaFile}; }
+    engine::HttpClientSettings Http() const {
+        engine::HttpClientSettings http;
+        if (httpConnectTimeoutMs > 0) http.connectTimeoutMs = httpConnectTimeoutMs;
+        if (httpTotalTimeoutMs > 0) http.totalTimeoutMs = httpTotalTimeoutMs;
+        http.caFile = trustedCaFile;
+        return http;
+    }
 };
 
 // What the requests tell the server about this device.

@@ -20,11 +20,10 @@ void UserService::SetAuthData(AuthResponseBody data) {
     _coins.SetValue(_authData.playerCurrency.gold);
     ProfileChanged.Invoke();
     if (_authData.avatarURL.empty()) return;
-    std::weak_ptr<engine::detail::LifeToken> alive = LifeToken();
-    // A failed download leaves the avatar empty; the helper already logs why.
-    Utils::LoadImageUrl(_authData.avatarURL, [this, alive](std::shared_ptr<engine::Sprite> sprite) {
-        if (auto token = alive.lock(); token && token->alive) SetUserAvatar(std::move(sprite));
-    });
+    // A failed download leaves the avatar empty; the helper already logs why. Bound to this service,
+    // so an answer after a scene reload is dropped.
+    Utils::LoadImageUrl(*this, _authData.avatarURL,
+                        [this](std::shared_ptr<engine::Sprite> sprite) { SetUserAvatar(std::move(sprite)); });
 }
 
 void UserService::SetCoins(int value) {

@@ -144,6 +144,8 @@ void LoadingScreenController::OnUserAuthSuccess(const AuthResponseBody& body) {
 
 void LoadingScreenController::OnUserAuthFail(int status, const std::string& message) {
     if (_stopped) return;
+    // Status 0: no answer came at all (refused, timed out, cut), which is the server not answering.
+    if (status == 0) return OnNoAnswer();
     if (status == 401) {
         ShowRetryOrQuit(Text("startup-sign-in-refused", "The server refused the sign-in (401)"));
         OnLoadingFail.Invoke();

@@ -11,6 +11,7 @@
 
 namespace zob::engine {
 class HttpClient;
+class Object;
 class Sprite;
 }
 
@@ -43,13 +44,14 @@ struct Utils {
 
     // Downloads an image and makes a centre-pivot sprite of it; onFail gets the error text
     // (also written to the diagnostic log). Callbacks run on the main thread, from the HTTP
-    // client's per-frame poll.
-    static void LoadImageUrl(engine::HttpClient& http, const std::string& url,
+    // client's per-frame poll, and only while `owner` (the view or service that asked) lives.
+    static void LoadImageUrl(const engine::Object& owner, engine::HttpClient& http, const std::string& url,
                              std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
                              std::function<void(const std::string&)> onFail = {});
     // The same through the client the composition root registered with SetImageHttpClient
     // (without one, onFail is told at once).
-    static void LoadImageUrl(const std::string& url, std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
+    static void LoadImageUrl(const engine::Object& owner, const std::string& url,
+                             std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
                              std::function<void(const std::string&)> onFail = {});
     // The composition root sets it at start-up and clears it (nullptr) before the client goes away.
     static void SetImageHttpClient(engine::HttpClient* http);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Object.h"
 #include "engine/net/HttpClient.h"
 #include "engine/resources/Sprite.h"
 #include "net/Lumbermill.h"
@@ -20,17 +21,23 @@ void Fail(const std::string& error, const std::function<void(const std::string&)
 
 void Utils::SetImageHttpClient(engine::HttpClient* http) { g_imageHttp = http; }
 
-void Utils::LoadImageUrl(const std::string& url, std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
+void Utils::LoadImageUrl(const engine::Object& owner, const std::string& url,
+                         std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
                          std::function<void(const std::string&)> onFail) {
     engine::HttpClient* http = g_imageHttp.load();
     if (!http) return Fail("No HTTP client for image downloads: " + url, onFail);
-    LoadImageUrl(*http, url, std::move(onComplete), std::move(onFail));
+    LoadImageUrl(owner, *http, url, std::move(onComplete), std::move(onFail));
 }
 
-void Utils::LoadImageUrl(engine::HttpClient& http, const std::string& url,
+void Utils::LoadImageUrl(const engine::Object& owner, engine::HttpClient& http, const std::string& url,
                          std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
                          std::function<void(const std::string&)> onFail) {
-    http.Get(url, [onComplete = std::move(onComplete), onFail = std::move(onFail)](const engine::HttpResponse& r) {
+    // The answer may come after the view that asked is gone: then nobody hears of it. Both live
+    // and die on the main thread, so the check cannot race.
+    std::weak_ptr<engine::detail::LifeToken> life = owner.LifeToken();
+    http.Get(url, [life, onComplete = std::move(onComplete), onFail = std::move(onFail)](const engine::HttpResponse& r) {
+        auto token = life.lock();
+        if (!token || !token->alive) return;
         if (!r.received) return Fail(r.error, onFail);
         if (r.status < 200 || r.status > 299) return Fail(fmt::format("HTTP/1.1 {} {}", r.status, r.reason), onFail);
         std::string error;

@@ -198,22 +198,108 @@ TEST_F(RequestsTest, SuccessRangeAndFailureReasonPhrase) {
     }
 }
 
-TEST_F(RequestsTest, NoAnswerCallsNeitherCallbackNorDoesAnUnreadableAnswer) {
+TEST_F(RequestsTest, AnUnreadableAnswerCallsNeitherCallback) {
     int calls = 0;
     auto count = [&](auto&&...) { ++calls; };
-    {
-        auto& net = Make(ClosedPort());
-        net.GetRooms(count, count);
-        ASSERT_TRUE(Settle());
-    }
-    {
-        auto& net = Make();
-        Respond("/config/getRooms", 200, "this is not json");
-        net.GetRooms(count, count);
-        ASSERT_TRUE(Settle());
-    }
+    auto& net = Make();
+    Respond("/config/getRooms", 200, "this is not json");
+    net.GetRooms(count, count);
+    ASSERT_TRUE(Settle());
     h.StepFrames(2);
     EXPECT_EQ(calls, 0);
+}
+
+// A request that gets no whole answer says so through its failure callback, with status 0.
+TEST_F(RequestsTest, RefusedTimedOutCutAndOversizedRequestsReportAFailure) {
+    struct Case {
+        const char* name;
+        json route;  // how the server answers; null: nobody listens
+        const char* error;
+    };
+    const Case cases[] = {
+        {"refused", nullptr, "onnect"},
+        {"silent", {{"hang", true}}, "too slow"},
+        {"cut", {{"cut", true}, {"body", std::string(4000, 'x')}}, ""},
+        {"oversized", {{"body", std::string(1000, 'x')}, {"repeat", 100}}, "larger than 50000 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::HttpClientSettings settings;
+        settings.lowSpeedSeconds = 1;  // the silent server is given up after a second
+        settings.maxAnswerBytes = 50000;
+        engine::HttpClient http(settings);
+        auto hook = http.DriveFrom(h.engine);
+        NetworkSettings s;
+        s.apiBaseUrl = fmt::format("http://127.0.0.1:{}/api", c.route.is_null() ? ClosedPort() : server.Port());
+        NetworkService net(s, {}, *h.prefs.prefs, http, h.engine.Queue(), {});
+        if (!c.route.is_null()) {
+            json route = c.route;
+            route["cmd"] = "respond";
+            route["path"] = "/api/config/getRooms";
+            route["status"] = 200;
+            server.Command(route);
+        }
+        int successes = 0, failures = 0, status = -1;
+        std::string message;
+        net.GetRooms([&](const RoomsResponse&) { ++successes; },
+                     [&](int st, const std::string& m) {
+                         ++failures;
+                         status = st;
+                         message = m;
+                     });
+        ASSERT_TRUE(h.StepUntil([&] { return http.Pending() == 0; }, 20));
+        EXPECT_EQ(successes, 0);
+        EXPECT_EQ(failures, 1);
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(message.empty());
+        EXPECT_NE(message.find(c.error), std::string::npos) << message;
+    }
+}
+
+TEST_F(RequestsTest, APostNeverFollowsARedirect) {
+    for (int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        server.Command({{"cmd", "respond"}, {"path", "/api/checkImmediatelyUpdate"}, {"status", status},
+                        {"body", ""}, {"location", "/elsewhere"}});
+        auto& net = Make();
+        const std::size_t before = Requests().size();
+        int failStatus = 0;
+        std::string failMessage;
+        net.CheckImmediatelyUpdate({}, [&](int st, const std::string& m) {
+            failStatus = st;
+            failMessage = m;
+        });
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(failStatus, status);
+        EXPECT_EQ(failMessage, engine::HttpClient::StandardReason(status));
+        auto requests = Requests();
+        ASSERT_EQ(requests.size(), before + 1) << "the body went somewhere else too";
+        EXPECT_EQ(requests.back()["method"], "POST");
+    }
+}
+
+TEST_F(RequestsTest, TheFailureMessageIsAlwaysTheReasonPhrase) {
+    struct Case {
+        int status;
+        const char* sent;  // the status line's phrase as the server writes it
+        const char* reason;
+    };
+    for (Case c : {Case{503, "", "Service Unavailable"}, Case{425, "", "Too Early"}, Case{502, "Bad Gateway", "Bad Gateway"},
+                   Case{500, "Broken Today", "Broken Today"}, Case{599, "", ""}}) {
+        SCOPED_TRACE(c.status);
+        server.Command({{"cmd", "respond"}, {"path", "/api/checkImmediatelyUpdate"}, {"status", c.status},
+                        {"body", "{}"}, {"raw", true}, {"reason", c.sent}});
+        auto& net = Make();
+        int failStatus = 0;
+        std::string failMessage = "untouched";
+        net.CheckImmediatelyUpdate({}, [&](int st, const std::string& m) {
+            failStatus = st;
+            failMessage = m;
+        });
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(failStatus, c.status);
+        EXPECT_EQ(failMessage, c.reason);
+    }
 }
 
 TEST_F(RequestsTest, AnswersOfAGoneServiceReportNothing) {
@@ -267,14 +353,18 @@ TEST(RequestsTls, CertificatesAreVerifiedAndATrustedOneIsAccepted) {
         engine::HttpClient http(s.Http());
         auto hook = http.DriveFrom(engine);
         NetworkService net(s, {}, *prefs.prefs, http, engine.Queue(), {});
-        int calls = 0;
-        net.CheckImmediatelyUpdate([&](const CheckImmediatelyUpdateData&) { ++calls; }, [&](int, const std::string&) { ++calls; });
+        int calls = 0, failStatus = -1;
+        net.CheckImmediatelyUpdate([&](const CheckImmediatelyUpdateData&) { ++calls; }, [&](int st, const std::string&) {
+            ++calls;
+            failStatus = st;
+        });
         for (int i = 0; i < 30000 && http.Pending() > 0; ++i) {
             engine.Step(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_EQ(http.Pending(), 0u);
-        EXPECT_EQ(calls, trusted ? 1 : 0);  // an unverified peer gives no answer at all
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(failStatus, trusted ? -1 : 0) << "an unverified peer gives no answer, and the caller hears so";
     }
 }
 

@@ -25,6 +25,8 @@ struct Transfer {
     HttpHeaders headerList;
     HttpClient::Callback onDone;
     HttpResponse response;
+    std::size_t maxBody = 0;
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -35,6 +37,10 @@ struct Transfer {
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    if (t->response.body.size() + size * count > t->maxBody) {
+        t->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
     t->response.body.append(data, size * count);
     return size * count;
 }
@@ -124,7 +130,9 @@ void HttpClient::Poll() {
         curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+        // A POST's body goes to the address it was meant for, or nowhere.
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->post ? 0L : 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -133,6 +141,12 @@ void HttpClient::Poll() {
         if (!_settings.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, _settings.caFile.c_str());
         if (_settings.connectTimeoutMs > 0) curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, _settings.connectTimeoutMs);
         if (_settings.totalTimeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, _settings.totalTimeoutMs);
+        if (_settings.lowSpeedSeconds > 0) {
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, _settings.lowSpeedBytesPerSecond);
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, _settings.lowSpeedSeconds);
+        }
+        t->maxBody = _settings.maxAnswerBytes;
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_settings.maxAnswerBytes));
         if (t->post) {
             curl_easy_setopt(e, CURLOPT_POST, 1L);
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->requestBody.data());
@@ -177,36 +191,80 @@ void HttpClient::Poll() {
             if (r.reason.empty()) r.reason = StandardReason(status);
         } else {
             r.received = false;
-            r.error = t->errorBuffer[0] ? std::string(t->errorBuffer) : std::string(curl_easy_strerror(code));
+            if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+                r.error = "the answer is larger than " + std::to_string(_settings.maxAnswerBytes) + " bytes";
+            else
+                r.error = t->errorBuffer[0] ? std::string(t->errorBuffer) : std::string(curl_easy_strerror(code));
+            r.body.clear();
         }
         if (t->onDone) t->onDone(r);
     }
 }
 
+// Every status registered for HTTP, so a failure always carries its phrase.
 std::string HttpClient::StandardReason(long status) {
     switch (status) {
         case 100: return "Continue";
+        case 101: return "Switching Protocols";
+        case 102: return "Processing";
+        case 103: return "Early Hints";
         case 200: return "OK";
         case 201: return "Created";
         case 202: return "Accepted";
+        case 203: return "Non-Authoritative Information";
         case 204: return "No Content";
+        case 205: return "Reset Content";
+        case 206: return "Partial Content";
+        case 207: return "Multi-Status";
+        case 208: return "Already Reported";
+        case 226: return "IM Used";
+        case 300: return "Multiple Choices";
         case 301: return "Moved Permanently";
         case 302: return "Found";
+        case 303: return "See Other";
         case 304: return "Not Modified";
+        case 305: return "Use Proxy";
+        case 307: return "Temporary Redirect";
+        case 308: return "Permanent Redirect";
         case 400: return "Bad Request";
         case 401: return "Unauthorized";
+        case 402: return "Payment Required";
         case 403: return "Forbidden";
         case 404: return "Not Found";
         case 405: return "Method Not Allowed";
+        case 406: return "Not Acceptable";
+        case 407: return "Proxy Authentication Required";
         case 408: return "Request Timeout";
         case 409: return "Conflict";
-        case 413: return "Payload Too Large";
+        case 410: return "Gone";
+        case 411: return "Length Required";
+        case 412: return "Precondition Failed";
+        case 413: return "Content Too Large";
+        case 414: return "URI Too Long";
+        case 415: return "Unsupported Media Type";
+        case 416: return "Range Not Satisfiable";
+        case 417: return "Expectation Failed";
+        case 421: return "Misdirected Request";
+        case 422: return "Unprocessable Content";
+        case 423: return "Locked";
+        case 424: return "Failed Dependency";
+        case 425: return "Too Early";
+        case 426: return "Upgrade Required";
+        case 428: return "Precondition Required";
         case 429: return "Too Many Requests";
+        case 431: return "Request Header Fields Too Large";
+        case 451: return "Unavailable For Legal Reasons";
         case 500: return "Internal Server Error";
         case 501: return "Not Implemented";
         case 502: return "Bad Gateway";
         case 503: return "Service Unavailable";
         case 504: return "Gateway Timeout";
+        case 505: return "HTTP Version Not Supported";
+        case 506: return "Variant Also Negotiates";
+        case 507: return "Insufficient Storage";
+        case 508: return "Loop Detected";
+        case 510: return "Not Extended";
+        case 511: return "Network Authentication Required";
         default: return {};
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,8 +14,9 @@ namespace zob::engine {
 
 class Engine;
 
-// What one finished request yields. `received` is false when no HTTP answer arrived at all
-// (refused connection, time-out, abort); the other fields are then meaningless except `error`.
+// What one finished request yields. `received` is false when no whole HTTP answer arrived (refused
+// connection, time-out, an answer cut short or over the size cap); the other fields are then
+// meaningless except `error`.
 struct HttpResponse {
     bool received = false;
     long status = 0;
@@ -24,16 +26,24 @@ struct HttpResponse {
 };
 
 struct HttpClientSettings {
-    long connectTimeoutMs = 0;  // 0 keeps libcurl's own default
-    long totalTimeoutMs = 0;    // 0 means no overall limit (libcurl's default)
-    std::string caFile;         // extra trust anchors (PEM); empty = the system store only
+    long connectTimeoutMs = 10000;  // a server that does not take the connection within this is unreachable
+    long totalTimeoutMs = 0;        // 0: no overall limit, an answer that keeps coming may take its time
+    std::string caFile;             // extra trust anchors (PEM); empty = the system store only
+    // An answer slower than lowSpeedBytesPerSecond for lowSpeedSeconds is given up (a peer gone silent).
+    long lowSpeedBytesPerSecond = 1;
+    long lowSpeedSeconds = 30;
+    std::size_t maxAnswerBytes = 16 * 1024 * 1024;  // a longer answer fails rather than fill memory
 };
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 // HTTP(S) over libcurl's multi interface. Requests may be started from any thread; they are
 // handed to libcurl and completed inside Poll(), which the main loop calls once per frame,
-// so every callback runs on the main thread. Peer certificates are always verified.
+// so every callback runs on the main thread. Peer certificates are always verified. HTTP/1.1 only,
+// so every answer has a status line with its reason phrase. A POST never follows a redirect (its
+// body must never go anywhere else, and never again as a GET): the 3xx is its answer. A GET follows
+// up to five, over http and https only. Requests still running when the client is destroyed end
+// without a callback.
 class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
@@ -56,7 +66,7 @@ public:
 
     const HttpClientSettings& Settings() const { return _settings; }
 
-    // The standard phrase for a status, used when the peer sent none (HTTP/2 has no reason phrase).
+    // The registered phrase for a status, used when the peer sent none; "" for an unregistered one.
     static std::string StandardReason(long status);
 
 private:
