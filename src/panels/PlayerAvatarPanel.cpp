@@ -57,7 +57,7 @@ void PlayerAvatarPanel::SetAvatar(const std::string& avatarUrl, const std::strin
     }
     Ref<PlayerAvatarPanel> self(this);
     Utils::LoadImageUrl(
-        avatarUrl,
+        *this, avatarUrl,
         [self](std::shared_ptr<Sprite> picture) {
             if (self) self->OnAvatarLoaded(picture);
         },

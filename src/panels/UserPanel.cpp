@@ -47,7 +47,7 @@ void UserPanel::SetAvatar(const std::string& url, const std::string& name) {
     }
     Ref<UserPanel> self(this);
     Utils::LoadImageUrl(
-        url,
+        *this, url,
         [self](std::shared_ptr<Sprite> picture) {
             if (!self) return;
             if (self->_avatarImage) AvatarPicture::ShowPicture(*self->_avatarImage, self->_firstChar.Get(), picture);

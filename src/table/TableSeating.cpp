@@ -124,8 +124,11 @@ void SeatPlayer(Container& c, Node& seat, const UserInfo& userInfo) {
         const auto token = signals->Subscribe(Signal::FirstCardDealt, [f](const std::any&) { f(); });
         return Subscription([signals, token] { signals->Unsubscribe(Signal::FirstCardDealt, token); });
     };
-    v.loadImageUrl = [](const std::string& url, std::function<void(std::shared_ptr<Sprite>)> ok,
-                        std::function<void(const std::string&)> fail) { Utils::LoadImageUrl(url, std::move(ok), std::move(fail)); };
+    // Bound to the seat: an answer after the seat is gone reaches nobody.
+    v.loadImageUrl = [owner = Ref<Node>(seat)](const std::string& url, std::function<void(std::shared_ptr<Sprite>)> ok,
+                                              std::function<void(const std::string&)> fail) {
+        if (Node* node = owner.Get()) Utils::LoadImageUrl(*node, url, std::move(ok), std::move(fail));
+    };
     v.localize = Localize;
     SeatView* existing = seat.GetComponent<SeatView>();
     SeatView& view = existing ? *existing : FreshView<SeatView>(seat, "SeatView");
