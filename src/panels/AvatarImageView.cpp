@@ -31,7 +31,7 @@ void AvatarImageView::DownloadAvatarByURL(const std::string& url, const std::str
     }
     Ref<AvatarImageView> self(this);
     Utils::LoadImageUrl(
-        url,
+        *this, url,
         [self](std::shared_ptr<Sprite> picture) {
             if (self) self->SetAvatarSprite(picture);
         },
