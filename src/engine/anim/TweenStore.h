@@ -1,5 +1,16 @@
 #pragma once
 
+// The tween store keeps one fast path, StepRun: consecutive tweens with one easing are stepped by a
+// loop specialised for that easing. It relies on:
+//  - the live arrays neither grow nor move while a frame steps them: tweens added meanwhile wait in
+//    `pending` and are merged after the frame;
+//  - a killed tween is only marked dead; compaction runs once the frame is over, so a callback may
+//    kill or add anything, its own tween included;
+//  - a record takes the fast path only when it is started, carries no flag outside kPlainFlags (so no
+//    per-step callback, pause, shape or death), its owner is alive and its step stays inside the
+//    current loop (progress below kPlainProgressLimit); anything else goes through StepOne;
+//  - callbacks and cold data live in a deque indexed by slot, so they run in place and never move.
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -93,7 +104,6 @@ private:
         std::uint32_t slot;
         std::int32_t loop;   // index of the current play
         std::int16_t loops;  // plays in all, -1 forever
-        // flags, ease and shape are read as one 32-bit key on the plain path.
         std::uint16_t flags;
         Ease ease;
         TweenShape shape;

@@ -25,9 +25,9 @@ struct PredicateWait {
 // The scheduler's record of one started routine, read for every routine every frame. The waits write
 // straight into it, so that resuming a routine costs little more than resuming its coroutine.
 struct RoutineSlot {
-    static constexpr std::uintptr_t kCheckOwner = 1;  // frames are 16-byte aligned: the low bit is free
-    std::uintptr_t leaf;  // address of the coroutine of the chain that resumes next (| kCheckOwner)
-    double wake;          // due once the clock reaches it; -inf: next frame; NaN: a predicate decides
+    void* leaf;       // the coroutine of the chain that resumes next; null once the routine ended
+    double wake;      // due once the clock reaches it; -inf: next frame; NaN: a predicate decides
+    bool checkOwner;  // its owner's life is checked before each resume
 };
 
 // What the scheduler shares with the chain it is resuming on this thread; on its stack.
@@ -44,7 +44,7 @@ struct Suspension {
 extern constinit thread_local Suspension* tSuspension;
 
 inline void SetLeaf(Suspension* s, std::coroutine_handle<> h) noexcept {
-    s->slot->leaf = reinterpret_cast<std::uintptr_t>(h.address()) | (s->slot->leaf & RoutineSlot::kCheckOwner);
+    s->slot->leaf = h.address();
 }
 
 // Frames of finished routines are kept per size class and reused, so starting a routine in steady

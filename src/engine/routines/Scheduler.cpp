@@ -12,7 +12,6 @@ namespace {
 constexpr double kTimeEpsilon = 1e-9;
 // An interval far shorter than a frame must not stall the frame catching up.
 constexpr int kMaxTicksPerFrame = 1000;
-constexpr std::uintptr_t kCheckOwner = detail::RoutineSlot::kCheckOwner;
 constexpr double kNextFrame = -std::numeric_limits<double>::infinity();
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
@@ -38,11 +37,11 @@ private:
 
 // Leaves `s.slot` naming the slot afterwards: the frame loop reassigns it before anything else
 // could run a routine's code (see Update).
-inline void ResumeSlot(detail::Suspension& s, detail::RoutineSlot* slot, std::uintptr_t leaf) {
+inline void ResumeSlot(detail::Suspension& s, detail::RoutineSlot* slot, void* leaf) {
     slot->wake = kNextFrame;  // unless the chain says otherwise as it suspends
     s.slot = slot;
     // The promise catches and reports what the routine throws.
-    std::coroutine_handle<>::from_address(reinterpret_cast<void*>(leaf & ~kCheckOwner)).resume();
+    std::coroutine_handle<>::from_address(leaf).resume();
 }
 }  // namespace
 
@@ -103,9 +102,9 @@ RoutineHandle Scheduler::StartTask(Routine routine, const Object* owner, bool ch
     }
     info.id = _nextId++;
     const auto id = info.id;
-    const auto leaf = reinterpret_cast<std::uintptr_t>(handle.address()) | (checkOwner ? kCheckOwner : 0);
+    void* leaf = handle.address();
     const Slot* before = _slots.data();
-    _slots.push_back({leaf, kNextFrame});
+    _slots.push_back({leaf, kNextFrame, checkOwner});
     _taskInfo.push_back(std::move(info));
     if (_slots.data() != before) KeepRunningSlots(before);
     ++_liveTasks;
@@ -170,7 +169,7 @@ void Scheduler::EndTask(std::size_t index) {
     info.root = {};
     info.owner.reset();
     info.predicate = nullptr;
-    _slots[index] = {0, kNever};
+    _slots[index] = {nullptr, kNever, false};
     --_liveTasks;
     ++_deadTasks;
     _tasksDirty = true;
@@ -239,7 +238,7 @@ void Scheduler::Update() {
             // (destructors, predicates) must find it naming no live routine but its own.
             const Slot slot = _slots[i];
             // An owner that does not report its end is checked first: a predicate may read it.
-            if (slot.leaf & kCheckOwner) [[unlikely]] {
+            if (slot.checkOwner) [[unlikely]] {
                 if (!_taskInfo[i].owner->alive) {
                     s.slot = nullptr;
                     RequestStop(i);

@@ -1,5 +1,14 @@
 #pragma once
 
+// The routine scheduler keeps one fast path: a frame walks a dense array of slots (the coroutine to
+// resume, its wake time, whether its owner is checked) and resumes each due one directly. It relies on:
+//  - `_slots` and `_taskInfo` are index-aligned; while a frame runs, slots are only appended (a start
+//    from inside a routine), and a pointer into them held by a running chain is re-aimed when the
+//    array moves (KeepRunningSlots);
+//  - an ended routine keeps its slot (no leaf, never due) until Compact runs after the frame;
+//  - ids only grow and compaction keeps the order, so an id is found by binary search;
+//  - routine frames are pooled per size class, so a start in steady state does not allocate.
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,7 +98,7 @@ public:
     std::size_t TimerCount() const;
 
 private:
-    // Hot, read for every routine every frame; ended: leaf 0, never due.
+    // Hot, read for every routine every frame; ended: no leaf, never due.
     using Slot = detail::RoutineSlot;
     // Cold, same index as the slot.
     struct TaskInfo {
