@@ -1,5 +1,7 @@
 #include "engine/prefs/Preferences.h"
 
+#include <cmath>
+
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/prefs/AtomicFile.h"
+#include "engine/resources/JsonDepth.h"
 
 namespace zob::engine {
 
@@ -20,6 +23,8 @@ struct Preferences::State {
 namespace {
 
 constexpr unsigned OwnerOnly = 0600;
+// Settings are one flat object; anything nesting deeper than this is not ours.
+constexpr std::size_t kMaxDepth = 16;
 
 // A float kept through double keeps its shortest text form (0.35, not 0.3499999940395355).
 double FloatToStored(float v) {
@@ -75,7 +80,11 @@ void Preferences::Load() {
         Log::Error("Preferences: cannot read " + _file.string() + "; using defaults");
         return;
     }
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    // Settings are flat; a deeply nested file is refused like any other unreadable one, before
+    // anything (the parser's result, the next save) walks it.
+    const std::string content = text.str();
+    nlohmann::json parsed;
+    if (JsonNestingDepth(content) <= kMaxDepth) parsed = nlohmann::json::parse(content, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_object()) {
         _state->values = std::move(parsed);
         return;
@@ -104,7 +113,10 @@ float Preferences::GetFloat(std::string_view key, float def) const {
     auto it = _state->values.find(key);
     // A hand-edited "1" for a volume still reads as 1.0.
     if (it == _state->values.end() || !it->is_number()) return def;
-    return static_cast<float>(it->get<double>());
+    // Beyond float range the conversion is undefined: such a value reads as the default.
+    const double v = it->get<double>();
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return def;
+    return static_cast<float>(v);
 }
 
 std::string Preferences::GetString(std::string_view key, std::string def) const {

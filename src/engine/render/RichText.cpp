@@ -41,9 +41,13 @@ struct OpenTag {
     TextStyle before;
 };
 
+// No tag we know is longer ("<color='lightblue'>" is 19); looking no further keeps a text full of
+// '<' linear.
+constexpr std::size_t kLongestTag = 32;
+
 // Parses "<...>" starting at text[0]; returns the tag length (0 when it is not a tag we know).
 std::size_t ParseTag(std::string_view text, TextStyle& style, std::vector<OpenTag>& open) {
-    const auto close = text.find('>');
+    const auto close = text.substr(0, kLongestTag).find('>');
     if (close == std::string_view::npos) return 0;
     std::string_view body = text.substr(1, close - 1);
     if (body.empty() || body.find('<') != std::string_view::npos) return 0;

@@ -10,11 +10,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/resources/JsonDepth.h"
 #include "engine/resources/ProceduralSprites.h"
 
 namespace zob::engine {
 
 namespace {
+// Templates nest two levels per node (a child list and the child): 64 nodes deep is plenty.
+constexpr std::size_t kMaxJsonDepth = 128;
 constexpr int kProceduralSize = 64;
 
 std::optional<std::string> ReadFile(const std::filesystem::path& p) {
@@ -185,6 +188,11 @@ std::shared_ptr<const nlohmann::json> Resources::GetJson(std::string_view relati
     auto text = GetText(relativePath, &why);
     if (!text) {
         if (error) *error = why;
+        return nullptr;
+    }
+    // Authored data nests a few levels; far deeper is hostile and would overflow whatever walks it.
+    if (JsonNestingDepth(*text) > kMaxJsonDepth) {
+        if (error) *error = "JSON in '" + std::string(relativePath) + "' nests too deep";
         return nullptr;
     }
     auto parsed = nlohmann::json::parse(*text, nullptr, false);

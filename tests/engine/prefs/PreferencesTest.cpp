@@ -108,6 +108,41 @@ TEST_F(PreferencesTest, CorruptFileReadsAsDefaultsAndIsKeptAside) {
     EXPECT_EQ(Preferences(_file).GetInt("Language"), 3);
 }
 
+TEST_F(PreferencesTest, HostileFilesReadAsDefaultsWithoutHarm) {
+    fs::create_directories(_file.parent_path());
+    struct Case {
+        const char* what;
+        std::string text;
+        bool keptAside;  // unreadable as a whole: moved aside, defaults used
+    };
+    const Case cases[] = {
+        {"deep nesting", "{\"Language\": 2, \"x\": " + std::string(200000, '[') + std::string(200000, ']') + "}", true},
+        {"a NUL byte", "{\"Language\": 2," + std::string(1, '\0') + " \"MusicVolume\": 0.5}", true},
+        {"a NUL inside a string", "{\"Language\": 2, \"LastLogin\": \"a" + std::string(1, '\0') + "b\"}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(_file.parent_path());
+        fs::create_directories(_file.parent_path());
+        Write(_file, c.text);
+        Preferences prefs(_file);
+        EXPECT_EQ(prefs.GetInt("Language", 1), 1);
+        EXPECT_EQ(fs::exists(_file), !c.keptAside);
+        prefs.SetInt("Language", 3);  // and a save afterwards is sound
+        EXPECT_EQ(Preferences(_file).GetInt("Language"), 3);
+    }
+}
+
+TEST_F(PreferencesTest, RepeatedKeysKeepTheLastAndOutOfRangeNumbersReadAsDefaults) {
+    fs::create_directories(_file.parent_path());
+    Write(_file, R"({"Language": 1, "Language": 2, "MusicVolume": 1e300, "SfxSoundVolume": -1e39, "Big": 1e19})");
+    Preferences prefs(_file);
+    EXPECT_EQ(prefs.GetInt("Language", 0), 2);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("MusicVolume", 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("SfxSoundVolume", 0.25f), 0.25f);
+    EXPECT_EQ(prefs.GetInt("Big", 7), 7);
+}
+
 TEST_F(PreferencesTest, KillBetweenWriteAndRenameLeavesTheOldFile) {
     {
         Preferences prefs(_file);

@@ -60,6 +60,21 @@ INSTANTIATE_TEST_SUITE_P(
              {{" \xE2\x96\xB2 ", Green, 30, false}, {" msg", W, 30, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Long runs of markup cost time in proportion to their length: a text of a million '<' would take
+// minutes if each one looked for its '>' to the end.
+TEST(RichTextLimits, LongRunsOfMarkupStayLinear) {
+    const TextStyle base{};
+    const std::string brackets(1000000, '<');
+    const auto runs = ParseRichText(brackets, base);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text.size(), brackets.size());
+    std::string opened;
+    for (int i = 0; i < 100000; ++i) opened += "<b><color=red>";
+    const auto styled = ParseRichText(opened + "x", base);
+    ASSERT_EQ(styled.size(), 1u);
+    EXPECT_EQ(styled[0].text, "x");
+}
+
 TEST(ParseColor, AcceptsHexAndNamesOnly) {
     EXPECT_EQ(ParseColor("#00FF00"), Color(0, 1, 0, 1));
     EXPECT_EQ(ParseColor("Blue"), Color(0, 0, 1, 1));

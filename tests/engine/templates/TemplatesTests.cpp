@@ -203,6 +203,18 @@ TEST_F(TemplatesTest, ARegisteredReaderReadsItsTypeLikeTheBuiltInOnes) {
     EXPECT_NE(ErrorOf(bad, "Wobblier").find("unknown easing \"Sideways\""), std::string::npos) << ErrorOf(bad, "Wobblier");
 }
 
+// Hostile documents fail as template errors: nothing overflows the stack or reads past a NUL.
+TEST_F(TemplatesTest, DeepNestingNulBytesAndRepeatedKeysAreSound) {
+    const std::string deep = R"({"components":[{"type":"Image","color":)" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}]}";
+    EXPECT_NE(ErrorOf(WithTemplate("Deep", deep), "Deep").find("too deep"), std::string::npos);
+    const std::string nul = "{\"name\": \"A" + std::string(1, '\0') + "B\"}";
+    EXPECT_NE(ErrorOf(WithTemplate("Nul", nul), "Nul").find("malformed"), std::string::npos);
+    // A repeated key: the last one counts, as everywhere else.
+    Templates& t = WithTemplate("Twice", R"({"name": "First", "name": "Second"})");
+    EXPECT_EQ(t.Instantiate("Twice", Root("Host")).Name(), "Second");
+}
+
 TEST_F(TemplatesTest, MissingTemplateFileFails) {
     EXPECT_THROW((void)templates.Instantiate("DoesNotExist", Root("Host")), TemplateError);
 }
