@@ -130,7 +130,7 @@ Routine GameEndView::AnimateCoinsAndXp() {
                     img.SetRaycastTarget(false);
                     return copy;
                 },
-                *_container, true);
+                *_container, TrailAnimation::Scale::ShrinkOnArrival);
             trail.StartTrailAnimation(icon->GetNode().Transform().Position(), bar->Transform().Position(), 25, 1.3f);
             Call(_c.addXp, *bar, _xpCount, 1.3f);
         }

@@ -1,6 +1,6 @@
 #include "ui/CustomBgScroll.h"
 
-#include "engine/anim/TweenManager.h"
+#include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
@@ -32,16 +32,8 @@ void CustomBgScroll::ScrollToPage(int pageIndex) {
     // A new scroll replaces one still running instead of fighting it.
     _pivotTween.Kill();
     _positionTween.Kill();
-    TweenManager& tweens = GetEngine().Tweens();
-    _pivotTween = tweens
-                      .To<float>(bg, [&t] { return t.Pivot().x; },
-                                 [&t](float v) { t.SetPivot({v, t.Pivot().y}); }, pivotX, _scrollSeconds)
-                      .SetEase(_scrollEase);
-    _positionTween = tweens
-                         .To<float>(bg, [&t] { return t.AnchoredPosition().x; },
-                                    [&t](float v) { t.SetAnchoredPosition({v, t.AnchoredPosition().y}); }, 0.0f,
-                                    _scrollSeconds)
-                         .SetEase(_scrollEase);
+    _pivotTween = Tweens::PivotXTo(*bg, pivotX, _scrollSeconds).SetEase(_scrollEase);
+    _positionTween = Tweens::AnchorPosX(*bg, 0.0f, _scrollSeconds).SetEase(_scrollEase);
 }
 
 }  // namespace zob

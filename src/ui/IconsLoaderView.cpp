@@ -1,6 +1,6 @@
 #include "ui/IconsLoaderView.h"
 
-#include "engine/anim/TweenManager.h"
+#include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
@@ -21,16 +21,6 @@ void IconsLoaderView::BindTemplate(TemplateBinder& binder) {
     binder.Bind(_mask, "_mask");
 }
 
-namespace {
-
-Tween MoveAnchoredY(TweenManager& tweens, Node& node, float y, double seconds) {
-    RectTransform& t = node.Transform();
-    return tweens.To<float>(&node, [&t] { return t.AnchoredPosition().y; },
-                            [&t](float v) { t.SetAnchoredPosition({t.AnchoredPosition().x, v}); }, y, seconds);
-}
-
-}  // namespace
-
 Routine IconsLoaderView::Loader(float delay) {
     co_await Wait(Utils::Seconds(delay));
     Engine& engine = GetEngine();
@@ -47,25 +37,21 @@ Routine IconsLoaderView::Loader(float delay) {
         }
         RectTransform& t = icon.Transform();
         t.SetAnchoredPosition({t.AnchoredPosition().x, TopY});
-        MoveAnchoredY(engine.Tweens(), icon, 0, FallSeconds);
+        Tweens::AnchorPosY(icon, 0, FallSeconds);
         co_await Wait(FallSeconds);
 
         Ref<Node> self(icon);
         Ref<Node> view(GetNode());
-        MoveAnchoredY(engine.Tweens(), icon, BottomY, FallSeconds)
+        Tweens::AnchorPosY(icon, BottomY, FallSeconds)
             .SetDelay(PauseSeconds)
             .OnComplete([this, self, view, &engine] {
                 if (!view) return;
                 // The icon recorded last shrinks away, as it always has.
                 if (Node* prev = _previous.Get(); prev && !prev->IsDestroying()) {
                     Ref<Node> prevRef(*prev);
-                    RectTransform& pt = prev->Transform();
-                    engine.Tweens()
-                        .To<Vec3>(prev, [&pt] { return pt.LocalScale(); }, [&pt](Vec3 s) { pt.SetLocalScale(s); },
-                                  Vec3{0, 0, 0}, ShrinkSeconds)
-                        .OnComplete([prevRef, &engine] {
-                            if (Node* n = prevRef.Get()) engine.Destroy(*n);
-                        });
+                    Tweens::ScaleTo(*prev, 0.0f, ShrinkSeconds).OnComplete([prevRef, &engine] {
+                        if (Node* n = prevRef.Get()) engine.Destroy(*n);
+                    });
                 }
                 // An icon that has left the mask is gone for good, so none piles up out of sight.
                 if (Node* n = self.Get(); n && !n->IsDestroying()) engine.Destroy(*n);

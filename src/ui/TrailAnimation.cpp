@@ -1,6 +1,6 @@
 #include "ui/TrailAnimation.h"
 
-#include "engine/anim/TweenManager.h"
+#include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
@@ -10,8 +10,8 @@ namespace zob {
 
 using namespace engine;
 
-TrailAnimation::TrailAnimation(Prefab prefab, Node& container, bool changeScale)
-    : _prefab(std::move(prefab)), _container(container), _changeScale(changeScale) {}
+TrailAnimation::TrailAnimation(Prefab prefab, Node& container, Scale scale)
+    : _prefab(std::move(prefab)), _container(container), _scale(scale) {}
 
 RoutineHandle TrailAnimation::StartTrailAnimation(Vec3 startPoint, Vec3 endPoint, int count, float duration,
                                                   std::function<void()> onComplete) {
@@ -27,27 +27,18 @@ Routine TrailAnimation::Trail(Vec3 startPoint, Vec3 endPoint, int count, float d
     // Copies of what the routine needs: the animation object may be gone before the flight ends.
     Prefab prefab = _prefab;
     Ref<Node> container = _container;
-    const bool changeScale = _changeScale;
+    const Scale scale = _scale;
     for (int i = 0; i < count; ++i) {
         Node* parent = container.Get();
         if (!parent) co_return;
         Node& copy = prefab(*parent);
         Engine& engine = copy.GetEngine();
-        RectTransform& t = copy.Transform();
-        t.SetPosition(startPoint);
+        copy.Transform().SetPosition(startPoint);
         Ref<Node> flying(copy);
-        engine.Tweens()
-            .To<Vec3>(&copy, [&t] { return t.Position(); }, [&t](Vec3 p) { t.SetPosition(p); }, endPoint,
-                      FlightSeconds)
-            .SetEase(Ease::Linear)
-            .OnComplete([flying, &engine] {
-                if (Node* n = flying.Get()) engine.Destroy(*n);
-            });
-        if (changeScale)
-            engine.Tweens()
-                .To<Vec3>(&copy, [&t] { return t.LocalScale(); }, [&t](Vec3 s) { t.SetLocalScale(s); },
-                          Vec3{ArrivalScale, ArrivalScale, ArrivalScale}, FlightSeconds)
-                .SetEase(Ease::Linear);
+        Tweens::MoveTo(copy, endPoint, FlightSeconds).SetEase(Ease::Linear).OnComplete([flying, &engine] {
+            if (Node* n = flying.Get()) engine.Destroy(*n);
+        });
+        if (scale == Scale::ShrinkOnArrival) Tweens::ScaleTo(copy, ArrivalScale, FlightSeconds).SetEase(Ease::Linear);
         co_await Wait(Utils::Seconds(duration) / count);
     }
     if (onComplete) onComplete();

@@ -19,8 +19,10 @@ class TrailAnimation {
 public:
     // Makes one copy of the flying object under the given parent.
     using Prefab = std::function<engine::Node&(engine::Node& parent)>;
+    // Whether a copy shrinks to ArrivalScale on its way.
+    enum class Scale { Keep, ShrinkOnArrival };
 
-    TrailAnimation(Prefab prefab, engine::Node& container, bool changeScale);
+    TrailAnimation(Prefab prefab, engine::Node& container, Scale scale);
 
     // Points are world positions. onComplete runs after the last copy's wait; the last
     // copies may still be in flight then. Returns the routine's handle.
@@ -36,7 +38,7 @@ private:
 
     Prefab _prefab;
     engine::Ref<engine::Node> _container;
-    bool _changeScale;
+    Scale _scale;
 };
 
 }  // namespace zob

@@ -21,7 +21,7 @@ TEST_F(TrailAnimationTest, FliesEachCopyThenDestroysItAndCompletesAfterTheLastWa
     Node& container = engine.GetScene().CreateRoot("Trail");
     int made = 0;
     TrailAnimation trail([&](Node& parent) -> Node& { return parent.AddChild("Coin " + std::to_string(made++)); },
-                         container, /*changeScale=*/true);
+                         container, TrailAnimation::Scale::ShrinkOnArrival);
     double doneAt = -1;
     trail.StartTrailAnimation({100, 100, 0}, {500, 900, 0}, 5, 1.0f, [&] { doneAt = engine.Time(); });
     EXPECT_EQ(made, 1);  // the first copy leaves at once
@@ -45,7 +45,8 @@ TEST_F(TrailAnimationTest, StopsWithItsContainer) {
     Node& container = engine.GetScene().CreateRoot("Trail");
     int made = 0;
     bool done = false;
-    TrailAnimation trail([&](Node& parent) -> Node& { ++made; return parent.AddChild("Coin"); }, container, false);
+    TrailAnimation trail([&](Node& parent) -> Node& { ++made; return parent.AddChild("Coin"); }, container,
+                         TrailAnimation::Scale::Keep);
     trail.StartTrailAnimation({0, 0, 0}, {10, 10, 0}, 10, 1.0f, [&] { done = true; });
     Seconds(0.25);
     engine.Destroy(container);

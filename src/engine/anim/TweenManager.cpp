@@ -23,23 +23,23 @@ std::size_t TweenManager::ActiveCount() const { return _store->ActiveCount(); }
 
 void TweenManager::SetRandomSeed(std::uint32_t seed) { _store->SetRandomSeed(seed); }
 
-Tween TweenManager::Add(TweenSettings spec) { return _store->Add(std::move(spec)); }
+Tween TweenManager::Add(TweenSettings settings) { return _store->Add(std::move(settings)); }
 
 Tween TweenManager::Interval(const Object* owner, double seconds) {
-    TweenSettings spec = SettingsFor(owner);
-    spec.property.read = [](const void*, float* value) { value[0] = 0; };
-    spec.property.write = [](void*, const float*) {};
-    spec.duration = seconds;
-    return Add(std::move(spec));
+    TweenSettings settings = SettingsFor(owner);
+    settings.property.read = [](const void*, float* value) { value[0] = 0; };
+    settings.property.write = [](void*, const float*) {};
+    settings.duration = seconds;
+    return Add(std::move(settings));
 }
 
 TweenSettings TweenManager::SettingsFor(const Object* owner) {
-    TweenSettings spec;
+    TweenSettings settings;
     if (owner) {
-        spec.owner = owner->Id();
-        spec.life = owner->LifeToken();
+        settings.owner = owner->Id();
+        settings.life = owner->LifeToken();
     }
-    return spec;
+    return settings;
 }
 
 }  // namespace zob::engine

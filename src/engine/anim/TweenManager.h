@@ -42,19 +42,19 @@ public:
     void SetRandomSeed(std::uint32_t seed);
 
     // The general form every helper builds on.
-    Tween Add(TweenSettings spec);
+    Tween Add(TweenSettings settings);
 
     // A plain value field of the owner (float, Vec2, Vec3 or Color), written directly every step.
     template <class T>
     Tween To(const Object& owner, T* field, T end, double duration) {
         static_assert(std::is_same_v<T, float> || sizeof(T) == sizeof(float) * TweenValue<T>::Width,
                       "a directly written value must be packed floats");
-        TweenSettings spec = SettingsFor(&owner);
-        spec.property.target = field;
-        spec.property.width = TweenValue<T>::Width;
-        TweenValue<T>::Write(end, spec.end);
-        spec.duration = duration;
-        return Add(std::move(spec));
+        TweenSettings settings = SettingsFor(&owner);
+        settings.property.target = field;
+        settings.property.width = TweenValue<T>::Width;
+        TweenValue<T>::Write(end, settings.end);
+        settings.duration = duration;
+        return Add(std::move(settings));
     }
 
     // Any value reached through a getter and a setter. The owner (may be null for a tween that
@@ -62,26 +62,26 @@ public:
     template <class T>
     Tween To(const Object* owner, std::function<T()> getter, std::function<void(T)> setter, T end,
              double duration) {
-        TweenSettings spec = AccessorSpec<T>(std::move(getter), std::move(setter), end, duration);
+        TweenSettings settings = AccessorSpec<T>(std::move(getter), std::move(setter), end, duration);
         TweenSettings ownerFields = SettingsFor(owner);
-        spec.owner = ownerFields.owner;
-        spec.life = std::move(ownerFields.life);
-        return Add(std::move(spec));
+        settings.owner = ownerFields.owner;
+        settings.life = std::move(ownerFields.life);
+        return Add(std::move(settings));
     }
 
     // Keyed by an object id only: it ends when the engine reports that object dead (KillTarget),
     // without a liveness check of its own.
     template <class T>
     Tween To(ObjectId owner, std::function<T()> getter, std::function<void(T)> setter, T end, double duration) {
-        TweenSettings spec = AccessorSpec<T>(std::move(getter), std::move(setter), end, duration);
-        spec.owner = owner;
-        return Add(std::move(spec));
+        TweenSettings settings = AccessorSpec<T>(std::move(getter), std::move(setter), end, duration);
+        settings.owner = owner;
+        return Add(std::move(settings));
     }
 
     // A tween that animates nothing: a wait of `seconds` on the tween clock, for its callbacks.
     Tween Interval(const Object* owner, double seconds);
 
-    // The owner fields of a spec: its id and liveness token (none for a null owner).
+    // The owner fields of a settings: its id and liveness token (none for a null owner).
     static TweenSettings SettingsFor(const Object* owner);
 
 private:
@@ -92,21 +92,21 @@ private:
             std::function<void(T)> set;
         };
         auto access = std::make_shared<Access>(Access{std::move(getter), std::move(setter)});
-        TweenSettings spec;
-        spec.property.target = access.get();
-        spec.property.width = TweenValue<T>::Width;
-        spec.property.read = [](const void* target, float* value) {
+        TweenSettings settings;
+        settings.property.target = access.get();
+        settings.property.width = TweenValue<T>::Width;
+        settings.property.read = [](const void* target, float* value) {
             const auto* a = static_cast<const Access*>(target);
             TweenValue<T>::Write(a->get ? a->get() : T{}, value);
         };
-        spec.property.write = [](void* target, const float* value) {
+        settings.property.write = [](void* target, const float* value) {
             auto* a = static_cast<Access*>(target);
             if (a->set) a->set(TweenValue<T>::Read(value));
         };
-        TweenValue<T>::Write(end, spec.end);
-        spec.duration = duration;
-        spec.keepAlive = std::move(access);
-        return spec;
+        TweenValue<T>::Write(end, settings.end);
+        settings.duration = duration;
+        settings.keepAlive = std::move(access);
+        return settings;
     }
 
     std::shared_ptr<TweenStore> _store;

@@ -113,8 +113,8 @@ bool TweenStore::WithRecord(std::uint32_t slot, std::uint32_t generation, F&& f)
     });
 }
 
-Tween TweenStore::Add(TweenSettings spec) {
-    const int width = std::clamp(spec.property.width, 1, 4);
+Tween TweenStore::Add(TweenSettings settings) {
+    const int width = std::clamp(settings.property.width, 1, 4);
     std::uint32_t slot;
     if (!_freeSlots.empty()) {
         slot = _freeSlots.back();
@@ -129,16 +129,16 @@ Tween TweenStore::Add(TweenSettings spec) {
     s.pending = _updating > 0;
 
     Side& side = _side[slot];
-    side.read = spec.property.read;
-    side.life = std::move(spec.life);
-    side.keepAlive = std::move(spec.keepAlive);
-    side.iterations = Iterations(spec.vibrato, spec.duration);
+    side.read = settings.property.read;
+    side.life = std::move(settings.life);
+    side.keepAlive = std::move(settings.keepAlive);
+    side.iterations = Iterations(settings.vibrato, settings.duration);
     // A shake needs one offset between its two rests to move at all.
-    if (spec.shape == TweenShape::Shake) side.iterations = std::max(side.iterations, 2);
-    side.elasticity = std::clamp(spec.elasticity, 0.0f, 1.0f);
-    side.randomness = std::clamp(spec.randomness, 0.0f, 180.0f);
-    side.fadeOut = spec.fadeOut;
-    if (spec.owner != 0) Link(slot, spec.owner);
+    if (settings.shape == TweenShape::Shake) side.iterations = std::max(side.iterations, 2);
+    side.elasticity = std::clamp(settings.elasticity, 0.0f, 1.0f);
+    side.randomness = std::clamp(settings.randomness, 0.0f, 180.0f);
+    side.fadeOut = settings.fadeOut;
+    if (settings.owner != 0) Link(slot, settings.owner);
 
     auto fill = [&](auto& pool, auto tag) {
         constexpr int N = decltype(tag)::value;
@@ -147,25 +147,25 @@ Tween TweenStore::Add(TweenSettings spec) {
         (s.pending ? pool.pendingElapsed : pool.liveElapsed).push_back(0.0);
         Record<N>& r = list.emplace_back();
         // Durations are kept in floats: exact to a microsecond up to about 16 s.
-        const double duration = std::isfinite(spec.duration) ? std::clamp(spec.duration, 0.0, 1e7) : 0.0;
+        const double duration = std::isfinite(settings.duration) ? std::clamp(settings.duration, 0.0, 1e7) : 0.0;
         r.duration = static_cast<float>(duration);
-        r.target = spec.property.target;
-        r.write = spec.property.write;
+        r.target = settings.property.target;
+        r.write = settings.property.write;
         // A tween without an owner reads a token that never dies: one check fewer per step.
         static const detail::LifeToken kForever{};
         r.life = side.life ? side.life.get() : &kForever;
         std::fill(std::begin(r.from), std::end(r.from), 0.0f);
-        std::copy_n(spec.end, N, r.to);
+        std::copy_n(settings.end, N, r.to);
         r.inverseDuration = duration > 0 ? static_cast<float>(1.0 / duration) : 0.0f;
         r.loops = 1;
         r.slot = slot;
         r.loop = 0;
         r.flags = 0;
         if (duration < kShortDuration) r.flags |= kShort;
-        if (spec.shortestAngle && N == 1) r.flags |= kShortestAngle;
-        if (spec.shape != TweenShape::Lerp) r.flags |= kShaped;
-        r.ease = spec.shape == TweenShape::Lerp ? DefaultEase : Ease::Linear;
-        r.shape = spec.shape;
+        if (settings.shortestAngle && N == 1) r.flags |= kShortestAngle;
+        if (settings.shape != TweenShape::Lerp) r.flags |= kShaped;
+        r.ease = settings.shape == TweenShape::Lerp ? DefaultEase : Ease::Linear;
+        r.shape = settings.shape;
     };
     switch (width) {
     case 1: fill(_pool1, std::integral_constant<int, 1>{}); break;

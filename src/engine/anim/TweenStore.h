@@ -40,7 +40,7 @@ public:
     TweenStore(const TweenStore&) = delete;
     TweenStore& operator=(const TweenStore&) = delete;
 
-    Tween Add(TweenSettings spec);
+    Tween Add(TweenSettings settings);
     void Update(double dt);
     // Stops every tween of the owner; `complete` writes end values and runs OnComplete, otherwise nothing runs.
     int KillOwner(ObjectId owner, bool complete);

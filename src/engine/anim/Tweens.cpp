@@ -99,17 +99,17 @@ const Property kSizeDeltaY{1, [](const void* t, float* v) { v[0] = Rt(t).SizeDel
                            }};
 
 TweenSettings SettingsOf(Node& node, const Property& p, const float* end, double duration) {
-    TweenSettings spec = TweenManager::SettingsFor(&node);
-    spec.property.target = &node.Transform();
-    spec.property.read = p.read;
-    spec.property.write = p.write;
-    spec.property.width = p.width;
-    for (int k = 0; k < p.width; ++k) spec.end[k] = end[k];
-    spec.duration = duration;
-    return spec;
+    TweenSettings settings = TweenManager::SettingsFor(&node);
+    settings.property.target = &node.Transform();
+    settings.property.read = p.read;
+    settings.property.write = p.write;
+    settings.property.width = p.width;
+    for (int k = 0; k < p.width; ++k) settings.end[k] = end[k];
+    settings.duration = duration;
+    return settings;
 }
 
-Tween Start(Node& node, TweenSettings spec) { return node.GetEngine().Tweens().Add(std::move(spec)); }
+Tween Start(Node& node, TweenSettings settings) { return node.GetEngine().Tweens().Add(std::move(settings)); }
 
 template <class T>
 Tween Go(Node& node, const Property& p, T end, double duration) {
@@ -122,29 +122,29 @@ template <class T>
 Tween Punch(Node& node, const Property& p, T punch, double duration, float vibrato, float elasticity) {
     float raw[4] = {};
     TweenValue<T>::Write(punch, raw);
-    TweenSettings spec = SettingsOf(node, p, raw, duration);
-    spec.shape = TweenShape::Punch;
-    spec.vibrato = vibrato;
-    spec.elasticity = elasticity;
-    return Start(node, std::move(spec));
+    TweenSettings settings = SettingsOf(node, p, raw, duration);
+    settings.shape = TweenShape::Punch;
+    settings.vibrato = vibrato;
+    settings.elasticity = elasticity;
+    return Start(node, std::move(settings));
 }
 
 template <class T>
 Tween Shake(Node& node, const Property& p, T strength, double duration, float vibrato, float randomness, bool fadeOut) {
     float raw[4] = {};
     TweenValue<T>::Write(strength, raw);
-    TweenSettings spec = SettingsOf(node, p, raw, duration);
-    spec.shape = TweenShape::Shake;
-    spec.vibrato = vibrato;
-    spec.randomness = randomness;
-    spec.fadeOut = fadeOut;
-    return Start(node, std::move(spec));
+    TweenSettings settings = SettingsOf(node, p, raw, duration);
+    settings.shape = TweenShape::Shake;
+    settings.vibrato = vibrato;
+    settings.randomness = randomness;
+    settings.fadeOut = fadeOut;
+    return Start(node, std::move(settings));
 }
 
 Tween Rotate(Node& node, const Property& p, float degrees, double duration, RotateMode mode) {
-    TweenSettings spec = SettingsOf(node, p, &degrees, duration);
-    spec.shortestAngle = mode == RotateMode::Shortest;
-    return Start(node, std::move(spec));
+    TweenSettings settings = SettingsOf(node, p, &degrees, duration);
+    settings.shortestAngle = mode == RotateMode::Shortest;
+    return Start(node, std::move(settings));
 }
 
 }  // namespace

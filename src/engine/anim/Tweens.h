@@ -99,12 +99,12 @@ concept HasFill = std::derived_from<T, Object> && requires(T& t, float f) {
 namespace detail {
 template <class T>
 TweenSettings ComponentSpec(T& target, int width, const float* end, double duration) {
-    TweenSettings spec = TweenManager::SettingsFor(&target);
-    spec.property.target = &target;
-    spec.property.width = width;
-    for (int k = 0; k < width; ++k) spec.end[k] = end[k];
-    spec.duration = duration;
-    return spec;
+    TweenSettings settings = TweenManager::SettingsFor(&target);
+    settings.property.target = &target;
+    settings.property.width = width;
+    for (int k = 0; k < width; ++k) settings.end[k] = end[k];
+    settings.duration = duration;
+    return settings;
 }
 }  // namespace detail
 
@@ -113,39 +113,39 @@ template <class T>
 Tween ColorTo(T& target, Color color, double duration) {
     float end[4];
     TweenValue<Color>::Write(color, end);
-    TweenSettings spec = detail::ComponentSpec(target, 4, end, duration);
-    spec.property.read = [](const void* t, float* v) {
+    TweenSettings settings = detail::ComponentSpec(target, 4, end, duration);
+    settings.property.read = [](const void* t, float* v) {
         TweenValue<Color>::Write(static_cast<const T*>(t)->GetColor(), v);
     };
-    spec.property.write = [](void* t, const float* v) { static_cast<T*>(t)->SetColor(TweenValue<Color>::Read(v)); };
-    return target.GetEngine().Tweens().Add(std::move(spec));
+    settings.property.write = [](void* t, const float* v) { static_cast<T*>(t)->SetColor(TweenValue<Color>::Read(v)); };
+    return target.GetEngine().Tweens().Add(std::move(settings));
 }
 
 // A canvas group's own alpha where it has one, else the alpha of its colour.
 template <class T>
     requires HasAlpha<T> || HasColor<T>
 Tween FadeTo(T& target, float alpha, double duration) {
-    TweenSettings spec = detail::ComponentSpec(target, 1, &alpha, duration);
+    TweenSettings settings = detail::ComponentSpec(target, 1, &alpha, duration);
     if constexpr (HasAlpha<T>) {
-        spec.property.read = [](const void* t, float* v) { v[0] = static_cast<const T*>(t)->Alpha(); };
-        spec.property.write = [](void* t, const float* v) { static_cast<T*>(t)->SetAlpha(v[0]); };
+        settings.property.read = [](const void* t, float* v) { v[0] = static_cast<const T*>(t)->Alpha(); };
+        settings.property.write = [](void* t, const float* v) { static_cast<T*>(t)->SetAlpha(v[0]); };
     } else {
-        spec.property.read = [](const void* t, float* v) { v[0] = static_cast<const T*>(t)->GetColor().a; };
-        spec.property.write = [](void* t, const float* v) {
+        settings.property.read = [](const void* t, float* v) { v[0] = static_cast<const T*>(t)->GetColor().a; };
+        settings.property.write = [](void* t, const float* v) {
             auto* c = static_cast<T*>(t);
             c->SetColor(c->GetColor().WithAlpha(v[0]));
         };
     }
-    return target.GetEngine().Tweens().Add(std::move(spec));
+    return target.GetEngine().Tweens().Add(std::move(settings));
 }
 
 template <class T>
     requires HasFill<T>
 Tween FillTo(T& target, float amount, double duration) {
-    TweenSettings spec = detail::ComponentSpec(target, 1, &amount, duration);
-    spec.property.read = [](const void* t, float* v) { v[0] = static_cast<const T*>(t)->FillAmount(); };
-    spec.property.write = [](void* t, const float* v) { static_cast<T*>(t)->SetFillAmount(v[0]); };
-    return target.GetEngine().Tweens().Add(std::move(spec));
+    TweenSettings settings = detail::ComponentSpec(target, 1, &amount, duration);
+    settings.property.read = [](const void* t, float* v) { v[0] = static_cast<const T*>(t)->FillAmount(); };
+    settings.property.write = [](void* t, const float* v) { static_cast<T*>(t)->SetFillAmount(v[0]); };
+    return target.GetEngine().Tweens().Add(std::move(settings));
 }
 
 // Any value through a getter and a setter, owned by `owner` (may be null) in `tweens`.
