@@ -37,7 +37,8 @@ constexpr int kMe = 7;
 class HandsAtTheTable : public zob::testing::HandsFixture {
 protected:
     void Open(const std::string& templateName) {
-        UseOffscreen();
+        // Drawing every frame costs seconds; only a run that keeps the pictures pays for it.
+        if (const char* dir = std::getenv("ZOB_SCREENS_DIR"); dir && *dir) UseOffscreen();
         auto& templates = Templates::Of(engine);
         templates.Register<GameEndView>("GameEndView");
         if (!templates.IsRegistered("LocalizedText")) templates.Register<LocalizedText>("LocalizedText");
@@ -168,7 +169,7 @@ protected:
 
     void Save(const std::string& name) {
         const char* dir = std::getenv("ZOB_SCREENS_DIR");
-        if (!dir || !*dir) return;
+        if (!dir || !*dir || !renderer) return;
         Frames(1);
         std::string why;
         EXPECT_TRUE(renderer->SaveScreenshot(std::filesystem::path(dir) / name, &why)) << why;
