@@ -1,0 +1,173 @@
+// Whole games through the client itself: the zobzob executable, headless, against the real sandbox
+// server with fast pacing, playing by --autoplay.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "e2e/support/SandboxServer.h"
+
+namespace zob {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// One client process; its log (stdout and stderr) goes to a file.
+class ClientProcess {
+public:
+    ClientProcess(const test::SandboxServer& server, const fs::path& dataDir, const std::string& user,
+                  std::vector<std::string> extra, const fs::path& log)
+        : _log(log) {
+        std::vector<std::string> args = {(fs::path(ZOB_BINARY_DIR) / "src" / "app" / "zobzob").string(),
+                                         "--api-url", server.ApiUrl(), "--socket-url", server.SocketUrl(),
+                                         "--data-dir", dataDir.string(), "--user", user, "--headless", "--log-level", "info"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        _pid = fork();
+        if (_pid == 0) {
+            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~ClientProcess() {
+        if (_pid > 0 && !_status) Kill();
+    }
+
+    // The exit status, or none when it still runs at the limit.
+    std::optional<int> Wait(std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!_status && std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (waitpid(_pid, &status, WNOHANG) == _pid) _status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            else std::this_thread::sleep_for(50ms);
+        }
+        return _status;
+    }
+    void Kill() {
+        kill(_pid, SIGKILL);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _status = 137;
+    }
+    std::string Log() const { return test::ReadFile(_log); }
+    // Waits until the log holds `text`.
+    bool WaitForLog(const std::string& text, std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            if (Log().find(text) != std::string::npos) return true;
+            if (Wait(0s)) return Log().find(text) != std::string::npos;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+private:
+    fs::path _log;
+    pid_t _pid = -1;
+    std::optional<int> _status;
+};
+
+// The room the client sat at, from its log.
+std::string RoomOf(const std::string& log) {
+    std::smatch m;
+    static const std::regex room("room_([A-Za-z0-9]+)_client");
+    return std::regex_search(log, m, room) ? m[1].str() : std::string();
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+class TableAutoplay : public ::testing::Test {
+protected:
+    void Start(test::SandboxOptions options = {}) {
+        server = std::make_unique<test::SandboxServer>(options);
+        ASSERT_TRUE(server->Running()) << server->Log();
+    }
+    fs::path Dir(const std::string& name) { return tmp.Path() / name; }
+
+    test::TempDir tmp{"zob-table-"};
+    std::unique_ptr<test::SandboxServer> server;
+};
+
+TEST_F(TableAutoplay, ADuelAndAPartyArePlayedToTheirEnd) {
+    test::SandboxOptions options;
+    options.extraArgs = {"--rounds-party", "1"};
+    Start(options);
+    for (const std::string type : {"duel", "party"}) {
+        SCOPED_TRACE(type);
+        ClientProcess client(*server, Dir(type), "p-" + type,
+                             {"--fixed-step", "--autoplay", "--room-type", type, "--quit-after-games", "1"},
+                             Dir(type + ".log"));
+        const auto status = client.Wait(150s);
+        ASSERT_TRUE(status) << "still playing:\n" << client.Log();
+        EXPECT_EQ(*status, 0) << client.Log();
+        const std::string log = client.Log();
+        EXPECT_NE(log.find("Autoplay: 1 games ended; quitting"), std::string::npos) << log;
+        EXPECT_EQ(log.find("[error] Seating skipped"), std::string::npos) << log;
+    }
+}
+
+TEST_F(TableAutoplay, TwoClientsMeetAtOneDuelAndPlayEachOtherToTheEnd) {
+    test::SandboxOptions options;
+    options.waitForPlayersMs = 20000;  // the table waits for the second person instead of a bot
+    Start(options);
+    ClientProcess a(*server, Dir("a"), "a", {"--fixed-step", "--autoplay", "--quit-after-games", "1"}, Dir("a.log"));
+    ClientProcess b(*server, Dir("b"), "b", {"--fixed-step", "--autoplay", "--quit-after-games", "1"}, Dir("b.log"));
+    const auto sa = a.Wait(150s);
+    const auto sb = b.Wait(30s);
+    ASSERT_TRUE(sa && sb) << a.Log() << "\n----\n" << b.Log();
+    EXPECT_EQ(*sa, 0) << a.Log();
+    EXPECT_EQ(*sb, 0) << b.Log();
+    const std::string room = RoomOf(a.Log());
+    EXPECT_FALSE(room.empty());
+    EXPECT_EQ(room, RoomOf(b.Log())) << "both at one table";
+    EXPECT_EQ(server->Log().find(room + ": duel starts with bot"), std::string::npos) << "no bot took a seat";
+}
+
+TEST_F(TableAutoplay, AClientKilledMidGameSitsBackAtItsSeat) {
+    test::SandboxOptions options;
+    options.botDelayMs = 250;  // slow enough that the game outlives the restart
+    options.turnTimeoutMs = 3000;
+    options.extraArgs = {"--rounds-duel", "2"};
+    Start(options);
+    std::string room;
+    {
+        ClientProcess first(*server, Dir("k"), "k", {"--autoplay"}, Dir("k1.log"));
+        ASSERT_TRUE(first.WaitForLog("ScreenManager: Gameplay", 60s)) << first.Log();
+        ASSERT_TRUE(first.WaitForLog("PlayerIndex", 60s)) << first.Log();
+        std::this_thread::sleep_for(2s);
+        room = RoomOf(first.Log());
+        first.Kill();
+    }
+    ASSERT_FALSE(room.empty());
+    ClientProcess again(*server, Dir("k"), "k", {"--autoplay", "--quit-after-games", "1"}, Dir("k2.log"));
+    ASSERT_TRUE(again.WaitForLog("PlayerIndex", 60s)) << again.Log();
+    const std::string log = again.Log();
+    EXPECT_EQ(RoomOf(log), room) << "back at the same table";
+    EXPECT_EQ(Count(log, "ScreenManager: Lobby"), 0) << "straight to the table, not through the lobby\n" << log;
+    const auto status = again.Wait(240s);
+    ASSERT_TRUE(status) << again.Log();
+    EXPECT_EQ(*status, 0) << again.Log();
+}
+
+}  // namespace
+}  // namespace zob
