@@ -407,3 +407,30 @@ TEST_F(TableTest, MidGamePicture) {
 }
 }  // namespace
 }  // namespace zob
+
+namespace zob {
+namespace {
+TEST_F(TableTest, ResultViewMutesTheMusicForItsSequenceOnlyAndClosesWithNothingWon) {
+    Open("GameplayScreen");
+    auto* view = screen->GetNode().GetComponentInChildren<GameEndView>(true);
+    ASSERT_NE(view, nullptr);
+    std::vector<bool> mutes;
+    GameEndView::Collaborators c;
+    c.musicVolume = [] { return 0.35f; };
+    c.muteMusic = [&](bool muted) { mutes.push_back(muted); };
+    view->Inject(nullptr, std::move(c));
+    bool done = false;
+    const double start = Now();
+    double doneAt = 0;
+    view->Initialize(2, 0, 0, false, [&] {
+        done = true;
+        doneAt = Now();
+    });
+    EXPECT_EQ(mutes, std::vector<bool>{true});
+    ASSERT_TRUE(StepUntil([&] { return done; }, 10 * 60));
+    EXPECT_EQ(mutes, (std::vector<bool>{true, false}));
+    // Pop-in 0.1 s, then 2.5 + 0.4 + 0.15 s with neither gold nor experience.
+    EXPECT_NEAR(doneAt - start, 0.1 + 2.5 + 0.4 + 0.15, 3.0 / 60);
+}
+}  // namespace
+}  // namespace zob
