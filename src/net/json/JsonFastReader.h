@@ -7,16 +7,25 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "net/json/JsonRecord.h"
 
 namespace zob::json {
+
+// Nesting deeper than this is refused by every reader: no document of ours comes near it, and deeper
+// ones would only cost stack (the tree's writer and the record readers recurse).
+inline constexpr std::size_t kMaxDepth = 128;
 
 // Reads `element` into `target`, which holds its zero value, by the rules in JsonText.h.
 bool ReadElement(const TypeInfo& type, void* target, simdjson::dom::element element);
 
 // The parser for a text of `length` bytes: this thread's own (a parse invalidates the elements of the
 // previous one), or for a huge text a new one kept alive by `oneOff`.
+// Its parsers refuse documents nested deeper than kMaxDepth.
 simdjson::dom::parser& ParserFor(std::size_t length, std::unique_ptr<simdjson::dom::parser>& oneOff);
+
+// Whether the tree reader may parse `text`: no NUL byte, nesting within kMaxDepth.
+bool AdmissibleText(std::string_view text);
 
 }  // namespace zob::json

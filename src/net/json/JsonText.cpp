@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_set>
 
 namespace zob::json {
 
@@ -310,13 +311,8 @@ bool FastNumber(Element e, double& out) {
 }
 
 // The tree reader only ever sees the last occurrence of a key. A bad value under a key that comes again
-// later is therefore no failure here either: the later one replaces it.
-bool KeyRepeatsLater(simdjson::dom::object::iterator it, simdjson::dom::object::iterator end) {
-    const std::string_view key = it.key();
-    for (++it; it != end; ++it)
-        if (KeyEquals(it.key(), key)) return true;
-    return false;
-}
+// later is therefore no failure here either: the later one replaces it. So a failure is only remembered,
+// per key, and judged when the object ends (one pass, however often keys repeat).
 
 }  // namespace
 
@@ -362,24 +358,37 @@ bool ReadElement(const TypeInfo& type, void* target, Element e) {
             if (e.get_object().get(object) != simdjson::SUCCESS) return false;
             type.reset(target);
             const TypeInfo& element = type.element();
+            std::unordered_set<std::string_view> failed;  // keys whose latest value did not read
             for (auto it = object.begin(); it != object.end(); ++it) {
                 void* slot = type.insert(target, it.key());
-                if (!ReadElement(element, slot, it.value()) && !KeyRepeatsLater(it, object.end())) return false;
+                if (ReadElement(element, slot, it.value())) {
+                    if (!failed.empty()) failed.erase(it.key());
+                } else {
+                    failed.insert(it.key());
+                }
             }
-            return true;
+            return failed.empty();
         }
         case Kind::Record: {
             if (et != ElementType::OBJECT) return false;
             simdjson::dom::object object;
             if (e.get_object().get(object) != simdjson::SUCCESS) return false;
-            FieldCursor cursor(type.fields(), target);
+            const auto fields = type.fields();
+            FieldCursor cursor(fields, target);
+            std::uint64_t failed = 0;  // fields whose latest value did not read
             for (auto it = object.begin(); it != object.end(); ++it) {
                 const FieldInfo* field = cursor.Find(it.key());
-                if (field && !ReadElement(field->type(), field->access(target), it.value()) &&
-                    !KeyRepeatsLater(it, object.end()))
-                    return false;
+                if (!field) continue;
+                const bool ok = ReadElement(field->type(), field->access(target), it.value());
+                const auto index = static_cast<std::size_t>(field - fields.data());
+                if (index >= 64) {
+                    if (!ok) return false;  // no record of ours is that wide; stay strict there
+                    continue;
+                }
+                const std::uint64_t bit = std::uint64_t{1} << index;
+                failed = ok ? failed & ~bit : failed | bit;
             }
-            return true;
+            return failed == 0;
         }
     }
     return false;
@@ -390,10 +399,39 @@ bool ReadElement(const TypeInfo& type, void* target, Element e) {
 // own, so one outsized message does not pin its buffers for the rest of the run.
 simdjson::dom::parser& ParserFor(std::size_t length, std::unique_ptr<simdjson::dom::parser>& oneOff) {
     constexpr std::size_t kKeptCapacity = 64 * 1024;
-    thread_local simdjson::dom::parser parser;
-    if (length <= kKeptCapacity) return parser;
-    oneOff = std::make_unique<simdjson::dom::parser>();
+    // The depth limit stays with a parser when it grows.
+    auto limited = [](std::size_t capacity) {
+        auto parser = std::make_unique<simdjson::dom::parser>();
+        if (parser->allocate(capacity, kMaxDepth) != simdjson::SUCCESS) parser = std::make_unique<simdjson::dom::parser>();
+        return parser;
+    };
+    thread_local std::unique_ptr<simdjson::dom::parser> parser = limited(4096);
+    if (length <= kKeptCapacity) return *parser;
+    oneOff = limited(length);
     return *oneOff;
+}
+
+// The tree reader gets the same two limits as the fast one: no NUL byte anywhere (simdjson refuses one
+// inside and after a document; nlohmann would take one after it) and no deeper nesting than kMaxDepth.
+bool AdmissibleText(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return false;
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char ch : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (ch == '\\') escaped = true;
+            else if (ch == '"') inString = false;
+            continue;
+        }
+        if (ch == '"') inString = true;
+        else if (ch == '[' || ch == '{') {
+            if (++depth > static_cast<int>(kMaxDepth)) return false;
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return true;
 }
 
 
@@ -412,6 +450,7 @@ bool ReadTree(const TypeInfo& type, void* target, const nlohmann::json& tree) {
 
 bool ReadText(const TypeInfo& type, void* target, std::string_view text, Reader reader) {
     if (reader == Reader::Tree) {
+        if (!AdmissibleText(text)) return false;
         Tree tree = Tree::parse(text, nullptr, /*allow_exceptions=*/false);
         return ReadTree(type, target, tree);
     }
@@ -428,6 +467,7 @@ bool ReadText(const TypeInfo& type, void* target, std::string_view text, Reader 
 namespace zob {
 
 bool FromJsonText(std::string_view text, nlohmann::json& out) {
+    if (!json::AdmissibleText(text)) return false;
     auto tree = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (tree.is_discarded()) return false;
     out = std::move(tree);

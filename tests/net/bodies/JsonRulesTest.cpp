@@ -318,3 +318,18 @@ TEST(MorvanelExtensions, ToJsonAndIsNullOrEmpty) {
 
 }  // namespace
 }  // namespace zob
+
+namespace zob {
+namespace {
+
+TEST(JsonRead, UntypedAnswersKeepTheSameLimits) {
+    using namespace std::string_literals;
+    nlohmann::json tree;
+    EXPECT_FALSE(FromJsonText("{\"a\":1}\0"s, tree)) << "a NUL after the document";
+    EXPECT_FALSE(FromJsonText(std::string(200, '[') + std::string(200, ']'), tree)) << "nesting beyond the limit";
+    EXPECT_TRUE(FromJsonText(std::string(100, '[') + std::string(100, ']'), tree));
+    EXPECT_TRUE(FromJsonText(R"({"text":"[[[[ brackets in a string do not nest \" ]]"})", tree));
+}
+
+}  // namespace
+}  // namespace zob

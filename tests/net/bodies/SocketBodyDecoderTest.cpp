@@ -288,3 +288,62 @@ TEST(SocketBodyDecoder, FramesThatAreNotAUsablePublish) {
 
 }  // namespace
 }  // namespace zob
+
+namespace zob {
+namespace {
+
+// Hostile documents read the same on every path: the tree reader, the fast reader and the frame reader.
+TEST(SocketBodyDecoder, HostileBodiesReadTheSameOnEveryPath) {
+    using namespace std::string_literals;
+    auto nest = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    std::string repeated = R"({"event":7,)";
+    for (int i = 0; i < 200000; ++i) repeated += R"("userId":"x",)";
+    repeated += R"("userId":4})";
+    struct Case {
+        const char* name;
+        std::string inner;
+        std::optional<int> userId;  // none: every path refuses the body
+    };
+    const Case cases[] = {
+        {"1e19 as an id", R"({"event":7,"userId":1e19})", std::nullopt},
+        {"2^64 as an id", R"({"event":7,"userId":18446744073709551616})", std::nullopt},
+        {"2^63 as an id", R"({"event":7,"userId":9223372036854775808})", std::nullopt},
+        {"a repeated key, last wins", R"({"event":7,"userId":5,"userId":9})", 9},
+        {"a bad value mended by a repeat", R"({"event":7,"userId":"bad","userId":4})", 4},
+        {"a good value spoilt by a repeat", R"({"event":7,"userId":4,"userId":"bad"})", std::nullopt},
+        {"NUL inside a string", "{\"event\":7,\"userId\":3,\"card\":\"a\0b\"}"s, std::nullopt},
+        {"NUL after the document", "{\"event\":7,\"userId\":3}\0"s, std::nullopt},
+        {"deep nesting in an ignored member", R"({"event":7,"userId":3,"x":)" + nest(200) + "}", std::nullopt},
+        {"nesting within the limit", R"({"event":7,"userId":3,"x":)" + nest(100) + "}", 3},
+        {"many repeats of a bad key", repeated, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Body tree = SocketBodyDecoder::Decode(7, c.inner, json::Reader::Tree);
+        const Body fast = SocketBodyDecoder::Decode(7, c.inner, json::Reader::Fast);
+        const auto frame = ReadPublish(Frame("c", c.inner));
+        EXPECT_EQ(tree != nullptr, c.userId.has_value());
+        EXPECT_EQ(fast != nullptr, c.userId.has_value());
+        EXPECT_EQ(frame.has_value(), c.userId.has_value());
+        if (!c.userId || !tree || !fast || !frame) continue;
+        for (const Body* body : {&tree, &fast, &frame->body}) EXPECT_EQ(BodyAs<PlayedCardBody>(*body)->userId, c.userId);
+    }
+}
+
+TEST(SocketBodyDecoder, FrameNumbersOutOfRangeReadAsNone) {
+    for (const char* text : {R"({"rid":1e19})", R"({"rid":9223372036854775808,"cid":-1e300})", R"({"rid":2.5})"}) {
+        SCOPED_TRACE(text);
+        WebsocketMessage m;
+        ASSERT_TRUE(WebsocketConverter::Read(text, m));
+        EXPECT_EQ(m.type, WebsocketMessageType::AckReceive);
+        EXPECT_FALSE(m.rid.has_value());
+        EXPECT_FALSE(m.cid.has_value());
+    }
+    WebsocketMessage m;
+    ASSERT_TRUE(WebsocketConverter::Read(R"({"rid":1,"data":{"id":"s","pingTimeout":1e19}})", m));
+    EXPECT_EQ(std::get<SocketAuthentication>(m.data).pingTimeout, 0);
+    EXPECT_FALSE(WebsocketConverter::Read(R"({"event":"#publish","data":{"channel":"c","data":{"event":1e19}}})", m));
+}
+
+}  // namespace
+}  // namespace zob
