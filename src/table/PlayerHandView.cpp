@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/Input.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -165,6 +166,7 @@ void PlayerHandView::Rebuild(const std::vector<const CardData*>& cards) {
     for (CardItem* c : LiveItems()) c->DisableCard(false);
     AlignAllCards();
     _focused.reset();
+    ShowFocus();
 }
 
 // ---- offers
@@ -209,6 +211,7 @@ void PlayerHandView::HideValidCards() {
     StopRoutine(_enabling);
     _offerOpen = false;
     _focused.reset();
+    ShowFocus();
     SetActionButtonState(false);
     for (CardItem* c : LiveItems()) {
         c->DisableCard(false);
@@ -265,6 +268,7 @@ void PlayerHandView::LockOffer() {
     ++_offer;
     StopRoutine(_enabling);
     _focused.reset();
+    ShowFocus();
     for (CardItem* c : LiveItems())
         if (c->cardButton) c->cardButton->SetInteractable(false);
     SetActionButtonState(false);
@@ -421,11 +425,30 @@ void PlayerHandView::MoveFocus(int step) {
     ShowFocus();
 }
 
+// The focus is a ring over the focused card; it goes when the focus does.
 void PlayerHandView::ShowFocus() {
-    for (CardItem* c : LiveItems()) {
-        const bool focused = _focused && c->cardData && c->cardData->cardCode == *_focused;
-        Tweens::ScaleTo(c->GetNode(), focused ? FocusScale : 1.0f, 0.1);
+    CardItem* target = nullptr;
+    for (CardItem* c : LiveItems())
+        if (_focused && c->cardData && c->cardData->cardCode == *_focused) target = c;
+    Node* ring = _focusRing.Get();
+    if (!target) {
+        if (ring) ring->SetActive(false);
+        return;
     }
+    if (!ring) {
+        ring = &target->GetNode().AddChild("Focus");
+        auto& image = ring->AddComponent<Image>();
+        image.SetSprite(Resources::Of(GetEngine()).GetSprite("table/card_focus"));
+        if (!image.GetSprite()) image.SetSprite(Resources::Of(GetEngine()).GetSprite("@rounded:24"));
+        image.SetColor({0xF2 / 255.f, 0xC9 / 255.f, 0x4C / 255.f, image.GetSprite() ? 1.f : 0.f});
+        image.SetRaycastTarget(false);
+        ring->Transform().SetSizeDelta({268, 364});
+        _focusRing = Ref<Node>(ring);
+    }
+    ring->SetParent(target->GetNode(), false);
+    ring->Transform().SetAnchoredPosition({0, 0});
+    ring->Transform().SetLocalRotation(0);
+    ring->SetActive(true);
 }
 
 }  // namespace zob

@@ -41,7 +41,6 @@ public:
 
     static constexpr double PlaySeconds = 0.4;
     static constexpr double OfferDelay = 0.2;
-    static constexpr float FocusScale = 1.12f;
     // How long autoplay looks at an offer before choosing: the raise has run and a watcher can follow.
     static constexpr double AutoplayThinkSeconds = 0.8;
 
@@ -122,6 +121,7 @@ private:
     engine::RoutineHandle _enabling;
     engine::Ref<CardItem> _playedPending;  // on the pile until the server accepts it
     std::optional<std::string> _focused;
+    engine::Ref<engine::Node> _focusRing;
     engine::Subscription _autoplay;
     double _offerSeenFor = 0;
 };

@@ -194,7 +194,13 @@ TEST_F(HandsAtTheTable, ADuelMidGame) {
     EXPECT_EQ(player->RaisedCodes(), (std::vector<std::string>{"k", "o"}));
     EXPECT_EQ(opponents[0]->BackCount(), 5u);
     EXPECT_EQ(seats.size(), 2u);
+    PressKey(Key::Right);  // the keyboard focus on the first raised card
+    Frames(2);
+    EXPECT_EQ(player->FocusedCode(), "k");
     Save("table-duel.png");
+    PressKey(Key::Left);  // the focus stays on the raised cards
+    Frames(2);
+    EXPECT_EQ(player->FocusedCode(), "k");
     Tap(player->items[2]->GetNode());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].card, "k");

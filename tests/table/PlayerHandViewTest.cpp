@@ -163,10 +163,14 @@ TEST_F(PlayerHandViewTest, KeysMoveTheFocusOverRaisedCardsAndChoose) {
     PressKey(Key::Right);  // stays on the last raised card
     Frames(2);
     EXPECT_EQ(playerHand->FocusedCode(), "z");
+    Node* ring = HandCard("z")->GetNode().FindChild("Focus");
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->ActiveInHierarchy());  // the focus shows on the card
     PressKey(Key::Return);
     Frames(2);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].card, "z");
+    EXPECT_FALSE(ring->ActiveSelf());
 
     Offer({}, 2);
     Settle();
