@@ -192,10 +192,8 @@ void LoadingScreenController::WelcomeUserCallback(const WelcomeUserCallbackBody&
 void LoadingScreenController::OnRoomSubscribed(bool accepted) {
     _subscriptionPending = false;
     if (accepted) {
-        SayHelloReconnectBody hello;
-        hello.userId = _c.userService.UserId();
-        hello.roomId = _c.userService.RoomId();
-        _c.network.SendRoomChannelEvent(hello);
+        // The hello waits for the table: the room's answers must find its slots subscribed.
+        _greetAfterTable = true;
     } else {
         // Without the room's events the table would stay empty: the lobby instead.
         Log::Warning("The room of the resumed game refused the subscription; going to the lobby");
@@ -217,6 +215,13 @@ void LoadingScreenController::TryFinish() {
     Log::Info(std::string("FINISH ") + (_isReconnectState ? "True" : "False"));
     if (_isReconnectState) {
         _c.screenManager.LoadingToGameplayTransition();
+        if (_greetAfterTable) {
+            _greetAfterTable = false;
+            SayHelloReconnectBody hello;
+            hello.userId = _c.userService.UserId();
+            hello.roomId = _c.userService.RoomId();
+            _c.network.SendRoomChannelEvent(hello);
+        }
     } else {
         _c.screenManager.LoadingToLobbyTransition();
         // A resumed game keeps the table's music.

@@ -114,6 +114,7 @@ private:
     bool _welcomeArrived = false;
     bool _roomsArrived = false;
     bool _subscriptionPending = false;
+    bool _greetAfterTable = false;  // the resumed room's hello, sent once the table has subscribed
     bool _finishRequested = false;
     bool _finished = false;
     bool _stopped = false;  // a failure popup is up: the start-up goes no further

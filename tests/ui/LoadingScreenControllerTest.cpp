@@ -185,12 +185,16 @@ TEST_F(StartUp, AResumedGameSaysHelloAfterTheAcknowledgementAndKeepsTheTableMusi
     ASSERT_TRUE(h.StepUntil([&] { return SignedIn() && SocketUp(); }));
     h.StepUntil([] { return false; }, 0.2);
     Welcome(WelcomeUserCallbackData{"r77", "party"});
-    controller->OnLoadingFinish();
     auto sawHello = [&] {
         for (const auto& f : Frames())
             if (f.find("sayHelloReconnect") != std::string::npos) return true;
         return false;
     };
+    // The room is subscribed while the loading bar still runs; the table is not there yet, so
+    // nothing greets the room (its answers would find no one listening).
+    h.StepUntil([] { return false; }, 1.0);
+    EXPECT_FALSE(sawHello());
+    controller->OnLoadingFinish();
     ASSERT_TRUE(h.StepUntil([&] { return controller->Finished(); }));
     EXPECT_TRUE(sawHello());
     EXPECT_EQ(screens->CurrentScreenState(), ScreenState::Gameplay);
