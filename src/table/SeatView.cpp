@@ -223,6 +223,8 @@ void SeatView::RoundEnd(const RoundEndUserInfo& info, bool isPlayer) {
     }
     if (_finalScore) _finalScore->SetActive(true);
     if (_finalCardsValue) _finalCardsValue->SetText(std::to_string(info.cardsValue));
+    StopRoutine(_roundHide);
+    _roundHide = StartRoutine(HideRoundResult());
     if (info.cardsValue == 0) return;
     StopRoutine(_roundRoutine);
     if (isPlayer) {
@@ -242,6 +244,15 @@ void SeatView::RoundEnd(const RoundEndUserInfo& info, bool isPlayer) {
         _stripSize = Tweens::SizeDeltaYTo(*_finalScoreBg, 485 + FinalCardStep * k, 0.2 * k);
     }
     _roundRoutine = StartRoutine(LeftCards(std::move(cards)));
+}
+
+// The round's result belongs to the round: it leaves before the next one is under way (a game's end
+// keeps the place for its prize).
+Routine SeatView::HideRoundResult() {
+    co_await Wait(RoundResultSeconds);
+    if (_gameEnded) co_return;
+    if (placeImage) placeImage->GetNode().SetActive(false);
+    if (_finalScore) _finalScore->SetActive(false);
 }
 
 Routine SeatView::PlayerScore() {
@@ -304,6 +315,7 @@ Routine SeatView::LeftCards(std::vector<Card> cards) {
 // ---- game end
 
 void SeatView::OnGameEnd(int winCount, bool isPlayer) {
+    _gameEnded = true;
     ResetTimer();
     if (_levelText && _levelText->GetNode().Parent()) Tweens::ScaleTo(*_levelText->GetNode().Parent(), 0.0f, 0.3);
     if (winCount <= 0) {

@@ -46,6 +46,8 @@ public:
     static constexpr float TurnScale = 1.2f;
     static constexpr float FinalCardStep = 40;
     static constexpr double BubbleHoldSeconds = 1.5;
+    // The round's place and score stay this long, past every round-end sequence, then go.
+    static constexpr double RoundResultSeconds = 5.5;
 
     engine::Ref<engine::Button> seatButton;
     engine::Ref<engine::Node> seatTransform;
@@ -99,6 +101,7 @@ private:
     engine::Routine PlayerScore();
     engine::Routine LeftCards(std::vector<Card> cards);
     engine::Routine Prize();
+    engine::Routine HideRoundResult();
     std::string Text(std::string_view key) const;
     void KeepBubbleOnScreen();
 
@@ -113,7 +116,8 @@ private:
     std::optional<engine::Vec2> _bubbleHome;
     std::vector<engine::Ref<CardItem>> _leftCards;
     engine::TweenSlot _fill, _seatScale, _bubble, _skipScale, _skipFade, _stripSize, _scoreMove;
-    engine::RoutineHandle _roundRoutine, _prizeRoutine;
+    engine::RoutineHandle _roundRoutine, _prizeRoutine, _roundHide;
+    bool _gameEnded = false;
 };
 
 }  // namespace zob

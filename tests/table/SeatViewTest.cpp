@@ -98,6 +98,23 @@ TEST_F(SeatViewTest, AnOpponentsLeftCardsFanOutAndGo) {
     EXPECT_EQ(errors.size(), 2u);  // the place and the card
 }
 
+TEST_F(SeatViewTest, ARoundsPlaceAndScoreLeaveWithTheRoundButStayForTheGameEnd) {
+    SeatView& seat = MakeSeat(kOther);
+    SeatView& last = MakeSeat(kMe);
+    RoundEndUserInfo info;
+    info.id = kOther;
+    info.position = 1;
+    seat.RoundEnd(info, false);
+    last.RoundEnd(info, true);
+    last.OnGameEnd(100, true);  // the last round's end is followed by the game's
+    EXPECT_TRUE(seat.placeImage->GetNode().ActiveSelf());
+    EXPECT_TRUE(seat._finalScore->ActiveSelf());
+    Seconds(6);
+    EXPECT_FALSE(seat.placeImage->GetNode().ActiveSelf());
+    EXPECT_FALSE(seat._finalScore->ActiveSelf());
+    EXPECT_TRUE(last.placeImage->GetNode().ActiveSelf());
+}
+
 TEST_F(SeatViewTest, GameResultsShowThePrizeOrTheLoss) {
     SeatView& winner = MakeSeat(kMe);
     SeatView& loser = MakeSeat(kOther);
