@@ -196,8 +196,9 @@ TEST_F(StartUp, AResumedGameSaysHelloAfterTheAcknowledgementAndKeepsTheTableMusi
     EXPECT_FALSE(sawHello());
     controller->OnLoadingFinish();
     ASSERT_TRUE(h.StepUntil([&] { return controller->Finished(); }));
-    EXPECT_TRUE(sawHello());
     EXPECT_EQ(screens->CurrentScreenState(), ScreenState::Gameplay);
+    // Sent with the table in place; the peer records it a moment later.
+    EXPECT_TRUE(h.StepUntil(sawHello));
     EXPECT_EQ(users->RoomId(), "r77");
     EXPECT_EQ(users->LastPlayedRoomType(), "party");
     EXPECT_EQ(lobbyMusic, 0);
