@@ -406,16 +406,24 @@ void TweenStore::Finish(Record<N>& r, bool complete, bool stepped) {
 // handful of instructions. Returns the index of the first tween it did not step.
 template <Ease E, int N>
 std::size_t TweenStore::StepRun(Record<N>* records, double* elapsedOf, std::size_t i, std::size_t count, double dt) {
-    // Started, and no flag outside the plain set (dead, paused, shaped, short, per-step callback).
-    constexpr auto kMask = static_cast<std::uint16_t>(~kPlainFlags | kStarted);
+    // Flags and easing are tested as one 32-bit word: measured, two separate tests cost about 5% of
+    // the whole step, enough to take tweens past 1.5x of a bare loop.
+    static_assert(std::endian::native == std::endian::little, "the key below packs flags, ease and shape");
+    static_assert(offsetof(Record<N>, ease) == offsetof(Record<N>, flags) + 2 &&
+                  offsetof(Record<N>, shape) == offsetof(Record<N>, flags) + 3);
+    // Started, no flag outside the plain set (dead, paused, shaped, short, per-step callback), easing E.
+    constexpr std::uint32_t kMask = static_cast<std::uint16_t>(~kPlainFlags | kStarted) | 0xffu << 16;
+    constexpr std::uint32_t kWant = kStarted | static_cast<std::uint32_t>(E) << 16;
     for (; i < count; ++i) {
         const Record<N>& r = records[i];
-        if ((r.flags & kMask) != kStarted || r.ease != E || !r.life->alive) return i;
+        std::uint32_t key;
+        std::memcpy(&key, &r.flags, sizeof(key));
+        if ((key & kMask) != kWant || !r.life->alive) return i;
         const double elapsed = elapsedOf[i] + dt;
         const float progress = static_cast<float>(elapsed) * r.inverseDuration;
         if (!(progress < kPlainProgressLimit)) return i;
         elapsedOf[i] = elapsed;
-        const float u = EvaluateInline(E, (r.flags & kBackwards) ? 1.0f - progress : progress);
+        const float u = EvaluateInline(E, (key & kBackwards) ? 1.0f - progress : progress);
         float value[N];
         for (int k = 0; k < N; ++k) value[k] = r.from[k] + (r.to[k] - r.from[k]) * u;
         if (r.write) {

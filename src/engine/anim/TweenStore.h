@@ -9,7 +9,9 @@
 //  - a record takes the fast path only when it is started, carries no flag outside kPlainFlags (so no
 //    per-step callback, pause, shape or death), its owner is alive and its step stays inside the
 //    current loop (progress below kPlainProgressLimit); anything else goes through StepOne;
-//  - callbacks and cold data live in a deque indexed by slot, so they run in place and never move.
+//  - callbacks and cold data live in a deque indexed by slot, so they run in place and never move;
+//  - a record's flags, ease and shape are adjacent, so the fast path tests them as one word (the
+//    static_asserts in StepRun check the layout).
 
 #include <cstdint>
 #include <deque>
@@ -104,6 +106,7 @@ private:
         std::uint32_t slot;
         std::int32_t loop;   // index of the current play
         std::int16_t loops;  // plays in all, -1 forever
+        // flags, ease and shape are read as one 32-bit key on the plain path: keep them adjacent.
         std::uint16_t flags;
         Ease ease;
         TweenShape shape;
