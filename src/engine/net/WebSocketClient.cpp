@@ -334,6 +334,19 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
 
     void OnPong() override { FrameArrived(); }
 
+    // Any thread: a text keep-alive takes the pong's slot (the latest unsent one is all the peer needs).
+    bool SendKeepAlive(std::string_view text) {
+        if (!WebSocketFrameCodec::IsValidUtf8(text)) return false;
+        {
+            std::lock_guard lock(writeMutex);
+            if (closeSent || socketClosed || overflowed) return false;
+            pendingPong.clear();
+            WebSocketFrameCodec::AppendFrame(pendingPong, WebSocketFrameCodec::Opcode::Text, text, NextMask());
+        }
+        asio::post(ioc, [self = this] { self->Flush(); });
+        return true;
+    }
+
     // A peer that pings without reading cannot grow the queue: an unsent pong is replaced by the next.
     void OnPing(std::string_view payload) override {
         FrameArrived();
@@ -643,6 +656,11 @@ void WebSocketClient::Connect() {
 bool WebSocketClient::Send(std::string text) {
     if (!_impl->open || _impl->closeRequested) return false;
     return _impl->SendText(text);
+}
+
+bool WebSocketClient::SendKeepAlive(std::string_view text) {
+    if (!_impl->open || _impl->closeRequested) return false;
+    return _impl->SendKeepAlive(text);
 }
 
 void WebSocketClient::Close() {

@@ -36,6 +36,9 @@ public:
 
     void Connect();                  // starts the thread and the connection; once
     bool Send(std::string text);     // queued in order; false when the connection is not open
+    // A keep-alive answer (a text pong): it waits in a slot of its own, ahead of the queue, and an unsent
+    // one is replaced by the next, so a peer that pings without reading cannot grow the queue.
+    bool SendKeepAlive(std::string_view text);
     void Close();                    // clean close handshake; safe to call more than once
     // When nothing arrives for `seconds` (0: never) the connection counts as dead: it is closed and
     // reported (onError, then onClose with 1006). Any thread; counts from the call.

@@ -118,7 +118,7 @@ void Socket::HandleText(std::string_view text) {
     if (listener) listener->OnMessage(text);
     if (text == "#1") {
         if (listener) listener->OnSent("#2");
-        if (_transport) _transport->Send("#2");
+        if (_transport) _transport->SendKeepAlive("#2");  // a flood of pings queues one answer, not one each
         return;
     }
     WebsocketMessage message;

@@ -243,6 +243,24 @@ TEST_P(WebSocketClientTest, PingsFromAPeerThatDoesNotReadKeepOnlyTheLatestPong) 
     EXPECT_TRUE(client->IsOpen());
 }
 
+TEST_P(WebSocketClientTest, KeepAlivesToAPeerThatDoesNotReadKeepOnlyTheLatest) {
+    server.Command({{"cmd", "pause"}});
+    const std::string chunk(4 * 1024 * 1024, 'q');  // fills the socket's buffers: later frames must wait
+    ASSERT_TRUE(client->Send(chunk));
+    ASSERT_TRUE(client->Send(chunk));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 2000; ++i) ASSERT_TRUE(client->SendKeepAlive("#2"));
+    server.Command({{"cmd", "resume"}});
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["messages"].size() >= 3; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::size_t keepAlives = 0;
+    const json state = State();
+    for (const auto& m : state["messages"]) keepAlives += m == "#2";
+    EXPECT_GE(keepAlives, 1u);
+    EXPECT_LT(keepAlives, 100u) << "each keep-alive was queued";
+    EXPECT_TRUE(client->IsOpen());
+}
+
 TEST_P(WebSocketClientTest, APeerDroppingDuringALargeWriteStillGetsTheCloseReported) {
     server.Command({{"cmd", "pause"}});
     ASSERT_TRUE(client->Send(std::string(8 * 1024 * 1024, 'w')));
