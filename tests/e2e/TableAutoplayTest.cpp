@@ -169,5 +169,23 @@ TEST_F(TableAutoplay, AClientKilledMidGameSitsBackAtItsSeat) {
     EXPECT_EQ(*status, 0) << again.Log();
 }
 
+TEST_F(TableAutoplay, InRealTimeTheAutoplayerFinishesADuelWithoutMissingATurn) {
+    test::SandboxOptions options;
+    options.botDelayMs = 300;
+    options.turnTimeoutMs = 8000;
+    options.extraArgs = {"--log-level", "verbose"};
+    Start(options);
+    const auto start = std::chrono::steady_clock::now();
+    ClientProcess client(*server, Dir("rt"), "rt", {"--autoplay", "--quit-after-games", "1"}, Dir("rt.log"));
+    const auto status = client.Wait(110s);
+    ASSERT_TRUE(status) << client.Log();
+    EXPECT_EQ(*status, 0) << client.Log();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100s);
+    // A turn the server ended for the player leaves the player's late move refused as out of turn.
+    const std::string log = server->Log();
+    EXPECT_EQ(log.find("out of turn dropped"), std::string::npos) << log;
+    EXPECT_EQ(log.find("refused move"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace zob
