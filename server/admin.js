@@ -8,6 +8,7 @@
 //   node server/admin.js [--data DIR] maintenance on|off|default
 //   node server/admin.js [--data DIR] user USER_ID
 //   node server/admin.js [--data DIR] cooldowns USER_ID
+//   node server/admin.js [--data DIR] game USER_ID won|lost
 
 const { loadConfig, ConfigError } = require('./src/config');
 const { openDatabase } = require('./src/db');
@@ -19,6 +20,7 @@ commands:
   maintenance on|off|default        switch maintenance mode; default goes back to the settings file
   user USER_ID                      show a player's account
   cooldowns USER_ID                 make the video reward and the lucky cards available again now
+  game USER_ID won|lost             record a finished duel for a player (leaderboard points, no gold or experience)
 `;
 
 const GIFT_TYPES = ['adminGift', 'leaderboardDailyReward', 'leaderboardWeeklyReward', 'registration'];
@@ -88,6 +90,14 @@ function main() {
         const userId = userIdOf(rest[0]);
         accounts.resetCooldowns(userId);
         process.stdout.write(`cool-downs of user ${userId} reset\n`);
+        break;
+      }
+      case 'game': {
+        const [who, outcome] = rest;
+        const userId = userIdOf(who);
+        if (!['won', 'lost'].includes(outcome)) fail('game takes won or lost');
+        accounts.recordGameResult(userId, { roomType: 'duel', place: outcome === 'won' ? 1 : 2, won: outcome === 'won', xp: 0 });
+        process.stdout.write(`a ${outcome} game recorded for user ${userId}\n`);
         break;
       }
       default:

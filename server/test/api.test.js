@@ -311,3 +311,23 @@ test('the admin command makes both free rewards available again', async () => {
     await s.stop();
   }
 });
+
+test('admin game records a finished game: both leaderboards unlock with the player on them', async () => {
+  const s = await startServer();
+  try {
+    const { userId } = await login(s, 'board-admin');
+    assert.equal((await s.post('/getLeaderboard', { userId, type: 1 })).body.available, false);
+    const res = await admin(s.data, 'game', String(userId), 'won');
+    assert.equal(res.code, 0, res.stderr);
+    for (const type of [1, 2]) {
+      const board = (await s.post('/getLeaderboard', { userId, type })).body;
+      assert.equal(board.available, true);
+      assert.equal(board.type, type);
+      assert.ok(board.users.some((u) => u.userId === userId && u.points > 0));
+      assert.equal(board.userPosition, 1);
+    }
+    assert.notEqual((await admin(s.data, 'game', String(userId), 'maybe')).code, 0);
+  } finally {
+    await s.stop();
+  }
+});

@@ -1,6 +1,8 @@
 #include "app/Container.h"
 #include "app/Installers.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
 #include "lobby/CircleScrollView.h"
@@ -16,6 +18,9 @@
 #include "store/LuckyCardItem.h"
 #include "store/LuckyCardPanel.h"
 #include "store/LuckyCardsViewController.h"
+#include "store/OffersPanel.h"
+#include "store/OffersPanelController.h"
+#include "store/OffersScriptableObject.h"
 #include "store/SandboxPurchasePopup.h"
 #include "store/StorePageController.h"
 #include "store/StorePages.h"
@@ -50,6 +55,8 @@ void RegisterStoreViews(Templates& templates) {
     RegisterOnce<FreeStoreItem>(templates, "FreeStoreItem");
     RegisterOnce<LuckyCardPanel>(templates, LuckyCardPanel::TemplateName);
     RegisterOnce<LuckyCardItem>(templates, "LuckyCardItem");
+    RegisterOnce<OffersPanel>(templates, OffersPanel::TemplateName);
+    RegisterOnce<OfferItem>(templates, "OfferItem");
 }
 
 // Registrations of this subsystem: controller factories, view types, scene-wide views.
@@ -76,7 +83,24 @@ void InstallStore(Container& container) {
                                                           c.Get<PopupsManager>(), c.Get<PanelsManager>(),
                                                           c.Get<SoundManager>());
     });
+    container.Bind(std::make_shared<OffersScriptableObject>(OffersScriptableObject::Load(Resources::Of(engine))));
+    container.BindFactory<OffersPanelController>([](Container& c) {
+        return std::make_unique<OffersPanelController>(c.Get<NetworkService>(), c.Get<UserService>(), c.Get<PanelsManager>(),
+                                                       c.Get<SoundManager>(), c.Get<OffersScriptableObject>(),
+                                                       c.Get<PavendriSDK>(), c.Get<ReportingService>(),
+                                                       c.Get<PopupsManager>());
+    });
     RegisterStoreViews(Templates::Of(engine));
+    // The offers bar over the lobby: made on its first show, shown whenever the lobby comes back.
+    if (auto* screens = container.Find<ScreenManager>()) {
+        Engine* e = &engine;
+        screens->Surroundings().showOffersPanel = [e] {
+            if (auto* bar = OffersPanel::FindOrCreate(*e)) bar->ShowBar();
+        };
+        screens->Surroundings().hideOffersPanel = [e] {
+            if (auto* bar = e->GetScene().Layer(SceneLayer::Panels).GetComponentInChildren<OffersPanel>(true)) bar->HideBar();
+        };
+    }
 }
 
 }  // namespace zob

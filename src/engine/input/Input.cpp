@@ -29,6 +29,7 @@ void Input::BeginFrame() {
     _frame.clear();
     _down.fill(false);
     _up.fill(false);
+    _scroll = {};
     // What changed state this frame: keys by index, pointers by id offset past the keys.
     std::set<int> changed;
     while (!_queue.empty()) {
@@ -39,7 +40,8 @@ void Input::BeginFrame() {
             case InputEvent::Type::KeyUp: which = int(Index(e.key)); break;
             case InputEvent::Type::PointerDown:
             case InputEvent::Type::PointerUp: which = int(kKeys) + e.pointerId; break;
-            case InputEvent::Type::PointerMove: break;
+            case InputEvent::Type::PointerMove:
+            case InputEvent::Type::Scroll: break;
         }
         if (which >= 0 && !changed.insert(which).second) break;  // its second change waits a frame
         _queue.pop_front();
@@ -62,6 +64,7 @@ void Input::BeginFrame() {
                 _pointerHeld = false;
                 break;
             case InputEvent::Type::PointerMove: _pointer = e.position; break;
+            case InputEvent::Type::Scroll: _scroll = _scroll + e.position; break;
         }
     }
 }

@@ -36,6 +36,8 @@ public:
 
     Vec2 PointerPosition() const { return _pointer; }
     bool PointerHeld() const { return _pointerHeld; }
+    // Wheel notches turned this frame (y positive away from the user).
+    Vec2 ScrollDelta() const { return _scroll; }
 
     // Drops queued input and releases everything (focus lost, scene reload).
     void Reset();
@@ -49,6 +51,7 @@ private:
     std::array<bool, kKeys> _held{}, _down{}, _up{};
     Vec2 _pointer;
     bool _pointerHeld = false;
+    Vec2 _scroll;
 };
 
 }  // namespace zob::engine

@@ -86,6 +86,11 @@ void SdlInputBackend::Poll(Engine& engine) {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 input.Enqueue(InputEvent::Up(ToCanvas(float(e.button.x), float(e.button.y), e.button.windowID)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                input.Enqueue(InputEvent::Scroll({flip * float(e.wheel.x), flip * float(e.wheel.y)}));
+                break;
+            }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 input.Enqueue(InputEvent::Move(ToCanvas(float(e.motion.x), float(e.motion.y), e.motion.windowID)));

@@ -175,7 +175,8 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
 
 void EventSystem::ProcessEvent(const InputEvent& e) {
     if (!_enabled) return;
-    if (e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::KeyUp) return;
+    if (e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::KeyUp || e.type == InputEvent::Type::Scroll)
+        return;
     PointerState& p = _pointers[e.pointerId];
     PointerEventData& d = p.data;
     d.pointerId = e.pointerId;

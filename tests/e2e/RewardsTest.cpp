@@ -1,0 +1,184 @@
+// Free coins, lucky cards, the offers bar and the leaderboard against the real sandbox server.
+
+#include <gtest/gtest.h>
+
+#include "e2e/support/StoreWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "leaderboard/LeaderboardItem.h"
+#include "leaderboard/LeaderboardPanel.h"
+#include "leaderboard/LeaderboardPanelController.h"
+#include "lobby/CircleScrollView.h"
+#include "store/FreeStoreItem.h"
+#include "store/LuckyCardItem.h"
+#include "store/LuckyCardPanel.h"
+#include "store/LuckyCardsViewController.h"
+#include "store/OffersPanel.h"
+#include "store/OffersPanelController.h"
+#include "store/StorePages.h"
+#include "store/StoreScreen.h"
+#include "ui/popups/ClaimRewardPopup.h"
+#include "ui/popups/MessagePopup.h"
+
+namespace zob::test {
+namespace {
+
+class Rewards : public StoreWorld {
+protected:
+    FreeStoreItem* Offer(StoreScreen& store, const std::string& type) {
+        for (auto* item : store._freePage->_scrollView->Collection())
+            if (auto* offer = dynamic_cast<FreeStoreItem*>(item); offer && offer->Data().type == type) return offer;
+        return nullptr;
+    }
+    int ServerLuckyPrizes(std::vector<int>& prizes) {
+        bool done = false;
+        Net().GetMagicCardData([&](const MagicCardsResponse& r) {
+            for (const auto& row : r)
+                for (const auto& c : row) prizes.push_back(c.value);
+            done = true;
+        }, [&](int, const std::string&) { done = true; });
+        EXPECT_TRUE(Until([&] { return done; }));
+        return static_cast<int>(prizes.size());
+    }
+    template <class T>
+    T* PopupShown() {
+        T* shown = nullptr;
+        Until([&] {
+            shown = dynamic_cast<T*>(popups->CurrentPopup());
+            return shown && !shown->IsAnimating();
+        });
+        return shown;
+    }
+};
+
+TEST_F(Rewards, AVideoCreditsCoinsThenItsCoolDownShowsAndATapDuringItSendsNothing) {
+    UseOffscreen();
+    SignIn("video-watcher");
+    Screens().LobbyToStoreTransition();
+    auto* store = dynamic_cast<StoreScreen*>(Screens().StoreScreen());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(Until([&] { return Offer(*store, "watch") != nullptr; }));
+    Seconds(1);
+    FreeStoreItem* video = Offer(*store, "watch");
+    ASSERT_TRUE(video->IsReady());
+    const int before = ServerBalance();
+    Tap(video->_actionButton->GetNode());
+    // The video plays (0.2 s here), the server credits it and answers with the cool-down.
+    ASSERT_TRUE(Until([&] { return !video->IsReady(); })) << server->Log();
+    const int after = ServerBalance();
+    EXPECT_GT(after, before);
+    EXPECT_TRUE(Until([&] { return User().Coins().Value() == after; }));
+    // Thirty minutes by default, rounded up: 00:29:59 at once.
+    EXPECT_EQ(video->TimerText().substr(0, 4), "00:2") << video->TimerText();
+    EXPECT_FALSE(video->_actionButton->Interactable());
+    Picture("store-free-cooling-down");
+    Tap(video->_actionButton->GetNode());
+    Seconds(1);
+    EXPECT_EQ(ServerBalance(), after) << "a tap during the cool-down sends nothing";
+}
+
+TEST_F(Rewards, TheLuckyCardsShowTheServersPrizesInTouchOrderAndTheClaimTakesTheServersBalance) {
+    UseOffscreen();
+    SignIn("lucky-player");
+    std::vector<int> prizes;
+    ASSERT_GT(ServerLuckyPrizes(prizes), 0);
+    const int before = ServerBalance();
+    std::optional<int> coolDown;
+    std::vector<MagicCardData> cards;
+    for (int v : prizes) cards.push_back({"gold", v});
+    LuckyCardPanel* panel = LuckyCardPanel::Open(*panels, cards, [&](int remaining) { coolDown = remaining; });
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(Until([&] { return panel->Cards().size() == 9; }));
+    Seconds(0.6);
+    Picture("lucky-cards");
+    const int order[] = {8, 0, 4, 2, 6, 1, 3, 5, 7};
+    int sum = 0;
+    for (std::size_t i = 0; i < prizes.size(); ++i) {
+        Tap(panel->Cards()[order[i]]->_cardButton->GetNode());
+        EXPECT_EQ(panel->Cards()[order[i]]->Value(), prizes[i]) << "card " << i;
+        sum += prizes[i];
+    }
+    auto* claim = PopupShown<ClaimRewardPopup>();
+    ASSERT_NE(claim, nullptr) << "shown once the server recorded the draw";
+    EXPECT_TRUE(Until([&] { return coolDown.has_value(); }));
+    EXPECT_GT(*coolDown, 0);
+    Picture("lucky-cards-claim");
+    const int credited = ServerBalance();
+    EXPECT_EQ(credited, before + sum);
+    Tap(claim->MainButton()->GetNode());
+    EXPECT_TRUE(Until([&] { return User().Coins().Value() == credited; }));
+    EXPECT_TRUE(Until([&] { return panels->CurrentPanel() == nullptr; }));
+}
+
+TEST_F(Rewards, ANewPlayersLeaderboardButtonTriesBothBoardsThenSaysHowToUnlockThem) {
+    SignIn("board-newcomer");
+    OffersPanel* bar = OffersPanel::FindOrCreate(engine);
+    ASSERT_NE(bar, nullptr);
+    bar->ShowBar();
+    ASSERT_TRUE(Until([&] { return bar->Items().size() == 3; }));
+    EXPECT_EQ(bar->Items()[0]->Type(), OfferItemType::videoView);
+    EXPECT_EQ(bar->Items()[2]->Type(), OfferItemType::leaderboard);
+    Seconds(1);
+    Tap(bar->Items()[2]->_itemButton->GetNode());
+    auto* message = PopupShown<MessagePopup>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->Message()->GetText(), OffersPanelController::UnlockMessage);
+    EXPECT_EQ(panels->CurrentPanel(), nullptr);
+}
+
+TEST_F(Rewards, BothBoardsShowTheirRowsWithThePlayersOwnHighlightedAndTheMarkerMovesWithTheBoard) {
+    UseOffscreen();
+    SignIn("board-player");
+    for (const char* rival : {"board-rival-1", "board-rival-2"}) {
+        bool done = false;
+        AuthRequestBody auth;
+        auth.uid = rival;
+        auth.name = rival;
+        int id = 0;
+        Net().UserAuth(auth, [&](const AuthResponseBody& a) { id = a.userId; done = true; }, [&](int, const std::string&) { done = true; });
+        ASSERT_TRUE(Until([&] { return done; }));
+        ASSERT_TRUE(server->Admin({"game", std::to_string(id), "won"}));
+    }
+    ASSERT_TRUE(server->Admin({"game", std::to_string(User().UserId()), "lost"}));
+
+    OffersPanel* bar = OffersPanel::FindOrCreate(engine);
+    bar->ShowBar();
+    ASSERT_TRUE(Until([&] { return !bar->Items().empty(); }));
+    Seconds(1);
+    Tap(bar->Items().back()->_itemButton->GetNode());
+    LeaderboardPanel* board = nullptr;
+    ASSERT_TRUE(Until([&] {
+        board = dynamic_cast<LeaderboardPanel*>(panels->CurrentPanel());
+        return board && board->Items().size() == 3 && board->RowsSettled();
+    }));
+    auto* controller = board->Controller();
+    EXPECT_EQ(controller->State().Value(), LeaderboardPanelController::Daily);
+    int own = 0;
+    for (auto& row : board->Items()) own += row->IsPlayer() ? 1 : 0;
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(board->Items().back()->Info().userId, User().UserId()) << "the loser is last";
+    EXPECT_NE(board->_yourPositionText->GetText().find("<b>3</b></size> / 3"), std::string::npos)
+        << board->_yourPositionText->GetText();
+    Seconds(0.5);
+    Picture("leaderboard-daily");
+
+    // Weekly: the tabs are off and the marker stays until the weekly rows come in.
+    Tap(board->_weeklyButton->GetNode());
+    EXPECT_FALSE(board->_dailyButton->Interactable());
+    EXPECT_EQ(controller->State().Value(), LeaderboardPanelController::Daily);
+    EXPECT_FLOAT_EQ(board->_tabHighlighter->Transform().LocalScale().x, 1.f);
+    ASSERT_TRUE(Until([&] { return controller->State().Value() == LeaderboardPanelController::Weekly; }));
+    ASSERT_TRUE(Until([&] { return board->RowsSettled() && board->_dailyButton->Interactable(); }));
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(board->_tabHighlighter->Transform().LocalScale().x, -1.f);
+    EXPECT_EQ(board->Items().size(), 3u);
+    Tap(board->_weeklyButton->GetNode());  // the board shown: nothing is asked
+    EXPECT_TRUE(board->_dailyButton->Interactable());
+    Picture("leaderboard-weekly");
+
+    Tap(board->_closeButton->GetNode());
+    EXPECT_TRUE(Until([&] { return panels->CurrentPanel() == nullptr; }));
+}
+
+}  // namespace
+}  // namespace zob::test
