@@ -47,7 +47,7 @@ void LeaderboardItem::Initialize(const LeaderboardUserInfo& userInfo, bool isPla
     if (userInfo.avatarURL.empty()) return;
     Ref<Image> image(_avatarImage.Get());
     Ref<Text> initial(_avatarInitial.Get());
-    Utils::LoadImageUrl(userInfo.avatarURL, [image, initial](std::shared_ptr<Sprite> picture) {
+    Utils::LoadImageUrl(*this, userInfo.avatarURL, [image, initial](std::shared_ptr<Sprite> picture) {
         if (image && picture) AvatarPicture::ShowPicture(*image, initial.Get(), picture);
     });
 }
