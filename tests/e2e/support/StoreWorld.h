@@ -66,6 +66,8 @@ public:
         InstallStore(c);
         InstallLeaderboard(c);
         engine.SetService<Container>(std::shared_ptr<Container>(&container, [](Container*) {}));
+        // The pictures and the texts the tests read are the English ones, whatever the machine's locale.
+        localization->SetLocalizationLanguage(LocalizationLanguage::English);
     }
     ~StoreWorld() override {
         if (auto* net = container.Find<NetworkService>()) net->DisconnectSocket();
