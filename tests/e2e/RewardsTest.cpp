@@ -162,15 +162,18 @@ TEST_F(Rewards, BothBoardsShowTheirRowsWithThePlayersOwnHighlightedAndTheMarkerM
     Seconds(0.5);
     Picture("leaderboard-daily");
 
-    // Weekly: the tabs are off and the marker stays until the weekly rows come in.
+    // Weekly: the tabs are off, and the marker moves only with the weekly board.
+    std::vector<std::string> order;
+    auto rows = controller->UpdateLeaderboardItems.Add(
+        [&](const LeaderboardData& d, int, std::function<void()>) { order.push_back("rows " + std::to_string(d.type)); });
+    auto marker = controller->State().SubscribeChanges([&](const int& t) { order.push_back("marker " + std::to_string(t)); });
     Tap(board->_weeklyButton->GetNode());
     EXPECT_FALSE(board->_dailyButton->Interactable());
-    EXPECT_EQ(controller->State().Value(), LeaderboardPanelController::Daily);
-    EXPECT_FLOAT_EQ(board->_tabHighlighter->Transform().LocalScale().x, 1.f);
     ASSERT_TRUE(Until([&] { return controller->State().Value() == LeaderboardPanelController::Weekly; }));
     ASSERT_TRUE(Until([&] { return board->RowsSettled() && board->_dailyButton->Interactable(); }));
     Seconds(0.5);
     EXPECT_FLOAT_EQ(board->_tabHighlighter->Transform().LocalScale().x, -1.f);
+    EXPECT_EQ(order, (std::vector<std::string>{"rows 2", "marker 2"}));
     EXPECT_EQ(board->Items().size(), 3u);
     Tap(board->_weeklyButton->GetNode());  // the board shown: nothing is asked
     EXPECT_TRUE(board->_dailyButton->Interactable());
