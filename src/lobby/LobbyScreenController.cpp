@@ -28,7 +28,6 @@ constexpr int kDebugLevelCoins = 5000;
 LobbyScreenController::LobbyScreenController(Collaborators collaborators) : _c(std::move(collaborators)) {}
 
 LobbyScreenController::~LobbyScreenController() {
-    *_alive = false;
     _disposables.Dispose();
 }
 
@@ -125,12 +124,12 @@ void LobbyScreenController::JoinRoom(const JoinRoomBody& body) {
     if (!_c.subscribeRoomChannel) return;
     // The acknowledgement comes on the network thread: the hello is sent from the main thread, and
     // only if the player is still waiting for that room.
-    std::weak_ptr<bool> alive = _alive;
+    engine::Ref<LobbyScreenController> self(this);
     engine::MainThreadQueue* queue = _c.mainThread;
     const std::string roomId = body.roomId;
-    _c.subscribeRoomChannel(roomId, [this, alive, queue, roomId] {
-        auto hello = [this, alive, roomId] {
-            if (alive.expired() || _joinedRoomId != roomId) return;
+    _c.subscribeRoomChannel(roomId, [this, self, queue, roomId] {
+        auto hello = [this, self, roomId] {
+            if (!self || _joinedRoomId != roomId) return;
             SayHelloSendBody body;
             body.userId = _c.localUserId ? _c.localUserId() : 0;
             body.roomId = roomId;
@@ -172,9 +171,9 @@ void LobbyScreenController::OnChargeUser(const BaseSocketReceive&) { CheckForBon
 void LobbyScreenController::CheckForBonuses() {
     if (!_c.lobbyIsCurrent || !_c.lobbyIsCurrent()) return;
     if (!_c.checkNotifications) return;
-    std::weak_ptr<bool> alive = _alive;
-    _c.checkNotifications([this, alive](const CheckNotificationsData& data) {
-        if (alive.expired()) return;
+    engine::Ref<LobbyScreenController> self(this);
+    _c.checkNotifications([this, self](const CheckNotificationsData& data) {
+        if (!self) return;
         for (const BonusData& bonus : data.notifications) ShowBonuses(bonus);
     });
 }
@@ -183,9 +182,9 @@ void LobbyScreenController::CheckForBonuses() {
 
 void LobbyScreenController::CheckLevelUp() {
     if (!_c.checkLevelUp) return;
-    std::weak_ptr<bool> alive = _alive;
-    _c.checkLevelUp([this, alive](const LevelUpResponse& levels) {
-        if (alive.expired()) return;
+    engine::Ref<LobbyScreenController> self(this);
+    _c.checkLevelUp([this, self](const LevelUpResponse& levels) {
+        if (!self) return;
         for (const LevelUpResponseBody& entry : levels) ShowLevelUp(entry);
     });
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Math.h"
 #include "engine/reactive/CompositeDisposable.h"
@@ -28,7 +29,7 @@ class FindRoomGate;
 //
 // Collaborators reach it as the operations it calls; the lobby's installer binds them to the network,
 // session, navigation, panels, popups, sound and reporting services.
-class LobbyScreenController {
+class LobbyScreenController : public engine::Object {
 public:
     using Callback = std::function<void()>;
 
@@ -144,7 +145,6 @@ private:
     engine::CompositeDisposable _disposables;
     std::optional<double> _applicationPauseTime;
     std::string _joinedRoomId;  // the room whose channels this lobby subscribed last; empty once left
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace zob

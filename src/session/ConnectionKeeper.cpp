@@ -43,7 +43,6 @@ ConnectionKeeper::ConnectionKeeper(Engine& engine, Application& application, std
 }
 
 ConnectionKeeper::~ConnectionKeeper() {
-    *_alive = false;
     _timer.Cancel();
 }
 
@@ -61,10 +60,7 @@ void ConnectionKeeper::ConnectionLost(const std::string& why) {
     _lastDelay = BackOff(_attempt) * jitter;
     Log::Warning(fmt::format("Connection lost ({}); reconnecting in {:.1f} s (attempt {})", why, _lastDelay, _attempt));
     ShowNotice();
-    std::weak_ptr<bool> alive = _alive;
-    _timer = _engine.Routines().After(_lastDelay, [this, alive] {
-        if (!alive.expired()) Attempt();
-    });
+    _timer = _engine.Routines().After(_lastDelay, [this] { Attempt(); }, this);
 }
 
 void ConnectionKeeper::Attempt() {
@@ -72,9 +68,9 @@ void ConnectionKeeper::Attempt() {
         _application.LoadScene(_sceneName);
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
-    _http->Get(_probeUrl, [this, alive](const HttpResponse& r) {
-        if (alive.expired()) return;
+    engine::Ref<ConnectionKeeper> self(this);
+    _http->Get(_probeUrl, [this, self](const HttpResponse& r) {
+        if (!self) return;
         if (r.received) {
             _application.LoadScene(_sceneName);
             return;

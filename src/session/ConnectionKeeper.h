@@ -23,7 +23,7 @@ namespace zob {
 // Before each reload the server is asked for any HTTP answer at `probeUrl`; while it gives none the
 // scene is left alone and the next back-off starts.
 // Lives for the whole process (it counts attempts across scene reloads). Main thread only.
-class ConnectionKeeper {
+class ConnectionKeeper : public engine::Object {
 public:
     using Random = std::function<double()>;  // uniform in [0, 1)
 
@@ -67,7 +67,6 @@ private:
     engine::TimerHandle _timer;
     engine::Subscription _sceneLoaded;
     engine::Ref<engine::Node> _notice;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace zob

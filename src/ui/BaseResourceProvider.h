@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Object.h"
+
 namespace zob {
 
 // A cache of resources loaded by key: a cached key answers at once, inside the call;
@@ -13,7 +15,7 @@ namespace zob {
 // Loaded resources stay for the provider's lifetime. A load that completes after the
 // provider is gone is dropped. Main thread only.
 template <class TKey, class TValue>
-class BaseResourceProvider {
+class BaseResourceProvider : public engine::Object {
 public:
     using Callback = std::function<void(const TValue&)>;
 
@@ -31,9 +33,9 @@ public:
         auto [pending, first] = _pending.try_emplace(key);
         if (callback) pending->second.push_back(std::move(callback));
         if (!first) return;
-        std::weak_ptr<char> alive = _alive;
-        LoadResourceByKey(key, [this, alive, key](TValue value) {
-            if (alive.expired()) return;
+        engine::Ref<BaseResourceProvider> self(this);
+        LoadResourceByKey(key, [this, self, key](TValue value) {
+            if (!self) return;
             auto& stored = loadedResourceByKey.insert_or_assign(key, std::move(value)).first->second;
             std::vector<Callback> waiting;
             if (auto p = _pending.find(key); p != _pending.end()) {
@@ -54,7 +56,6 @@ protected:
 
 private:
     std::map<TKey, std::vector<Callback>> _pending;
-    std::shared_ptr<char> _alive = std::make_shared<char>();
 };
 
 }  // namespace zob

@@ -50,11 +50,11 @@ bool Application::LoadScene(std::string_view name) {
     const bool alreadyQueued = !_pendingScene.empty();
     _pendingScene = name;
     if (alreadyQueued) return true;
-    std::weak_ptr<char> alive = _alive;
+    Ref<Application> self(this);
     // Through the queue: the frame that asked finishes first, and no view is torn down
     // while one of its own callbacks is on the stack.
-    _engine.Queue().Post([this, alive] {
-        if (alive.expired()) return;
+    _engine.Queue().Post([this, self] {
+        if (!self) return;
         std::string next = std::move(_pendingScene);
         _pendingScene.clear();
         DoLoad(next);

@@ -9,6 +9,7 @@
 #include "engine/app/DeviceInfo.h"
 #include "engine/app/Platform.h"
 #include "engine/app/UrlLauncher.h"
+#include "engine/base/Object.h"
 #include "engine/reactive/Event.h"
 
 namespace zob::engine {
@@ -17,7 +18,7 @@ class Engine;
 
 // The application as the game sees it: focus, quit, web addresses, who and where we are,
 // and scenes loaded (and reloaded) by name. Main thread only.
-class Application {
+class Application : public Object {
 public:
     // What a scene's start-up builds and keeps alive until the scene goes (services, controllers).
     using SceneContext = std::shared_ptr<void>;
@@ -70,7 +71,6 @@ private:
     std::string _activeScene;
     std::string _pendingScene;
     SceneContext _context;
-    std::shared_ptr<char> _alive = std::make_shared<char>();
 };
 
 }  // namespace zob::engine
