@@ -465,3 +465,41 @@ TEST_F(SchedulerFixture, PredicateThatStopsOrThrowsEndsOnlyItsOwnRoutine) {
 
 }  // namespace
 }  // namespace zob::engine
+
+namespace zob::engine {
+namespace {
+
+// A view whose routine waits on a condition that never comes, torn down with its whole scene
+// (as a scene reload does); the scheduler must stay usable for the next scene's routines.
+TEST_F(RoutineFixture, ARoutineWaitingOnAConditionDiesWithItsSceneAndTheNextSceneRunsRoutines) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        bool never = false;
+        bool destroyed = false;
+        Node& screen = engine.GetScene().CreateRoot("screen");
+        View& v = screen.AddComponent<View>();
+        auto waiting = [](bool* flag, bool* d) -> Routine {
+            FrameGuard guard{d};
+            co_await WaitUntil([flag] { return *flag; });
+            co_await Wait(1000);
+        };
+        for (int i = 0; i < 5; ++i) v.StartRoutine(waiting(&never, &destroyed));
+        Frames(2);
+        engine.DestroyImmediate(screen);
+        EXPECT_TRUE(destroyed);
+        Frames(2);
+
+        // The next scene's routines start, wait and finish normally.
+        Node& next = engine.GetScene().CreateRoot("next");
+        View& n = next.AddComponent<View>();
+        std::uint64_t resumedAt = 0;
+        n.StartRoutine(WaitThenMark(0.1, &resumedAt, &engine));
+        Frames(10);
+        EXPECT_GT(resumedAt, 0u);
+        engine.DestroyImmediate(next);
+        Frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace zob::engine
