@@ -70,9 +70,14 @@ TEST_F(PanelsManagerTest, SlidesUpInAFifthOfASecondAndBackDownByItsHeight) {
     Seconds(0.25);
     EXPECT_FLOAT_EQ(sheet.Transform().AnchoredPosition().y, 0);
     EXPECT_FALSE(Current<RulesPanel>()->IsAnimating());
+    Ref<Node> alive(sheet);
     panels->HidePanel();
-    Seconds(0.25);
-    EXPECT_FLOAT_EQ(sheet.Transform().AnchoredPosition().y, -height);
+    Seconds(0.1);
+    const float halfway = sheet.Transform().AnchoredPosition().y;
+    EXPECT_LT(halfway, 0);
+    EXPECT_GT(halfway, -height);
+    Seconds(0.15);
+    EXPECT_FALSE(alive) << "the panel is gone once it has slid down";
 }
 
 TEST_F(PanelsManagerTest, KeptPanelBesideTheSlotReportsWhetherTheSlotIsEmpty) {
