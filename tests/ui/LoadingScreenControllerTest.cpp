@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -259,8 +264,36 @@ TEST_F(StartUp, RetryReloadsTheScene) {
     EXPECT_EQ(loads, 1);
 }
 
+// A port that takes connections and never answers them: the kernel completes the handshake into
+// the backlog, nobody accepts or reads. (A port with no listener refuses at once, which is a failure,
+// not a missing answer.)
+class SilentPort {
+public:
+    SilentPort() {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (_fd < 0 || ::bind(_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(_fd, 16) != 0 ||
+            ::getsockname(_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        _port = ntohs(a.sin_port);
+    }
+    ~SilentPort() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    int Port() const { return _port; }
+
+private:
+    int _fd = -1;
+    int _port = 0;
+};
+
 TEST_F(StartUp, NoAnswerWithinTwentySecondsOffersRetry) {
-    Start("http://127.0.0.1:9/api");  // nothing listens: no answer ever arrives
+    SilentPort silent;
+    ASSERT_GT(silent.Port(), 0);
+    Start("http://127.0.0.1:" + std::to_string(silent.Port()) + "/api");
     h.StepFrames(static_cast<int>(LoadingScreenController::NoAnswerSeconds * 60) - 30);
     EXPECT_TRUE(popups.empty());
     h.StepFrames(60);
