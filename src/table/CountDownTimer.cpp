@@ -18,7 +18,14 @@ CountDownTimer::~CountDownTimer() { Stop(); }
 
 void CountDownTimer::Start() {
     Stop();
-    if (auto* mono = _mono.Get()) _routine = mono->StartRoutine(CountDown());
+    auto* mono = _mono.Get();
+    if (!mono) return;
+    // The first tick runs inside StartRoutine and may stop or even destroy this timer; the run
+    // token (shared, so it outlives us) says whether `this` may still be touched.
+    const auto run = _run;
+    const int mine = *run;
+    engine::RoutineHandle handle = mono->StartRoutine(CountDown());
+    if (*run == mine) _routine = handle;
 }
 
 void CountDownTimer::Stop() {
