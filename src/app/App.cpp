@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "net/Lumbermill.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -66,6 +68,8 @@ App::~App() {
     if (_application) _application->UnloadScene();
     _keeper.reset();
     Utils::SetImageHttpClient(nullptr);
+    // The network log reads its switch from our preferences, which die with the engine.
+    Lumbermill::Bind(nullptr);
     _httpDrive.Dispose();
     if (_engine) {
         _engine->SetRenderBackend(nullptr);
