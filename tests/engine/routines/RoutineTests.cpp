@@ -503,3 +503,36 @@ TEST_F(RoutineFixture, ARoutineWaitingOnAConditionDiesWithItsSceneAndTheNextScen
 
 }  // namespace
 }  // namespace zob::engine
+
+namespace zob::engine {
+namespace {
+
+// A nested routine that holds a weak handle in its frame, torn down with the scene mid-wait: every
+// frame is destroyed once, and the handle's owner may go before or after it.
+TEST_F(RoutineFixture, NestedRoutinesHoldingHandlesDieOnceWithTheirScene) {
+    struct Label : Component {};
+    auto inner = [](Ref<Label> label, double seconds) -> Routine {
+        co_await Wait(seconds);
+        if (label) co_await Wait(seconds);
+    };
+    auto outer = [inner](Ref<Label> a, Ref<Label> b) -> Routine {
+        co_await inner(a, 0.5);
+        co_await WaitUntil([] { return false; });
+        co_await inner(b, 0.5);
+    };
+    for (int round = 0; round < 3; ++round) {
+        Node& screen = engine.GetScene().CreateRoot("screen");
+        Label& first = screen.AddChild("a").AddComponent<Label>();
+        Label& second = screen.AddChild("b").AddComponent<Label>();
+        View& v = screen.AddComponent<View>();
+        v.StartRoutine(outer(Ref<Label>(first), Ref<Label>(second)));
+        v.StartRoutine(inner(Ref<Label>(second), 10));
+        Frames(round * 20 + 5);
+        engine.GetScene().Clear();
+        Frames(2);
+    }
+    EXPECT_EQ(engine.Routines().RoutineCount(), 0u);
+}
+
+}  // namespace
+}  // namespace zob::engine
