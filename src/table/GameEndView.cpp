@@ -96,9 +96,11 @@ void GameEndView::Initialize(int place, int goldCount, int xpCount, bool isWon, 
 }
 
 Routine GameEndView::CountDown(Ref<Text> text, int from, double seconds) {
-    co_await Utils::SmoothNumberChange(from, 0, static_cast<float>(seconds), [text](int v) {
+    // Made before it is awaited: see the note on arguments in Routine.h.
+    Routine count = Utils::SmoothNumberChange(from, 0, static_cast<float>(seconds), [text](int v) {
         if (auto* t = text.Get()) t->SetText(NumberFormat::Thousands(v));
     });
+    co_await std::move(count);
 }
 
 Routine GameEndView::AnimateCoinsAndXp() {
@@ -111,7 +113,8 @@ Routine GameEndView::AnimateCoinsAndXp() {
                 Call(_c.showCoinsAnimation, Flat(coin->GetNode().Transform().Position()), *target, 25, 0.7f);
         }
         if (_controller) _controller->UpdateUserCoins(_goldCount);
-        co_await CountDown(_goldCountText, _goldCount, 0.7);
+        Routine gold = CountDown(_goldCountText, _goldCount, 0.7);
+        co_await std::move(gold);
     }
     if (_xpCount != 0) {
         auto* icon = _xpImage.Get();
@@ -134,7 +137,8 @@ Routine GameEndView::AnimateCoinsAndXp() {
             trail.StartTrailAnimation(icon->GetNode().Transform().Position(), bar->Transform().Position(), 25, 1.3f);
             Call(_c.addXp, *bar, _xpCount, 1.3f);
         }
-        co_await CountDown(_xpCountText, _xpCount, 1.3);
+        Routine xp = CountDown(_xpCountText, _xpCount, 1.3);
+        co_await std::move(xp);
     }
     co_await Wait(0.4);
     if (auto* bar = _playerLevelFieldView.Get()) Tweens::ScaleTo(*bar, 0.0f, 0.3);

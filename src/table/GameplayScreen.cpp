@@ -268,7 +268,9 @@ Routine GameplayScreen::CountText(Ref<Text> text, int from, int to, double secon
     auto write = [text, grouped](int v) {
         if (auto* t = text.Get()) t->SetText(grouped ? NumberFormat::Thousands(v) : std::to_string(v));
     };
-    co_await Utils::SmoothNumberChange(from, to, static_cast<float>(seconds), write);
+    // Made before it is awaited: see the note on arguments in Routine.h.
+    Routine count = Utils::SmoothNumberChange(from, to, static_cast<float>(seconds), write);
+    co_await std::move(count);
 }
 
 void GameplayScreen::BringDeckHome() {

@@ -90,6 +90,10 @@ struct RoutinePromise {
 // started (Component::StartRoutine or Scheduler::Start), which runs it at once up to its first wait.
 // Every wait lasts at least until the next frame. Move-only owner of its coroutine.
 // Awaiting another routine (`co_await Child()`) runs the child at once and resumes after it ends.
+// Arguments: a child that takes arguments with destructors (a callback, a string, a Ref) is made
+// first and then awaited (`Routine c = Child(x); co_await std::move(c);`). Written inside the
+// co_await, the argument temporaries are destroyed twice by our compiler (GCC 12) when the
+// awaiting routine is torn down while suspended there, which frees live memory.
 class [[nodiscard]] Routine {
 public:
     using promise_type = detail::RoutinePromise;

@@ -536,3 +536,33 @@ TEST_F(RoutineFixture, NestedRoutinesHoldingHandlesDieOnceWithTheirScene) {
 
 }  // namespace
 }  // namespace zob::engine
+
+namespace zob::engine {
+namespace {
+
+Routine CallAfter(std::function<void()> fn, double seconds) {
+    co_await Wait(seconds);
+    fn();
+}
+
+// A routine torn down while it awaits a child that was given a callback holding a handle: the
+// callback is destroyed exactly once (checked by the sanitizer build; see Routine.h for why the
+// child is made before it is awaited).
+TEST_F(RoutineFixture, ACallbackGivenToAnAwaitedChildIsDestroyedOnceWhenTheSceneGoes) {
+    struct Label : Component {};
+    Node& screen = engine.GetScene().CreateRoot("screen");
+    Label& label = screen.AddChild("label").AddComponent<Label>();
+    View& v = screen.AddComponent<View>();
+    auto counting = [](Ref<Label> text) -> Routine {
+        Routine child = CallAfter([text] { (void)text.Get(); }, 10);
+        co_await std::move(child);
+    };
+    v.StartRoutine(counting(Ref<Label>(label)));
+    Frames(3);
+    engine.GetScene().Clear();
+    Frames(1);
+    EXPECT_EQ(engine.Routines().RoutineCount(), 0u);
+}
+
+}  // namespace
+}  // namespace zob::engine
