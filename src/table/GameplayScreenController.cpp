@@ -59,8 +59,17 @@ void GameplayScreenController::Deinitialize() { _disposables.Dispose(); }
 
 // ---------------------------------------------------------------- seating
 
-bool GameplayScreenController::SetPlayersInfo(const std::vector<UserInfo>& users) {
+bool GameplayScreenController::SetPlayersInfo(const std::vector<UserInfo>& listed) {
     const int me = _c.localUserId ? _c.localUserId() : 0;
+    // A player listed twice would sit at two places (the local one at an opponent's too).
+    std::vector<UserInfo> users;
+    for (const auto& u : listed) {
+        if (std::any_of(users.begin(), users.end(), [&u](const UserInfo& s) { return s.userId == u.userId; })) {
+            engine::Log::Error("Seating: player " + std::to_string(u.userId) + " is listed twice; the repeat is skipped");
+            continue;
+        }
+        users.push_back(u);
+    }
     const auto it = std::find_if(users.begin(), users.end(), [me](const UserInfo& u) { return u.userId == me; });
     if (it == users.end()) {
         engine::Log::Error("Seating skipped: the local player " + std::to_string(me) + " is not among " +

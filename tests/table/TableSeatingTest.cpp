@@ -1,0 +1,220 @@
+// The table's seating as the application composes it: the real templates, the real game flow and the
+// real seating hooks over a container, fed players' information from scripted slots. Checks which
+// player's hand and seat views stand at every place, for two and four seats and the local player at
+// each index, and that hostile seatings are logged and skipped.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Container.h"
+#include "engine/net/HttpClient.h"
+#include "engine/prefs/Preferences.h"
+#include "net/NetworkService.h"
+#include "session/UserService.h"
+#include "localization/LocalizedText.h"
+#include "table/GameEndView.h"
+#include "table/GameplayScreen.h"
+#include "table/GameplayScreenController.h"
+#include "table/HandsFixture.h"
+#include "table/OpponentHandView.h"
+#include "table/PlayerHandView.h"
+#include "table/SeatView.h"
+#include "table/TableSeating.h"
+
+using namespace zob;
+using namespace zob::engine;
+
+namespace {
+
+constexpr int kMe = 7;
+
+class TableSeatingTest : public zob::testing::HandsFixture {
+protected:
+    TableSeatingTest() {
+        folder = std::filesystem::temp_directory_path() / ("zob-seating-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        preferences = std::make_unique<Preferences>(folder / "preferences.json");
+        NetworkSettings nowhere;
+        nowhere.apiBaseUrl = "http://127.0.0.1:9/api";  // discard port: nothing ever answers
+        nowhere.socketUrl = "ws://127.0.0.1:9/socket/socketcluster/?token=";
+        container.Bind(std::shared_ptr<Engine>(&engine, [](Engine*) {}));
+        auto& net = container.Bind(std::make_shared<NetworkService>(
+            nowhere, NetworkPlatform{}, *preferences, http, engine.Queue(),
+            [this](double s, std::function<void()> fn) { engine.Routines().After(s, std::move(fn)); }));
+        slots = &net.EventSlots();
+        auto& user = container.Bind(std::make_shared<UserService>(engine));
+        AuthResponseBody auth;
+        auth.userId = kMe;
+        user.SetAuthData(auth);
+        container.Bind(std::const_pointer_cast<DeckScriptableObject>(deck));
+        RegisterSeatedViews(Templates::Of(engine));
+        engine.SetService<Container>(std::shared_ptr<Container>(&container, [](Container*) {}));
+    }
+    ~TableSeatingTest() override {
+        engine.GetScene().Clear();
+        engine.SetService<Container>(nullptr);
+        container.Clear();
+        std::filesystem::remove_all(folder);
+    }
+
+    // Each case is a new table: the room's slots start empty, as after the last table's channels closed.
+    void Open(const std::string& templateName) {
+        slots->Clear(WebSocketEvents::PlayersInfo);
+        auto& templates = Templates::Of(engine);
+        templates.Register<GameEndView>("GameEndView");
+        if (!templates.IsRegistered("LocalizedText")) templates.Register<LocalizedText>("LocalizedText");
+        templates.Register("GameplayScreen", [this](Node& n) -> Component& {
+            auto& s = n.AddComponent<GameplayScreen>();
+            GameplayScreenController::Collaborators c;
+            c.mainThread = &engine.Queue();
+            c.slots = slots;
+            c.localUserId = [] { return kMe; };
+            GameplayScreen::Collaborators h;
+            h.localUserId = [] { return kMe; };
+            h.seatHand = [this](Node& hand, const UserInfo& info, Node& pile, bool isPlayer) {
+                SeatHand(container, hand, info, pile, isPlayer);
+            };
+            h.seatPlayer = [this](Node& seat, const UserInfo& info) { SeatPlayer(container, seat, info); };
+            h.handDealt = HandDealt;
+            s.Inject(std::make_unique<GameplayScreenController>(std::move(c)), std::move(h));
+            return s;
+        });
+        screen = &templates.Instantiate<GameplayScreen>(templateName, Root("Screens"));
+        screen->Initialize();
+        screen->Show();
+    }
+
+    void Seat(const std::vector<int>& ids) {
+        PlayersInfoBody info;
+        for (int id : ids) {
+            UserInfo u;
+            u.userId = id;
+            u.name = "p" + std::to_string(id);
+            info.data.usersInfo.push_back(u);
+        }
+        slots->Slot<WebSocketEvents::PlayersInfo>().WriteValue(std::move(info));
+        Frames(2);
+    }
+
+    // Who sits at a place, read from its views: the hand's owner and the seat's player, or -1 for an
+    // empty place; -2 when a place holds more than one view of a kind.
+    template <class View>
+    int Owner(const std::string& place) {
+        Node* node = screen->GetNode().Find(place);
+        if (!node) return -3;
+        auto views = node->GetComponentsInChildren<View>(true);
+        if (views.size() > 1) return -2;
+        if (views.empty()) return -1;
+        if constexpr (std::is_same_v<View, SeatView>) return views[0]->GetUserInfo().userId;
+        else return views[0]->Data() ? views[0]->Data()->userInfo.userId : -1;
+    }
+    // Every place in template order, as "hand/seat" owners.
+    std::vector<std::string> Places() {
+        std::vector<std::string> out;
+        out.push_back(std::to_string(Owner<PlayerHandView>("PlayerHand")) + "/" + std::to_string(Owner<SeatView>("PlayerSeat")));
+        for (int i = 0; i < screen->OpponentPlaces(); ++i) {
+            const std::string n = std::to_string(i);
+            out.push_back(std::to_string(Owner<OpponentHandView>("OpponentHand" + n)) + "/" +
+                          std::to_string(Owner<SeatView>("OpponentSeat" + n)));
+        }
+        return out;
+    }
+    bool Logged(std::string_view part) const {
+        for (const auto& e : errors)
+            if (e.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<Preferences> preferences;
+    HttpClient http;
+    Container container;
+    WebSocketEventSlots* slots = nullptr;
+    GameplayScreen* screen = nullptr;
+};
+
+using Strings = std::vector<std::string>;
+
+// "hand/seat" owners of each place, from the players seated there.
+Strings Sitting(const std::vector<int>& ids) {
+    Strings out;
+    for (int id : ids) out.push_back(std::to_string(id) + "/" + std::to_string(id));
+    return out;
+}
+
+TEST_F(TableSeatingTest, LocalPlayerSitsAtTheBottomAndTheOthersFollowInTurnOrder) {
+    struct Case {
+        const char* templateName;
+        std::vector<int> ids;
+        std::vector<int> places;  // the player's, then the opponent places' in order
+    };
+    const Case cases[] = {
+        {"GameplayScreen", {kMe, 3}, {kMe, 3}},
+        {"GameplayScreen", {3, kMe}, {kMe, 3}},
+        {"GameplayScreen4Player", {kMe, 1, 2, 3}, {kMe, 1, 2, 3}},
+        {"GameplayScreen4Player", {1, kMe, 2, 3}, {kMe, 2, 3, 1}},
+        {"GameplayScreen4Player", {1, 2, kMe, 3}, {kMe, 3, 1, 2}},
+        {"GameplayScreen4Player", {1, 2, 3, kMe}, {kMe, 1, 2, 3}},
+    };
+    const auto others = [](std::vector<int> ids) {
+        for (int& id : ids)
+            if (id != kMe) id += 10;
+        return ids;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.ids));
+        Open(c.templateName);
+        Seat(c.ids);
+        EXPECT_EQ(Places(), Sitting(c.places));
+        // The next game on the same screen seats every place afresh: one view each, the new players.
+        Seat(others(c.ids));
+        EXPECT_EQ(Places(), Sitting(others(c.places)));
+        EXPECT_FALSE(Logged("skipped"));
+        engine.DestroyImmediate(screen->GetNode());
+    }
+}
+
+TEST_F(TableSeatingTest, HostileSeatingsAreLoggedAndSkipped) {
+    struct Case {
+        const char* what;
+        const char* templateName;
+        std::vector<int> ids;
+        Strings places;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"local player missing", "GameplayScreen", {1, 2}, {"-1/-1", "-1/-1"}, "is not among"},
+        {"more players than seats", "GameplayScreen", {1, kMe, 2, 3}, {"7/7", "2/2"}, "is not on this table"},
+        {"a player listed twice", "GameplayScreen4Player", {kMe, 3, 3, 4}, {"7/7", "3/3", "4/4", "-1/-1"}, "listed twice"},
+        {"the local player listed twice", "GameplayScreen", {kMe, kMe, 3}, {"7/7", "3/3"}, "listed twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        Open(c.templateName);
+        Seat(c.ids);
+        EXPECT_EQ(Places(), c.places);
+        EXPECT_TRUE(Logged(c.logged));
+        engine.DestroyImmediate(screen->GetNode());
+    }
+}
+
+TEST_F(TableSeatingTest, OpponentPlacesOutOfRangeAreSkippedAndARepeatedPlaceIsSeatedAfresh) {
+    Open("GameplayScreen");
+    Seat({kMe, 3});
+    UserInfo stranger;
+    stranger.userId = 40;
+    for (int index : {-1, 1, 1000}) screen->SetOpponentInfo(stranger, index);
+    EXPECT_EQ(Places(), (Strings{"7/7", "3/3"}));
+    EXPECT_TRUE(Logged("is not on this table"));
+    screen->SetOpponentInfo(stranger, 0);
+    Frames(1);
+    EXPECT_EQ(Places(), (Strings{"7/7", "40/40"}));
+}
+
+}  // namespace
