@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 #include "table/PlayerHandView.h"
 #include "table/SeatView.h"
 #include "table/TableSeating.h"
+#include "table/CardItem.h"
 
 using namespace zob;
 using namespace zob::engine;
@@ -97,8 +100,14 @@ protected:
             u.name = "p" + std::to_string(id);
             info.data.usersInfo.push_back(u);
         }
-        slots->Slot<WebSocketEvents::PlayersInfo>().WriteValue(std::move(info));
-        Frames(2);
+        Write<WebSocketEvents::PlayersInfo>(std::move(info));
+        Frames(1);
+    }
+
+    template <WebSocketEvents Id>
+    void Write(WebSocketEventBody<Id> body) {
+        slots->Slot<Id>().WriteValue(std::move(body));
+        Frames(1);
     }
 
     // Who sits at a place, read from its views: the hand's owner and the seat's player, or -1 for an
@@ -218,3 +227,107 @@ TEST_F(TableSeatingTest, OpponentPlacesOutOfRangeAreSkippedAndARepeatedPlaceIsSe
 }
 
 }  // namespace
+
+namespace {
+
+using Quad = std::array<Vec3, 4>;
+
+// Whether the convex quads overlap: no edge of either separates them.
+bool Overlap(const Quad& a, const Quad& b) {
+    for (const Quad* q : {&a, &b})
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 p = (*q)[i], n = (*q)[(i + 1) % 4];
+            const float ax = -(n.y - p.y), ay = n.x - p.x;
+            float minA = INFINITY, maxA = -INFINITY, minB = INFINITY, maxB = -INFINITY;
+            for (const Vec3& v : a) minA = std::min(minA, v.x * ax + v.y * ay), maxA = std::max(maxA, v.x * ax + v.y * ay);
+            for (const Vec3& v : b) minB = std::min(minB, v.x * ax + v.y * ay), maxB = std::max(maxB, v.x * ax + v.y * ay);
+            if (maxA <= minB || maxB <= minA) return false;
+        }
+    return true;
+}
+
+// Whether a disc overlaps a convex quad.
+bool Overlap(Vec2 centre, float radius, const Quad& q) {
+    bool inside = true;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = q[i].XY(), n = q[(i + 1) % 4].XY();
+        const Vec2 e{n.x - p.x, n.y - p.y}, d{centre.x - p.x, centre.y - p.y};
+        const float t = std::clamp((d.x * e.x + d.y * e.y) / (e.x * e.x + e.y * e.y), 0.0f, 1.0f);
+        const float dx = d.x - t * e.x, dy = d.y - t * e.y;
+        if (dx * dx + dy * dy < radius * radius) return true;
+        inside = inside && (e.x * d.y - e.y * d.x) <= 0;
+    }
+    return inside;
+}
+
+}  // namespace
+
+// Every seat's timer ring, name plate and level badge stay clear of its hand's cards at every hand
+// size: the player's with every card raised, an opponent's at its turn's size.
+TEST_F(TableSeatingTest, SeatsAndTheirRingsStayClearOfTheirHands) {
+    const std::string codes = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJ";
+    for (const char* templateName : {"GameplayScreen", "GameplayScreen4Player"}) {
+        for (int n : {1, 2, 3, 6, 10, 18}) {
+            SCOPED_TRACE(std::string(templateName) + " with " + std::to_string(n) + " cards");
+            for (auto id : {WebSocketEvents::UserRates, WebSocketEvents::NewRound, WebSocketEvents::GetCards,
+                            WebSocketEvents::PlayedCard, WebSocketEvents::ValidCards})
+                slots->Clear(id);
+            Open(templateName);
+            const bool four = std::string(templateName).ends_with("4Player");
+            const std::vector<int> ids = four ? std::vector<int>{kMe, 1, 2, 3} : std::vector<int>{kMe, 3};
+            Seat(ids);
+            UserRatesBody rates;
+            rates.userRate = 100;
+            rates.totalRates = 100 * int(ids.size());
+            Write<WebSocketEvents::UserRates>(rates);
+            NewRoundBody round;
+            round.publicInfo.deckCount = 36 - n - 5 * int(ids.size() - 1);
+            for (int id : ids) round.publicInfo.users.push_back({id, id == kMe ? n : 5, id == kMe ? n : 5});
+            Write<WebSocketEvents::NewRound>(round);
+            GetCardsBody mine;
+            for (int i = 0; i < n; ++i) mine.cards.push_back(codes.substr(i, 1));
+            mine.newCards = mine.cards;
+            Write<WebSocketEvents::GetCards>(mine);
+            Seconds(6);
+            ValidCardsBody offer;
+            offer.cards = mine.cards;  // every card raised: the highest the fan reaches
+            offer.action = 2;
+            offer.myTurn = true;
+            Write<WebSocketEvents::ValidCards>(offer);
+            Seconds(1.5);
+
+            // Every opponent at its turn's size, which takes its hand closest to its seat.
+            for (auto* o : screen->GetNode().GetComponentsInChildren<OpponentHandView>()) o->ScaleHand(1.4f);
+            Seconds(1.2);
+            auto* player = screen->GetNode().Find("PlayerHand")->GetComponentInChildren<PlayerHandView>();
+            ASSERT_TRUE(player);
+            ASSERT_EQ(player->RaisedCodes().size(), std::size_t(n));
+            std::vector<std::pair<std::string, std::string>> places{{"PlayerSeat", "PlayerHand"}};
+            for (int i = 0; i < screen->OpponentPlaces(); ++i)
+                places.push_back({"OpponentSeat" + std::to_string(i), "OpponentHand" + std::to_string(i)});
+            // Every seat against every hand: a hand at its turn's size reaches towards its neighbours too.
+            for (const auto& [seatName, unused] : places) {
+                auto* seat = screen->GetNode().Find(seatName)->GetComponentInChildren<SeatView>();
+                ASSERT_TRUE(seat) << seatName;
+                Node* ring = seat->GetNode().Find("SeatBody/Timer");
+                Node* plate = seat->GetNode().Find("SeatBody/NamePlate");
+                Node* badge = seat->GetNode().Find("SeatBody/LevelBadge");
+                ASSERT_TRUE(ring && plate && badge);
+                const Vec2 centre = ring->Transform().Position().XY();
+                const float radius = ring->Transform().Size().x / 2 * ring->Transform().LossyScale().x;
+                for (const auto& [unusedSeat, handName] : places) {
+                    auto* hand = screen->GetNode().Find(handName)->GetComponentInChildren<BaseHandView>();
+                    ASSERT_TRUE(hand && !hand->items.empty()) << handName;
+                    for (std::size_t i = 0; i < hand->items.size(); ++i) {
+                        const Quad corners = hand->items[i]->Transform().WorldCorners();
+                        const std::string card = handName + " card " + std::to_string(i);
+                        EXPECT_FALSE(Overlap(centre, radius, corners)) << seatName << "'s timer ring over " << card;
+                        EXPECT_FALSE(Overlap(plate->Transform().WorldCorners(), corners)) << seatName << "'s name over " << card;
+                        EXPECT_FALSE(Overlap(badge->Transform().WorldCorners(), corners)) << seatName << "'s level over " << card;
+                    }
+                }
+            }
+            engine.DestroyImmediate(screen->GetNode());
+        }
+    }
+}
