@@ -80,26 +80,6 @@ void BaseHandView::AlignAllCards() {
     }
 }
 
-void BaseHandView::Hold(Held kind, bool needsGate, std::function<void()> run) {
-    _held.push_back({kind, needsGate, std::move(run)});
-    Pump();
-}
-
-void BaseHandView::Cancel(Held kind) {
-    std::erase_if(_held, [kind](const HeldEvent& e) { return e.kind == kind; });
-}
-
-void BaseHandView::Pump() {
-    if (_pumping) return;
-    _pumping = true;
-    while (!_held.empty() && (!_held.front().needsGate || GateOpen())) {
-        auto run = std::move(_held.front().run);
-        _held.pop_front();
-        if (run) run();
-    }
-    _pumping = false;
-}
-
-void BaseHandView::Update(double) { Pump(); }
+void BaseHandView::Update(double) { _held.Pump(); }
 
 }  // namespace zob

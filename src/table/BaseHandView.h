@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,17 +9,15 @@
 #include "engine/templates/TemplateBinder.h"
 #include "engine/templates/TemplateRef.h"
 #include "net/bodies/GameEventBodies.h"
+#include "table/HeldEventQueue.h"
 
 namespace zob {
 
 class CardItem;
 
 // What the two hand views share: their seat data, the fan layout, and the queue of events held
-// back until the hand's deal has ended.
-//
-// Held events wait in one queue, in arrival order, and go ahead in the first frame in which the deal
-// gate is open; an event that needs no gate still waits behind held ones, so the order of the server's
-// announcements is the order the hand shows them. A newer event cancels the held one it replaces.
+// back until the hand's deal has ended (`_held`, gated by the deal's flag and pumped every frame, so
+// held events go ahead in the first frame in which the flag is set).
 class BaseHandView : public engine::Component, public engine::ITemplateBound {
 public:
     // Handed in by the gameplay screen, which sets isFirstHandDealt once its deal into this hand ends.
@@ -49,17 +46,11 @@ public:
     void AlignAllCards();
 
     const std::shared_ptr<DataContainer>& Data() const { return _data; }
-    std::size_t HeldCount() const { return _held.size(); }
+    std::size_t HeldCount() const { return _held.Waiting(); }
 
 protected:
-    enum class Held { AddCard, PlayCard, ShowValidCards, SyncHand };
-
     void SetData(std::shared_ptr<DataContainer> data);
     bool GateOpen() const { return _data && _data->isFirstHandDealt; }
-    // Runs `run` now if nothing is held and the gate allows it, else queues it.
-    void Hold(Held kind, bool needsGate, std::function<void()> run);
-    void Cancel(Held kind);
-    void CancelAll() { _held.clear(); }
     // Drops dead entries, then returns the live cards.
     std::vector<CardItem*> LiveItems();
     // Takes the cards out of the hand at once, for an animation that ends them.
@@ -70,18 +61,10 @@ protected:
 
     engine::Ref<engine::Node> _playedCardsTransform;
     UserInfo _userInfo;
+    HeldEventQueue _held{[this] { return GateOpen(); }};
 
 private:
-    struct HeldEvent {
-        Held kind;
-        bool needsGate;
-        std::function<void()> run;
-    };
-    void Pump();
-
     std::shared_ptr<DataContainer> _data;
-    std::deque<HeldEvent> _held;
-    bool _pumping = false;
 };
 
 }  // namespace zob

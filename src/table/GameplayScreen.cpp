@@ -339,7 +339,7 @@ void GameplayScreen::MoveDeckToPlayingPlace() {
         const bool first = !_startAnimFlowDone;
         _startAnimFlowDone = true;
         if (auto* t = _deckCountText.Get(); t && t->GetNode().Parent()) Tweens::ScaleTo(*t->GetNode().Parent(), 1.0f, 0.3);
-        if (first) _held.Open();
+        if (first) _held.Pump();
     });
 }
 
@@ -512,7 +512,7 @@ void GameplayScreen::SetReconnectGameState(int deckCount) {
     }
     OpenHand(_player);
     for (auto& p : _opponents) OpenHand(p);
-    _held.Open();
+    _held.Pump();
 }
 
 // ---------------------------------------------------------------- game end

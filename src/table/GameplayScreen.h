@@ -178,10 +178,10 @@ private:
     engine::CompositeDisposable _subscriptions;
     Place _player;
     std::vector<Place> _opponents;
-    HeldEventQueue _held;
     bool _isNewGame = false;
     bool _canDeal = false;
     bool _startAnimFlowDone = false;
+    HeldEventQueue _held{[this] { return _startAnimFlowDone; }};
     bool _stakeStarted = false;  // the stake's animation brings the deck home
     bool _deckComing = false;
     bool _waitingForStake = false;

@@ -4,27 +4,31 @@
 
 namespace zob {
 
-void HeldEventQueue::Push(Work work, std::string key) {
-    if (!work) return;
-    if (_open && !_draining) {
-        work();
-        return;
-    }
-    if (!key.empty()) std::erase_if(_waiting, [&](const Item& i) { return i.key == key; });
-    _waiting.push_back({std::move(key), std::move(work)});
+void HeldEventQueue::Push(Work work, std::string key) { Enqueue({std::move(key), true, std::move(work)}); }
+
+void HeldEventQueue::PushUngated(Work work) { Enqueue({{}, false, std::move(work)}); }
+
+void HeldEventQueue::Enqueue(Item item) {
+    if (!item.work) return;
+    if (!item.key.empty()) Cancel(item.key);
+    _waiting.push_back(std::move(item));
+    Pump();
 }
 
-void HeldEventQueue::Open() {
-    _open = true;
-    if (_draining) return;
-    _draining = true;
+void HeldEventQueue::Cancel(std::string_view key) {
+    std::erase_if(_waiting, [key](const Item& i) { return i.key == key; });
+}
+
+void HeldEventQueue::Pump() {
+    if (_pumping) return;
+    _pumping = true;
     // Work may push more (queued behind) or close the gate again (the rest waits).
-    while (_open && !_waiting.empty()) {
-        Item next = std::move(_waiting.front());
-        _waiting.erase(_waiting.begin());
-        next.work();
+    while (!_waiting.empty() && (!_waiting.front().gated || IsOpen())) {
+        Work next = std::move(_waiting.front().work);
+        _waiting.pop_front();
+        next();
     }
-    _draining = false;
+    _pumping = false;
 }
 
 }  // namespace zob

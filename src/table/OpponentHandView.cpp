@@ -47,16 +47,22 @@ void OpponentHandView::OnDestroy() {
 }
 
 void OpponentHandView::AddCard(const CardData*, int, bool isReconnectState) {
-    Hold(Held::AddCard, !isReconnectState, [this] {
+    auto add = [this] {
         CardItem& back = MakeCard(cardPrefab);
         back.Initialize(nullptr);
         items.emplace_back(&back);
         AlignAllCards();
-    });
+    };
+    // A resumed hand shows its backs without waiting for a deal, yet in their turn.
+    if (isReconnectState)
+        _held.PushUngated(std::move(add));
+    else
+        _held.Push(std::move(add));
 }
 
 void OpponentHandView::PlayCard(const CardData* currentCardData) {
-    Hold(Held::PlayCard, false, [this, currentCardData] {
+    // The move shows at once unless the hand's earlier cards are still held: it takes its turn.
+    _held.PushUngated([this, currentCardData] {
         Node* pile = _playedCardsTransform.Get();
         if (currentCardData && pile && _openCardPrefab) {
             CardItem& open = _openCardPrefab.Instantiate<CardItem>(*handPanel);
@@ -87,7 +93,7 @@ void OpponentHandView::ScaleHand(float scaleValue) {
 
 void OpponentHandView::CloseHand() {
     // Backs still held for this round are the round's too.
-    CancelAll();
+    _held.Clear();
     for (auto& ref : DetachItems()) {
         CardItem* back = ref.Get();
         if (!back) continue;

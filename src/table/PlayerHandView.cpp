@@ -122,17 +122,22 @@ CardItem& PlayerHandView::NewHandCard(const CardData& card) {
 void PlayerHandView::AddCard(const CardData* card, int index, bool isReconnectState) {
     if (_cardsValueRectTransform) _valueScale = Tweens::ScaleTo(*_cardsValueRectTransform, 1.0f, 0.3);
     if (!card) return;  // the local hand's real cards come with their faces
-    Hold(Held::AddCard, !isReconnectState, [this, card, index] {
+    auto add = [this, card, index] {
         CardItem& item = NewHandCard(*card);
         LiveItems();
         const auto at = index >= 0 && index <= static_cast<int>(items.size()) ? items.begin() + index : items.end();
         items.insert(at, Ref<CardItem>(&item));
         AlignAllCards();
-    });
+    };
+    // A resumed hand shows its cards without waiting for a deal, yet in their turn.
+    if (isReconnectState)
+        _held.PushUngated(std::move(add));
+    else
+        _held.Push(std::move(add));
 }
 
 void PlayerHandView::SyncHand(const std::vector<const CardData*>& cards) {
-    Hold(Held::SyncHand, true, [this, cards] {
+    _held.Push([this, cards] {
         if (CardItem* played = _playedPending.Get()) {
             // Still in the server's hand: the move was not taken, so the card leaves the pile.
             const bool refused = std::any_of(cards.begin(), cards.end(), [&](const CardData* c) { return c == played->cardData; });
@@ -172,9 +177,7 @@ void PlayerHandView::Rebuild(const std::vector<const CardData*>& cards) {
 // ---- offers
 
 void PlayerHandView::ShowValidCards(const ValidCardsBody& body) {
-    // A newer offer replaces one still held back.
-    Cancel(Held::ShowValidCards);
-    Hold(Held::ShowValidCards, true, [this, body] {
+    auto show = [this, body] {
         ++_offer;
         StopRoutine(_enabling);
         _offerOpen = true;
@@ -186,7 +189,9 @@ void PlayerHandView::ShowValidCards(const ValidCardsBody& body) {
         } else {
             for (CardItem* c : LiveItems()) c->DisableCard(true);
         }
-    });
+    };
+    // A newer offer replaces one still held back.
+    _held.Push(std::move(show), OfferKey);
 }
 
 Routine PlayerHandView::EnableCards(std::vector<std::string> codes, int offer) {
@@ -206,7 +211,7 @@ Routine PlayerHandView::EnableCards(std::vector<std::string> codes, int offer) {
 }
 
 void PlayerHandView::HideValidCards() {
-    Cancel(Held::ShowValidCards);
+    _held.Cancel(OfferKey);
     ++_offer;
     StopRoutine(_enabling);
     _offerOpen = false;
@@ -322,7 +327,7 @@ void PlayerHandView::CloseHand() {
     if (_cardsValueRectTransform) _valueScale = Tweens::ScaleTo(*_cardsValueRectTransform, 0.0f, 0.3);
     HideValidCards();
     // What was held for this round goes with it; the next round's cards start a new fan at once.
-    CancelAll();
+    _held.Clear();
     _playedPending = {};
     auto closing = DetachItems();
     if (!closing.empty()) StartRoutine(Close(std::move(closing)));

@@ -41,6 +41,8 @@ public:
 
     static constexpr double PlaySeconds = 0.4;
     static constexpr double OfferDelay = 0.2;
+    // The held offer of valid cards: a newer offer replaces it, a hidden one withdraws it.
+    static constexpr const char* OfferKey = "offer";
     // How long autoplay looks at an offer before choosing: the raise has run and a watcher can follow.
     static constexpr double AutoplayThinkSeconds = 0.8;
 
