@@ -12,12 +12,13 @@ function setup({ users = { 7: {}, 8: {} }, game = {}, config = {} } = {}) {
   const rec = recorder();
   const accounts = memoryAccounts(ROOMS, users);
   const errors = [];
+  const lines = [];
   const hub = createHub({
     accounts, publish: (c, b) => rec.publish(c, b), timers, now: () => timers.now(),
     config: { ...config, game: { ...GAME, ...game } },
-    log: { info() {}, warn() {}, error: (m) => errors.push(m) },
+    log: { verbose: (m) => lines.push(m), info: (m) => lines.push(m), warn() {}, error: (m) => errors.push(m) },
   });
-  return { timers, rec, accounts, hub, errors };
+  return { timers, rec, accounts, hub, errors, lines };
 }
 
 // Plays a human seat the way the client does: greets the room it is given and
@@ -194,7 +195,10 @@ test('a player who lets the timer run out takes and passes, a penalty is taken',
   const before = room().length;
   env.timers.run({ until: t0 + 20000 - 1 });
   assert.equal(room().length, before, 'nothing happens while the timer runs');
+  const timedOut = () => env.lines.filter((l) => l.includes('timed out'));
+  assert.deepEqual(timedOut(), []);
   env.timers.run({ until: t0 + 20000 });
+  assert.deepEqual(timedOut(), [`table ${roomId}: turn of user 7 timed out (1 missed)`]);
   const moves = room().slice(before).filter((b) => b.event === 7 && b.userId === 7);
   if (offer.collectedCardsCount > 0) {
     assert.deepEqual(moves.map((m) => m.type), [2]);
@@ -222,6 +226,7 @@ test('a dropped player keeps the seat, is played for, and resumes with the whole
   env.hub.userConnected(7);
   me.send({ event: 0, eventName: 'userChannel.welcome', roomId: null, userId: 0 });
   assert.deepEqual(last(me.user(), 14), { event: 14, data: { roomId, roomType: 'party' } });
+  assert.equal(env.lines.at(-1), `user 7: welcome back to table ${roomId}`);
   // Play on until it is our turn again, then come back.
   env.timers.run({ stop: () => env.hub.tableOf(7).round.current === 0 && env.rec.on(`user_7_client`).at(-1).event === 5 });
   const n = me.user().length;
@@ -239,6 +244,7 @@ test('a dropped player keeps the seat, is played for, and resumes with the whole
   assert.equal(state.validCards.myTurn, true);
   assert.equal(state.totalRates, 800);
   assert.equal(got[1].userRate, 0, 'the stake is not taken off the shown balance twice');
+  assert.ok(env.lines.includes(`table ${roomId}: user 7 is back at seat 0 holding ${state.userCards.join(',')}`));
 });
 
 test('leaving: a waiting player leaves the queue, a seated one forfeits to a bot', () => {
@@ -262,6 +268,7 @@ test('leaving: a waiting player leaves the queue, a seated one forfeits to a bot
   assert.equal(env.hub.roomOf(8), roomId, 'a leave for another room is stale');
   b.send({ event: 27, roomId });
   assert.equal(env.hub.roomOf(8), null);
+  assert.ok(env.lines.includes(`table ${roomId}: user 8 left the running game; a bot plays the seat`));
   assert.deepEqual(env.accounts.results.map((r) => [r.userId, r.out, r.won]), [[8, true, false]]);
   assert.equal(env.accounts.get(8).gold, 800, 'the stake stays in the pot');
   env.timers.run({ stop: () => env.rec.on(`room_${roomId}_client`).some((x) => x.event === 32) });

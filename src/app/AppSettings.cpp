@@ -47,6 +47,10 @@ constexpr Option Options[] = {
     {"--screenshot", "ZOB_SCREENSHOT", "screenshot", "PATH", "write the last frame as PNG at exit"},
     {"--autoplay", "ZOB_AUTOPLAY", "autoplay", nullptr, "a bot taps what a player would"},
     {"--quit-after-games", "ZOB_QUIT_AFTER_GAMES", "quitAfterGames", "N", "exit with status 0 after N finished games"},
+    {"--leave-after-moves", "ZOB_LEAVE_AFTER_MOVES", "leaveAfterMoves", "N",
+     "with --autoplay: after N own moves press Esc and confirm leaving the table, then quit"},
+    {"--stay-after-moves", "ZOB_STAY_AFTER_MOVES", "stayAfterMoves", "N",
+     "with --autoplay: after N own moves tap the home button and answer no"},
     {"--log-level", "ZOB_LOG_LEVEL", "logLevel", "LEVEL", "error, warning, info or verbose"},
     {"--room-type", "ZOB_ROOM_TYPE", "roomType", "TYPE", "the table type autoplay chooses in the lobby (default duel)"},
     {"--dump-ui", "ZOB_DUMP_UI", "dumpUi", "PATH", "write the visible nodes (name, rectangle, text, input) as JSON at exit"},
@@ -86,6 +90,9 @@ AppSettings::Parsed AppSettings::Load(const std::filesystem::path& configFile, c
     if (std::string err = ApplyConfig(configFile); !err.empty()) return {Outcome::Error, err};
     if (std::string err = ApplyEnv(env); !err.empty()) return {Outcome::Error, err};
     Parsed parsed = ApplyArgs(args);
+    // Only the autoplayer makes the moves these count.
+    if (parsed.outcome == Outcome::Run && !autoplay && (leaveAfterMoves > 0 || stayAfterMoves > 0))
+        return {Outcome::Error, "--leave-after-moves and --stay-after-moves need --autoplay"};
     if (parsed.outcome == Outcome::Run && dataDir.empty()) dataDir = DefaultDataDir();
     return parsed;
 }
@@ -121,10 +128,13 @@ std::string Assign(AppSettings& s, std::string_view key, std::string_view text, 
         auto level = AppSettings::ParseLogLevel(text);
         if (!level) return bad("error, warning, info or verbose");
         s.logLevel = *level;
-    } else if (key == "frames" || key == "quitAfterGames") {
+    } else if (key == "frames" || key == "quitAfterGames" || key == "leaveAfterMoves" || key == "stayAfterMoves") {
         auto n = ParseCount(text);
         if (!n) return bad("a count (0 or more)");
-        (key == "frames" ? s.frames : s.quitAfterGames) = *n;
+        (key == "frames"           ? s.frames
+         : key == "quitAfterGames" ? s.quitAfterGames
+         : key == "leaveAfterMoves" ? s.leaveAfterMoves
+                                    : s.stayAfterMoves) = *n;
     } else if (key == "headless" || key == "fixedStep" || key == "autoplay" || key == "demo" || key == "debugKeys") {
         auto b = ParseBool(text);
         if (!b) return bad("true or false");

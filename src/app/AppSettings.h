@@ -25,6 +25,8 @@ struct AppSettings {
     engine::LogLevel logLevel = engine::LogLevel::Info;
     std::int64_t frames = 0;          // 0: run until quit
     std::int64_t quitAfterGames = 0;  // 0: never
+    std::int64_t leaveAfterMoves = 0;  // autoplay leaves the table through the exit popup (0: never)
+    std::int64_t stayAfterMoves = 0;   // autoplay opens the exit popup and answers no (0: never)
     bool headless = false;
     bool fixedStep = false;
     bool autoplay = false;

@@ -1,31 +1,69 @@
 #include "table/TableAutoplay.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/input/ScriptedInputBackend.h"
 #include "engine/ui/Button.h"
 #include "net/WebSocketEventSlots.h"
+#include "table/GameplayScreen.h"
+#include "table/PlayerHandView.h"
 #include "table/WantToReplayPanel.h"
+#include "ui/Autoplay.h"
 #include "ui/PanelsManager.h"
+#include "ui/PopupsManager.h"
+#include "ui/ScreenManager.h"
+#include "ui/popups/ExitGamePopup.h"
 
 namespace zob {
 
 using namespace engine;
 
+namespace {
+
+// A press and release at the centre of the button, through the engine's input like a finger.
+void TapButton(Engine& engine, const Button& button) {
+    ScriptedInputBackend::Tap(engine, button.GetNode().Transform().WorldBounds().Center());
+}
+
+}  // namespace
+
 TableAutoplay::TableAutoplay(PanelsManager& panels, WebSocketEventSlots& slots, std::int64_t quitAfterGames,
                              std::function<void()> quit)
     : _panels(panels), _slots(slots), _quitAfterGames(quitAfterGames), _quit(std::move(quit)) {}
 
+void TableAutoplay::SetExits(Exits exits) { _exits = std::move(exits); }
+
 void TableAutoplay::Awake() {
+    Engine& engine = GetEngine();
     _gameEnd = _slots.Slot<WebSocketEvents::GameEndData>().ObserveOnMainThread(
-        GetEngine().Queue(), [this](const std::shared_ptr<const GameEndBody>& body) {
+        engine.Queue(), [this](const std::shared_ptr<const GameEndBody>& body) {
             if (!body || body->forceEnd) return;
             ++_gamesEnded;
             _sinceLastEnd = 0;
             Log::Info("Autoplay: game " + std::to_string(_gamesEnded) + " ended");
         });
+    _played = _slots.Slot<WebSocketEvents::PlayedCard>().ObserveOnMainThread(
+        engine.Queue(), [this](const std::shared_ptr<const PlayedCardBody>& body) {
+            // Moves the server made for the seat (an absence) are not the autoplayer's.
+            if (!body || !body->userId || body->isBot || !_exits.localUserId) return;
+            if (*body->userId == _exits.localUserId()) ++_ownMoves;
+        });
+    _reconnect = _slots.Slot<WebSocketEvents::ReconnectGameState>().ObserveOnMainThread(
+        engine.Queue(), [this](const std::shared_ptr<const ReconnectGameStateBody>& body) {
+            if (!body) return;
+            _handReportDue = true;
+            _handReportIn = HandReportSeconds;
+        });
 }
 
 void TableAutoplay::Update(double dt) {
+    if (_quitting) return;
+    ReportHandAfterReconnection(dt);
+    StepExit(dt);
     if (_quitting) return;
     _sinceLastEnd += dt;
     const bool lastGameOver = _quitAfterGames > 0 && _gamesEnded >= _quitAfterGames;
@@ -40,6 +78,104 @@ void TableAutoplay::Update(double dt) {
     }
     if (_pressReplay && offerUp && !offer->ReplayAsked() && _offerShownFor >= PressAfterSeconds)
         if (auto* button = offer->ReplayButton()) button->Click();
+}
+
+void TableAutoplay::OnDestroy() {
+    // The process's automation outlives a scene reload; it must not stay held for a popup gone with us.
+    if (_exitStep == ExitStep::WaitForPopup || _exitStep == ExitStep::WaitForAnswer) HoldPopups(false);
+}
+
+// ---- the exit popup
+
+bool TableAutoplay::CanOpenExitPopup() const {
+    if (!_exits.screens || !_exits.popups) return false;
+    if (_exits.screens->CurrentScreenState() != ScreenState::Gameplay) return false;
+    // A panel or popup in front takes the key and the tap first.
+    if (_exits.popups->CurrentPopup() || _panels.CurrentPanel()) return false;
+    auto* screen = dynamic_cast<GameplayScreen*>(_exits.screens->GameplayScreen());
+    return screen && screen->HomeButton() && screen->HomeButton()->IsInteractable();
+}
+
+void TableAutoplay::HoldPopups(bool hold) {
+    if (auto* autoplay = GetEngine().GetService<Autoplay>()) autoplay->HoldPopups(hold);
+}
+
+void TableAutoplay::StepExit(double dt) {
+    _exitStepFor += dt;
+    switch (_exitStep) {
+        case ExitStep::Idle: {
+            const bool stay = _exits.stayAfterMoves > 0 && !_stayed && _ownMoves >= _exits.stayAfterMoves;
+            const bool leave = !stay && _exits.leaveAfterMoves > 0 && _ownMoves >= _exits.leaveAfterMoves;
+            if ((!stay && !leave) || !CanOpenExitPopup()) return;
+            _leaving = leave;
+            HoldPopups(true);
+            const int me = _exits.localUserId ? _exits.localUserId() : 0;
+            if (leave) {
+                Log::Info(fmt::format("Autoplay: user {}, after {} moves, Esc to leave the table", me, _ownMoves));
+                ScriptedInputBackend::PressKey(GetEngine(), Key::Escape);
+            } else {
+                Log::Info(fmt::format("Autoplay: user {}, after {} moves, the home button, to stay", me, _ownMoves));
+                TapButton(GetEngine(), *dynamic_cast<GameplayScreen*>(_exits.screens->GameplayScreen())->HomeButton());
+            }
+            _exitStep = ExitStep::WaitForPopup;
+            _exitStepFor = 0;
+            return;
+        }
+        case ExitStep::WaitForPopup: {
+            auto* popup = dynamic_cast<ExitGamePopup*>(_exits.popups->CurrentPopup());
+            Button* answer = popup ? (_leaving ? popup->MainButton() : popup->CancelButton()) : nullptr;
+            if (popup && !popup->IsAnimating() && answer && answer->IsInteractable()) {
+                Log::Info(std::string("Autoplay: the exit popup is up; tapping ") + (_leaving ? "yes" : "no"));
+                TapButton(GetEngine(), *answer);
+                _exitStep = ExitStep::WaitForAnswer;
+                _exitStepFor = 0;
+            } else if (_exitStepFor > ExitStepSeconds) {
+                Log::Error("Autoplay: no exit popup came; trying again");
+                HoldPopups(false);
+                _exitStep = ExitStep::Idle;
+            }
+            return;
+        }
+        case ExitStep::WaitForAnswer: {
+            if (_leaving && _exits.screens->CurrentScreenState() == ScreenState::Lobby) {
+                HoldPopups(false);
+                _exitStep = ExitStep::Done;
+                _quitting = true;
+                Log::Info("Autoplay: left the table for the lobby; quitting");
+                if (_quit) _quit();
+                return;
+            }
+            if (!_leaving && !_exits.popups->CurrentPopup()) {
+                HoldPopups(false);
+                _stayed = true;
+                _exitStep = ExitStep::Idle;
+                Log::Info("Autoplay: answered no; the game goes on");
+                return;
+            }
+            if (_exitStepFor > ExitStepSeconds) {
+                Log::Error("Autoplay: the exit popup's answer had no effect; tapping again");
+                _exitStep = ExitStep::WaitForPopup;
+                _exitStepFor = 0;
+            }
+            return;
+        }
+        case ExitStep::Done: return;
+    }
+}
+
+// ---- reconnection
+
+void TableAutoplay::ReportHandAfterReconnection(double dt) {
+    if (!_handReportDue || !_exits.screens) return;
+    _handReportIn -= dt;
+    if (_handReportIn > 0) return;
+    auto* screen = dynamic_cast<GameplayScreen*>(_exits.screens->GameplayScreen());
+    PlayerHandView* hand = screen ? screen->GetNode().GetComponentInChildren<PlayerHandView>() : nullptr;
+    if (!hand) return;
+    _handReportDue = false;
+    const int me = _exits.localUserId ? _exits.localUserId() : 0;
+    Log::Info(fmt::format("Autoplay: the hand of user {} after the reconnection shows {}", me,
+                          fmt::join(hand->HandCodes(), ",")));
 }
 
 }  // namespace zob

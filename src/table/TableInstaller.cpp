@@ -68,6 +68,9 @@ std::unique_ptr<GameplayScreenController> MakeGameFlow(Container& c) {
     k.gameToLobbyTransition = [&screens] { screens.GameToLobbyTransition(); };
     if (auto* panels = c.Find<PanelsManager>()) {
         k.hideWaitingPlayersPanel = [panels] { panels->HideWaitingPlayersPanel(); };
+        // The avatar sits where the table's home button is: hidden at the table, back for a replay.
+        k.hidePlayerAvatarPanel = [panels] { panels->HidePlayerAvatarPanel(); };
+        k.showPlayerAvatarPanel = [panels] { panels->ShowPlayerAvatarPanel(); };
         k.showWantToReplayPanel = [panels](bool won, auto done, auto replay, float seconds) {
             panels->ShowWantToReplayPanel(won, std::move(done), std::move(replay), seconds);
         };
@@ -185,6 +188,13 @@ void InstallTable(Container& container) {
                                                           [&app] { app.Quit(); });
         // Without --autoplay only the count runs: a player's own replays are left to the player.
         if (!settings->autoplay) autoplay.SetPressReplay(false);
+        TableAutoplay::Exits exits;
+        exits.stayAfterMoves = settings->stayAfterMoves;
+        exits.leaveAfterMoves = settings->leaveAfterMoves;
+        exits.popups = container.Find<PopupsManager>();
+        exits.screens = container.Find<ScreenManager>();
+        if (auto* user = container.Find<UserService>()) exits.localUserId = [user] { return user->UserId(); };
+        autoplay.SetExits(std::move(exits));
     }
 }
 

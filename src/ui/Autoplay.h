@@ -31,12 +31,18 @@ public:
     void GameFinished();
     std::int64_t GamesFinished() const { return _gamesFinished; }
 
+    // While held, the popups' automation leaves the current popup to another automation that
+    // answers it through the input (the table's way out).
+    void HoldPopups(bool hold) { _popupsHeld = hold; }
+    bool PopupsHeld() const { return _popupsHeld; }
+
 private:
     engine::Engine& _engine;
     bool _enabled;
     std::string _roomType;
     std::int64_t _quitAfterGames;
     std::int64_t _gamesFinished = 0;
+    bool _popupsHeld = false;
 };
 
 }  // namespace zob

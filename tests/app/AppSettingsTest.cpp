@@ -62,6 +62,7 @@ TEST_F(AppSettingsTest, MistakesAreReportedNotGuessed) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames", "-3"}, {"--frames", "12x"}, {"--frames"}, {"--log-level", "loud"}, {"--bogus"}, {"--headless=maybe"},
         {"--room-type", "poker"}, {"--video-seconds", "-1"}, {"--video-seconds", "soon"}, {"--dump-ui"},
+        {"--autoplay", "--leave-after-moves", "-1"}, {"--leave-after-moves", "3"}, {"--stay-after-moves", "1"},
     };
     for (const auto& args : cases) {
         AppSettings s;
@@ -78,8 +79,11 @@ TEST_F(AppSettingsTest, MistakesAreReportedNotGuessed) {
 
 TEST_F(AppSettingsTest, AutomationOptions) {
     AppSettings s;
-    auto r = s.Load({}, Env(), {"--room-type", "party", "--dump-ui", "ui.json", "--debug-keys", "--video-seconds", "2.5"});
+    auto r = s.Load({}, Env(), {"--room-type", "party", "--dump-ui", "ui.json", "--debug-keys", "--video-seconds", "2.5",
+                                "--autoplay", "--stay-after-moves", "1", "--leave-after-moves=3"});
     ASSERT_EQ(r.outcome, AppSettings::Outcome::Run) << r.message;
+    EXPECT_EQ(s.stayAfterMoves, 1);
+    EXPECT_EQ(s.leaveAfterMoves, 3);
     EXPECT_EQ(s.roomType, "party");
     EXPECT_EQ(s.dumpUi, "ui.json");
     EXPECT_TRUE(s.debugKeys);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +92,21 @@ std::string RoomOf(const std::string& log) {
     return std::regex_search(log, m, room) ? m[1].str() : std::string();
 }
 
+// The first capture of `pattern` in `text`, or "".
+std::string Capture(const std::string& text, const std::string& pattern) {
+    std::smatch m;
+    return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : std::string();
+}
+
+// Card codes of a comma-separated list, as a set.
+std::multiset<std::string> Cards(const std::string& list) {
+    std::multiset<std::string> cards;
+    std::stringstream in(list);
+    for (std::string code; std::getline(in, code, ',');)
+        if (!code.empty()) cards.insert(code);
+    return cards;
+}
+
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
@@ -143,11 +160,11 @@ TEST_F(TableAutoplay, TwoClientsMeetAtOneDuelAndPlayEachOtherToTheEnd) {
     EXPECT_EQ(server->Log().find(room + ": duel starts with bot"), std::string::npos) << "no bot took a seat";
 }
 
-TEST_F(TableAutoplay, AClientKilledMidGameSitsBackAtItsSeat) {
+TEST_F(TableAutoplay, AClientKilledMidGameSitsBackAtItsSeatWithItsHand) {
     test::SandboxOptions options;
     options.botDelayMs = 250;  // slow enough that the game outlives the restart
     options.turnTimeoutMs = 3000;
-    options.extraArgs = {"--rounds-duel", "2"};
+    options.extraArgs = {"--rounds-duel", "2", "--log-level", "verbose"};  // verbose: the hand at the return
     Start(options);
     std::string room;
     {
@@ -164,6 +181,14 @@ TEST_F(TableAutoplay, AClientKilledMidGameSitsBackAtItsSeat) {
     const std::string log = again.Log();
     EXPECT_EQ(RoomOf(log), room) << "back at the same table";
     EXPECT_EQ(Count(log, "ScreenManager: Lobby"), 0) << "straight to the table, not through the lobby\n" << log;
+    // The fan shows exactly the cards the server holds for the player at the return.
+    ASSERT_TRUE(again.WaitForLog("after the reconnection shows", 30s)) << again.Log();
+    const std::string user = Capture(again.Log(), R"(Autoplay: the hand of user (\d+) after the reconnection)");
+    const std::string shown = Capture(again.Log(), R"(after the reconnection shows ([A-Za-z,]*))");
+    const std::string held =
+        Capture(server->Log(), "table " + room + ": user " + user + R"( is back at seat \d+ holding ([A-Za-z,]*))");
+    ASSERT_FALSE(held.empty()) << "back in the middle of a round\n" << server->Log();
+    EXPECT_EQ(Cards(shown), Cards(held)) << "shown " << shown << ", held " << held;
     const auto status = again.Wait(240s);
     ASSERT_TRUE(status) << again.Log();
     EXPECT_EQ(*status, 0) << again.Log();
@@ -181,10 +206,65 @@ TEST_F(TableAutoplay, InRealTimeTheAutoplayerFinishesADuelWithoutMissingATurn) {
     ASSERT_TRUE(status) << client.Log();
     EXPECT_EQ(*status, 0) << client.Log();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 100s);
-    // A turn the server ended for the player leaves the player's late move refused as out of turn.
+    // The only person at the table is the autoplayer: bots never run out of time.
     const std::string log = server->Log();
+    EXPECT_EQ(Count(log, "timed out"), 0) << log;
     EXPECT_EQ(log.find("out of turn dropped"), std::string::npos) << log;
     EXPECT_EQ(log.find("refused move"), std::string::npos) << log;
+}
+
+// The exit popup through the input a player uses: the home button and "no" first (the game goes on),
+// then Esc and "yes". The other person plays on against the leaver's bot, and the leaver, started
+// again while that game still runs, is in the lobby.
+TEST_F(TableAutoplay, LeavingThroughTheExitPopupReturnsToTheLobbyWhileTheOtherPlaysOn) {
+    test::SandboxOptions options;
+    options.waitForPlayersMs = 20000;                // a table of two people, no bot at the start
+    options.extraArgs = {"--rounds-duel", "3"};      // the game outlives the leaver's restart
+    Start(options);
+    ClientProcess leaver(*server, Dir("a"), "a",
+                         {"--fixed-step", "--autoplay", "--stay-after-moves", "1", "--leave-after-moves", "3"},
+                         Dir("a1.log"));
+    ClientProcess other(*server, Dir("b"), "b", {"--fixed-step", "--autoplay", "--quit-after-games", "1"}, Dir("b.log"));
+    const auto left = leaver.Wait(90s);
+    ASSERT_TRUE(left) << leaver.Log();
+    EXPECT_EQ(*left, 0) << leaver.Log();
+    const std::string log = leaver.Log();
+    const std::string room = RoomOf(log);
+    const std::string user = Capture(log, R"(Autoplay: user (\d+), after)");
+    ASSERT_FALSE(room.empty()) << log;
+    ASSERT_FALSE(user.empty()) << log;
+    EXPECT_NE(log.find("Autoplay: answered no; the game goes on"), std::string::npos) << log;
+    EXPECT_NE(log.find("after 3 moves, Esc to leave the table"), std::string::npos) << "moves after the no\n" << log;
+    const auto yes = log.find("the exit popup is up; tapping yes");
+    ASSERT_NE(yes, std::string::npos) << log;
+    EXPECT_NE(log.find("ScreenManager: Lobby", yes), std::string::npos) << log;
+    EXPECT_NE(log.find("Autoplay: left the table for the lobby; quitting"), std::string::npos) << log;
+
+    // Started again at once: the welcome sends it to the lobby while the table still plays.
+    const fs::path dump = Dir("a2-ui.json");
+    ClientProcess again(*server, Dir("a"), "a", {"--fixed-step", "--frames", "240", "--dump-ui", dump.string()},
+                        Dir("a2.log"));
+    const auto restarted = again.Wait(60s);
+    ASSERT_TRUE(restarted) << again.Log();
+    EXPECT_EQ(*restarted, 0) << again.Log();
+    EXPECT_EQ(Count(again.Log(), "ScreenManager: Gameplay"), 0) << again.Log();
+    const std::string ui = test::ReadFile(dump);
+    EXPECT_NE(ui.find("\"Screens/LobbyScreen"), std::string::npos) << ui;
+    EXPECT_EQ(ui.find("\"Screens/GameplayScreen"), std::string::npos) << ui;
+
+    const auto played = other.Wait(120s);
+    ASSERT_TRUE(played) << other.Log();
+    EXPECT_EQ(*played, 0) << other.Log();
+    EXPECT_EQ(RoomOf(other.Log()), room);
+    const std::string s = server->Log();
+    const auto leave = s.find("table " + room + ": user " + user + " left the running game");
+    const auto lobby = s.find("user " + user + ": welcome to the lobby", leave);
+    const auto over = s.find("table " + room + ": game over");
+    ASSERT_NE(leave, std::string::npos) << s;
+    EXPECT_NE(lobby, std::string::npos) << s;
+    EXPECT_NE(over, std::string::npos) << "the game went on to its end\n" << s;
+    EXPECT_LT(lobby, over) << "the restart came while the game still ran\n" << s;
+    EXPECT_EQ(s.find("every player left"), std::string::npos) << s;
 }
 
 }  // namespace

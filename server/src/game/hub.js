@@ -201,6 +201,7 @@ function createHub({ accounts, config, publish, log, random, timers, now } = {})
       // A fresh start-up while queued: the client shows the lobby, so the queue place goes.
       leaveWaiting(userId);
     }
+    L.info(`user ${userId}: welcome ${data ? `back to table ${data.roomId}` : 'to the lobby'}`);
     toUser(userId, { event: EVT.WelcomeUserCb, data });
   }
 

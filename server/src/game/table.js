@@ -232,6 +232,7 @@ class Table {
     if (!st || st.over || st.current !== seat) return;
     const p = this.seats[seat];
     p.missed++;
+    this.ctx.log.info(`table ${this.id}: turn of user ${p.userId} timed out (${p.missed} missed)`);
     if (!p.present) {
       p.autoplay = true;
       this._apply(seat, chooseMove(st), true);
@@ -412,6 +413,7 @@ class Table {
     if (i < 0 || this.status !== 'playing' || this.seats[i].forfeited) return false;
     const p = this.seats[i];
     p.forfeited = true;
+    this.ctx.log.info(`table ${this.id}: user ${userId} left the running game; a bot plays the seat`);
     try {
       this.ctx.accounts.recordGameResult(userId, {
         roomType: this.roomType, place: this.seats.length, won: false, goldDelta: -p.stake, xp: 0, out: true,
@@ -419,7 +421,11 @@ class Table {
     } catch (err) {
       this.ctx.log.error(`table ${this.id}: forfeit of user ${userId} not recorded: ${err.message}`);
     }
-    if (this.humans().every((h) => h.forfeited) && !this.botsOnly) { this._finish(); return true; }
+    if (this.humans().every((h) => h.forfeited) && !this.botsOnly) {
+      this.ctx.log.info(`table ${this.id}: every player left; the game ends without a result`);
+      this._finish();
+      return true;
+    }
     // If the leaver was on turn, the bot takes over now rather than at the time-out.
     if (this.round && !this.round.over && this.round.current === i) {
       this._clear();
@@ -445,6 +451,8 @@ class Table {
     const st = this.round && !this.round.over ? this.round : null;
     const myTurn = st !== null && st.current === seat;
     const elapsed = this.ctx.now() - this.turnStartedAt;
+    // Verbose only: a hand in a running game is nobody else's business.
+    this.ctx.log.verbose(`table ${this.id}: user ${userId} is back at seat ${seat} holding ${st ? st.hands[seat].join(',') : ''}`);
     this._user(userId, {
       event: EV.ReconnectGameState,
       data: {

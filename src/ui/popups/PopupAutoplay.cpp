@@ -1,8 +1,10 @@
 #include "ui/popups/PopupAutoplay.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/Autoplay.h"
 #include "ui/PopupsManager.h"
 
 namespace zob {
@@ -10,6 +12,7 @@ namespace zob {
 using namespace engine;
 
 void PopupAutoplay::Update(double dt) {
+    if (auto* autoplay = GetEngine().GetService<Autoplay>(); autoplay && autoplay->PopupsHeld()) return;
     BasePopup* popup = _popups.CurrentPopup();
     if (!popup || popup->IsAnimating()) return;
     if (_seen.Get() != popup) {
