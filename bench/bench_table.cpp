@@ -4,6 +4,7 @@
 // Goals on one core: logic <= 2 ms, offscreen render <= 8 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,8 @@ void BM_BusyTableRender(benchmark::State& state) {
         table.renderer->Render(table.engine);
     }
     state.counters["graphics"] = table.renderer->DrawnGraphics();
+    // The last frame, to compare pictures before and after a change to the drawing.
+    if (const char* shot = std::getenv("ZOB_BENCH_SHOT")) table.renderer->SaveScreenshot(shot);
 }
 BENCHMARK(BM_BusyTableRender)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
 
