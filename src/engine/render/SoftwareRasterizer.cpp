@@ -1,6 +1,12 @@
 #include "engine/render/SoftwareRasterizer.h"
 
-// The inner loops are the whole cost of an offscreen frame.
+// The inner loops are the whole cost of an offscreen frame. Fast paths, and what each keeps:
+// - Spans whose texel walk stays on one row (dv == 0) or steps one texel per pixel along it
+//   (du == 1.0 in 16.16 as well) read through a row pointer or four texels at a time; they only
+//   run when the whole span is inside the picture, and read exactly the texels the general walk
+//   reads.
+// - Four fully opaque texels with no tint and full alpha are stored without blending, and four
+//   empty ones are skipped: both are what the blend would have written.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("O3")
 #endif
@@ -68,7 +74,12 @@ inline __m128i Blend4(__m128i dst, __m128i src, __m128i tint) {
 }
 #endif
 
-template <bool Tinted, bool Clamped>
+// How a span walks the picture. Row: the walk stays on one texel row (an unturned quad), so the
+// row is found once. Copy: one texel per pixel along that row as well (a picture drawn at its own
+// size), so four texels are one load. Both read exactly the texels the general walk would.
+enum class Walk { General, Row, Copy };
+
+template <bool Clamped>
 inline std::uint32_t Fetch(const std::uint32_t* texels, int texW, int texH, std::int32_t uf, std::int32_t vf) {
     if constexpr (Clamped) {
         const int tu = std::clamp(uf >> 16, 0, texW - 1), tv = std::clamp(vf >> 16, 0, texH - 1);
@@ -79,37 +90,64 @@ inline std::uint32_t Fetch(const std::uint32_t* texels, int texW, int texH, std:
     }
 }
 
-template <bool Tinted, bool Clamped>
+// `plain` (no tint, full alpha) lets four opaque texels be stored as they are: the blend of an
+// opaque texel is the texel itself, so the picture does not change.
+template <bool Tinted, bool Clamped, Walk W>
 void BlendSpanT(std::uint32_t* d, int n, const std::uint32_t* texels, int texW, int texH, std::int32_t uf,
                 std::int32_t vf, std::int32_t du, std::int32_t dv, std::uint32_t tr, std::uint32_t tg,
                 std::uint32_t tb, std::uint32_t ta) {
+    static_assert(W == Walk::General || !Clamped, "row walks only for spans inside the picture");
+    const std::uint32_t* row = W == Walk::General ? texels : texels + std::ptrdiff_t(vf >> 16) * texW;
+    auto fetch = [&](std::int32_t u, std::int32_t v) {
+        if constexpr (W == Walk::General) return Fetch<Clamped>(texels, texW, texH, u, v);
+        else return row[u >> 16];
+    };
+    const bool plain = !Tinted && ta == 255;
     int k = 0;
 #if defined(__SSE2__)
     const __m128i tint = _mm_setr_epi16(short(tr), short(tg), short(tb), short(ta), short(tr), short(tg), short(tb),
                                         short(ta));
-    for (; k + 4 <= n; k += 4) {
-        const std::uint32_t t0 = Fetch<Tinted, Clamped>(texels, texW, texH, uf, vf);
-        const std::uint32_t t1 = Fetch<Tinted, Clamped>(texels, texW, texH, uf + du, vf + dv);
-        const std::uint32_t t2 = Fetch<Tinted, Clamped>(texels, texW, texH, uf + 2 * du, vf + 2 * dv);
-        const std::uint32_t t3 = Fetch<Tinted, Clamped>(texels, texW, texH, uf + 3 * du, vf + 3 * dv);
-        uf += 4 * du;
-        vf += 4 * dv;
-        if ((t0 | t1 | t2 | t3) >> 24 == 0) continue;  // all transparent
-        const __m128i src = _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3));
-        auto* p = reinterpret_cast<__m128i*>(d + k);
-        _mm_storeu_si128(p, Blend4(_mm_loadu_si128(p), src, tint));
+    if constexpr (W == Walk::Copy) {
+        const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+        const __m128i zero = _mm_setzero_si128();
+        const std::uint32_t* t = row + (uf >> 16);
+        for (; k + 4 <= n; k += 4) {
+            const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
+            const __m128i a = _mm_and_si128(src, alpha);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)) == 0xffff) continue;  // all transparent
+            auto* p = reinterpret_cast<__m128i*>(d + k);
+            if (plain && _mm_movemask_epi8(_mm_cmpeq_epi8(a, alpha)) == 0xffff) _mm_storeu_si128(p, src);
+            else _mm_storeu_si128(p, Blend4(_mm_loadu_si128(p), src, tint));
+        }
+        uf += k * du;
+    } else {
+        for (; k + 4 <= n; k += 4) {
+            const std::uint32_t t0 = fetch(uf, vf);
+            const std::uint32_t t1 = fetch(uf + du, vf + dv);
+            const std::uint32_t t2 = fetch(uf + 2 * du, vf + 2 * dv);
+            const std::uint32_t t3 = fetch(uf + 3 * du, vf + 3 * dv);
+            uf += 4 * du;
+            vf += 4 * dv;
+            if ((t0 | t1 | t2 | t3) >> 24 == 0) continue;  // all transparent
+            const __m128i src = _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3));
+            auto* p = reinterpret_cast<__m128i*>(d + k);
+            if (plain && (t0 & t1 & t2 & t3) >> 24 == 255) _mm_storeu_si128(p, src);
+            else _mm_storeu_si128(p, Blend4(_mm_loadu_si128(p), src, tint));
+        }
     }
 #endif
-    for (; k < n; ++k, uf += du, vf += dv)
-        BlendPixel<Tinted>(d + k, Fetch<Tinted, Clamped>(texels, texW, texH, uf, vf), tr, tg, tb, ta);
+    (void)plain;
+    for (; k < n; ++k, uf += du, vf += dv) BlendPixel<Tinted>(d + k, fetch(uf, vf), tr, tg, tb, ta);
 }
 
 template <bool Tinted>
 void BlendSpan(std::uint32_t* d, int n, const std::uint32_t* texels, int texW, int texH, std::int32_t uf,
                std::int32_t vf, std::int32_t du, std::int32_t dv, bool inside, std::uint32_t tr, std::uint32_t tg,
                std::uint32_t tb, std::uint32_t ta) {
-    if (inside) BlendSpanT<Tinted, false>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
-    else BlendSpanT<Tinted, true>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
+    if (!inside) BlendSpanT<Tinted, true, Walk::General>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
+    else if (dv != 0) BlendSpanT<Tinted, false, Walk::General>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
+    else if (du == 65536) BlendSpanT<Tinted, false, Walk::Copy>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
+    else BlendSpanT<Tinted, false, Walk::Row>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
 }
 
 inline void BlendSpanSolid(std::uint32_t* d, int n, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {

@@ -1,0 +1,98 @@
+#include "engine/render/SoftwareRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace zob::engine {
+namespace {
+
+// A 9x7 picture mixing opaque, half, faint and empty texels; one row all opaque and one all empty,
+// so four-texel groups of every kind occur, and odd sizes leave tails after them.
+std::shared_ptr<Sprite> Mixed() {
+    constexpr int w = 9, h = 7;
+    static constexpr std::uint8_t kAlphas[] = {255, 0, 128, 255, 255, 40, 255};
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t a = y == 2 ? 255 : y == 4 ? 0 : kAlphas[(x + y) % 7];
+            px.insert(px.end(), {std::uint8_t(20 * x + 30), std::uint8_t(35 * y), std::uint8_t(200 - 10 * x), a});
+        }
+    return std::make_shared<Sprite>(w, h, std::move(px));
+}
+
+struct Case {
+    const char* name;
+    int scale;    // output pixels per texel
+    bool turned;  // a quarter turn
+    Color tint;
+};
+
+// Straight-alpha over an opaque background, the way a reader of the picture would expect it.
+std::array<int, 4> Expected(const Sprite& s, int tu, int tv, Color tint, const std::uint8_t* bg) {
+    const std::uint8_t* t = s.Pixels().data() + 4 * (tv * s.Width() + tu);
+    const float a = t[3] / 255.f * tint.a;
+    const float tints[3] = {tint.r, tint.g, tint.b};
+    std::array<int, 4> out{};
+    for (int c = 0; c < 3; ++c) out[c] = int(std::lround(t[c] * tints[c] * a + bg[c] * (1 - a)));
+    out[3] = 255;
+    return out;
+}
+
+TEST(SoftwareRasterizer, UnturnedScaledAndTurnedPicturesSampleTheRightTexelsAndBlend) {
+    const Case cases[] = {
+        {"own size", 1, false, {1, 1, 1, 1}},
+        {"own size, faded", 1, false, {1, 1, 1, 0.5f}},
+        {"own size, tinted", 1, false, {0.5f, 1, 0.25f, 1}},
+        {"doubled", 2, false, {1, 1, 1, 1}},
+        {"tripled, faded", 3, false, {1, 1, 1, 0.6f}},
+        {"turned", 1, true, {1, 1, 1, 1}},
+        {"turned and doubled, tinted", 2, true, {0.8f, 0.4f, 1, 0.9f}},
+    };
+    const auto sprite = Mixed();
+    const int w = sprite->Width(), h = sprite->Height();
+    constexpr int kSize = 48, kX = 5, kY = 3;
+    const std::uint8_t bg[4] = {10, 90, 40, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> out(kSize * kSize * 4);
+        SoftwareRasterizer r(out.data(), kSize, kSize, kSize * 4);
+        r.Clear({bg[0] / 255.f, bg[1] / 255.f, bg[2] / 255.f, 1});
+        const float W = float(w * c.scale), H = float(h * c.scale);
+        std::array<SoftwareRasterizer::Vertex, 4> quad;
+        if (!c.turned)
+            quad = {{{{kX, kY}, {0, 0}}, {{kX + W, kY}, {1, 0}}, {{kX + W, kY + H}, {1, 1}}, {{kX, kY + H}, {0, 1}}}};
+        else  // u runs down the output, v right to left
+            quad = {{{{kX, kY}, {0, 1}}, {{kX, kY + W}, {1, 1}}, {{kX + H, kY + W}, {1, 0}}, {{kX + H, kY}, {0, 0}}}};
+        r.DrawConvex(sprite.get(), quad.data(), 4, c.tint);
+
+        const int outW = c.turned ? h * c.scale : w * c.scale, outH = c.turned ? w * c.scale : h * c.scale;
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const int dx = x - kX, dy = y - kY;
+                const bool inside = dx >= 0 && dy >= 0 && dx < outW && dy < outH;
+                std::array<int, 4> want = {bg[0], bg[1], bg[2], bg[3]};
+                if (inside) {
+                    const int tu = c.turned ? dy / c.scale : dx / c.scale;
+                    const int tv = c.turned ? h - 1 - dx / c.scale : dy / c.scale;
+                    want = Expected(*sprite, tu, tv, c.tint, bg);
+                }
+                const std::uint8_t* got = out.data() + 4 * (y * kSize + x);
+                for (int k = 0; k < 4; ++k)
+                    if (std::abs(got[k] - want[k]) > 2) {
+                        if (++wrong <= 3)
+                            ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << k << ": got " << int(got[k])
+                                          << ", want " << want[k];
+                    }
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+}  // namespace
+}  // namespace zob::engine
