@@ -257,7 +257,8 @@ void GameplayScreen::SetUserRates(int userRate, int totalRates) {
         Call(_c.showCoinsAnimation, Flat(stake->Transform().Position()), Flat(pot->Transform().Position()), 25, 0.5f);
     auto alive = Ref<GameplayScreen>(this);
     StartRoutine([](GameplayScreen* self, int from, Ref<GameplayScreen> me) -> Routine {
-        co_await self->CountText(self->_userRateText, from, 0, 0.5, false);
+        Routine count = self->CountText(self->_userRateText, from, 0, 0.5, false);
+        co_await std::move(count);
         if (!me) co_return;
         if (auto* stake = self->_userRateTransform.Get()) Tweens::ScaleTo(*stake, 0.0f, 0.3);
         self->BringDeckHome();
@@ -297,7 +298,8 @@ void GameplayScreen::DealCards(int dealCardsCount, int userId, int deckCount) {
         _waitingForStake = true;
         StartRoutine([](GameplayScreen* self) -> Routine {
             const double until = self->GetEngine().Routines().Now() + StakeGraceSeconds;
-            co_await WaitUntil([self, until] { return self->_stakeStarted || self->GetEngine().Routines().Now() >= until; });
+            auto stakeOrGrace = WaitUntil([self, until] { return self->_stakeStarted || self->GetEngine().Routines().Now() >= until; });
+            co_await stakeOrGrace;
             if (!self->_stakeStarted) {
                 Log::Info("No stake announced before the deal; the deck comes home without it");
                 self->BringDeckHome();

@@ -93,7 +93,9 @@ struct RoutinePromise {
 // Arguments: a child that takes arguments with destructors (a callback, a string, a Ref) is made
 // first and then awaited (`Routine c = Child(x); co_await std::move(c);`). Written inside the
 // co_await, the argument temporaries are destroyed twice by our compiler (GCC 12) when the
-// awaiting routine is torn down while suspended there, which frees live memory.
+// awaiting routine is torn down while suspended there, which frees live memory. The same holds
+// for a `WaitUntil` predicate that captures by copy (`auto w = WaitUntil([p] {...}); co_await w;`).
+// tests/engine/CoAwaitArgumentsTest.cpp checks src/ for both.
 class [[nodiscard]] Routine {
 public:
     using promise_type = detail::RoutinePromise;
