@@ -10,6 +10,7 @@
 #include "engine/ui/Raycaster.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TweenClip.h"
 
 namespace zob::engine {
 
@@ -123,6 +124,8 @@ void RegisterBuiltInComponents(Templates& templates) {
     templates.Register<Canvas>("Canvas", &ReadCanvas);
     templates.Register<Raycaster>("Raycaster");
     templates.Register<RectMask>("RectMask");
+    // Its tracks name nodes below it, so it reads its fields once the whole copy exists.
+    templates.Register<TweenClip>("TweenClip");
 }
 
 }  // namespace zob::engine

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +92,11 @@ public:
         if (chosen) field = names[*chosen].second;
         return chosen.has_value();
     }
+
+    // A list of objects, each read by `read` through a binder of its own (errors name the entry as
+    // "name[i]"); an entry's field that `read` did not ask for fails. Returns how many entries there
+    // were, 0 when the list is not authored.
+    std::size_t Entries(std::string_view name, const std::function<void(TemplateBinder& entry, std::size_t index)>& read);
 
     bool Has(std::string_view name) const;
     // The authored value as it stands (nullptr when absent), counted as read. For shapes of their

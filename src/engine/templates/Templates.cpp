@@ -241,6 +241,21 @@ bool TemplateBinder::Has(std::string_view name) const { return _fields.is_object
 
 const json* TemplateBinder::Raw(std::string_view name) { return Field(name, false); }
 
+std::size_t TemplateBinder::Entries(std::string_view name,
+                                    const std::function<void(TemplateBinder&, std::size_t)>& read) {
+    const json* v = Field(name, false);
+    if (!v) return 0;
+    if (!v->is_array()) Fail(name, "expected a list of entries, got " + Describe(*v));
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const std::string entryName = std::string(name) + "[" + std::to_string(i) + "]";
+        if (!(*v)[i].is_object()) Fail(entryName, "expected an object, got " + Describe((*v)[i]));
+        TemplateBinder entry(_templates, _instance, _self, (_owner.empty() ? "" : _owner + " ") + entryName, (*v)[i]);
+        read(entry, i);
+        entry.FailOnUnused("unknown field");
+    }
+    return v->size();
+}
+
 void TemplateBinder::FailOnUnused(const std::string& why) const {
     if (auto unused = Unused(); !unused.empty()) Fail(unused.front(), why);
 }

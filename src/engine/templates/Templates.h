@@ -41,8 +41,8 @@ struct InstanceInfo {
 //
 // Every component type is registered by name. The built-in ones (Image, Text, Button, CanvasGroup,
 // Canvas, Raycaster, RectMask: BuiltInComponents.cpp) come with a value reader that runs as the
-// component is added; a view implementing ITemplateBound gets its fields after the whole copy exists
-// and before anything in it wakes. Both read through TemplateBinder. A child with "template" is a
+// component is added; a view implementing ITemplateBound (TweenClip among the built-in ones) gets its
+// fields after the whole copy exists and before anything in it wakes. Both read through TemplateBinder. A child with "template" is a
 // copy of that template (its own name, active flag and rect values override the copy's).
 // Anything wrong throws TemplateError naming the template, node and field; nothing is left behind.
 class Templates {
