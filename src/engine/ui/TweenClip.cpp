@@ -122,7 +122,8 @@ void TweenClip::BindTemplate(TemplateBinder& binder) {
             in.Entries("keys", [&t, property, duration](TemplateBinder& k, std::size_t) {
                 Key key;
                 if (!k.Value(key.at, "at")) k.Fail("at", "missing");
-                if (!(key.at >= 0 && key.at <= duration)) k.Fail("at", "must be within the track's duration");
+                // Compared as floats: 2.4 authored is a little more than 2.4 as a double.
+                if (!(key.at >= 0 && key.at <= static_cast<float>(duration))) k.Fail("at", "must be within the track's duration");
                 if (!t.keys.empty() && key.at < t.keys.back().at) k.Fail("at", "keys must be in time order");
                 if (!ReadValue(k, property, "value", key.value)) k.Fail("value", "missing");
                 t.keys.push_back(key);
