@@ -524,9 +524,15 @@ def lose_cloud():
                  ellipse_mask(w, h, (130, 44, 220, 128)), rounded_mask(w, h, (40, 80, 200, 130), radius=24))
     over(pic, kit.shadow_of(puff))
     over(pic, paint(puff, vgradient(w, h, "#C9CED4", "grey_dark", 14, 130)))
-    for x in (66, 112, 158):
-        drop = polygon_mask(w, h, [(x, 136), (x + 8, 156), (x, 164), (x - 8, 156)])
-        over(pic, paint(drop, "#7FB0FF"))
+    return pic
+
+
+def raindrop(w=24, h=36):
+    """One falling drop under the lose cloud (the animation lets several fall)."""
+    pic = new(w, h)
+    drop = union(polygon_mask(w, h, [(w // 2, 2), (w - 5, h - 14), (5, h - 14)]),
+                 ellipse_mask(w, h, (4, h - 22, w - 4, h - 3)))
+    over(pic, paint(drop, vgradient(w, h, "#B8D4FF", "#5C8FE0", 2, h - 3)))
     return pic
 
 
@@ -601,7 +607,8 @@ def build_table(out):
     out.save(kit.star_layer(160, 160), "table/fx_star", "big gold star (win animation)")
     for i, (shape, colour) in enumerate(CONFETTI, 1):
         out.save(confetti(shape, colour), f"table/fx_confetti_{i}", f"win animation confetti piece ({shape}, {colour})")
-    out.save(lose_cloud(), "table/fx_cloud", "lose animation: a rain cloud")
+    out.save(lose_cloud(), "table/fx_cloud", "lose animation: a rain cloud (its drops are fx_raindrop)")
+    out.save(raindrop(), "table/fx_raindrop", "lose animation: a drop falling from the cloud")
 
 
 def build(out):

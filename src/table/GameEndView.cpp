@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TweenClip.h"
 #include "ui/NumberFormat.h"
 #include "ui/TrailAnimation.h"
 #include "ui/Utils.h"
@@ -47,7 +48,14 @@ void GameEndView::Inject(std::unique_ptr<GameEndViewController> controller, Coll
 }
 
 void GameEndView::InitLevelFieldView(const PlayerLevelData& data) {
+    _levelData = data;
+    if (!_awake) return;
     if (auto* bar = _playerLevelFieldView.Get()) Call(_c.initLevelBar, *bar, data);
+}
+
+void GameEndView::Awake() {
+    _awake = true;
+    if (_levelData) InitLevelFieldView(*_levelData);
 }
 
 void GameEndView::OnDestroy() {
@@ -84,13 +92,17 @@ void GameEndView::Initialize(int place, int goldCount, int xpCount, bool isWon, 
         if (auto* coin = _coinImage.Get()) coin->SetSprite(_noRewardSprite);
         Call(_c.playSfx, GameEndLose);
     }
-    if (auto* anim = _gameEndAnimator.Get()) anim->SetAsFirstSibling();
+    if (auto* anim = _gameEndAnimator.Get()) {
+        anim->SetAsFirstSibling();
+        // Authored hidden beside the view; the copy shows its clip's first frame until "Play".
+        anim->SetActive(true);
+    }
     if (auto* t = _goldCountText.Get()) t->SetText(NumberFormat::Thousands(_goldCount));
     if (auto* t = _xpCountText.Get()) t->SetText(NumberFormat::Thousands(_xpCount));
     Tweens::ScaleTo(*container, 1.0f, 0.1).OnComplete([this, me = Ref<GameEndView>(this)] {
         if (!me) return;
-        // The animation's "Play": our clips start by themselves once active.
-        if (auto* anim = _gameEndAnimator.Get()) anim->SetActive(true);
+        if (auto* anim = _gameEndAnimator.Get())
+            for (auto* clip : anim->GetComponentsInChildren<TweenClip>(true)) clip->SetBool("Play", true);
         StartRoutine(AnimateCoinsAndXp());
     });
 }

@@ -51,6 +51,7 @@ public:
     bool MusicWasMuted() const { return _shoudTurnOnSound; }
 
 protected:
+    void Awake() override;
     void OnDestroy() override;
 
 private:
@@ -78,6 +79,9 @@ private:
     Callback _onComplete;
     bool _shoudTurnOnSound = false;
     bool _showing = false;
+    // The level arrives at injection, before the template is bound; the bar takes it once awake.
+    std::optional<PlayerLevelData> _levelData;
+    bool _awake = false;
 };
 
 }  // namespace zob

@@ -536,6 +536,9 @@ Routine GameplayScreen::GameEndSequence(std::optional<GameEndUserInfo> info, Cal
     co_await Wait(0.2);
     if (auto* pile = _playedCardsPosition.Get()) Tweens::MoveX(*pile, 2000, 0.3);
     if (auto* circle = _directionCircle.Get(); circle && circle->Parent()) Tweens::ScaleTo(*circle->Parent(), 0.0f, 0.3);
+    // The arrow is drawn above the pile, outside the direction display: it leaves with the display,
+    // or it shows through the result.
+    if (auto* arrow = _userTurnArrow.Get()) Tweens::ScaleTo(*arrow, 0.0f, 0.3);
     if (auto* pot = _smallSizePrizeTransform.Get()) {
         Tweens::LocalMoveX(*pot, 0, 0.5);
         Tweens::ScaleTo(*pot, 0.0f, 0.5);

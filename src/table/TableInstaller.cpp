@@ -12,6 +12,7 @@
 #include "engine/templates/Templates.h"
 #include "engine/ui/Text.h"
 #include "net/NetworkService.h"
+#include "panels/LevelFieldView.h"
 #include "session/SignalService.h"
 #include "session/UserService.h"
 #include "table/DeckScriptableObject.h"
@@ -75,6 +76,8 @@ std::unique_ptr<GameplayScreenController> MakeGameFlow(Container& c) {
             panels->ShowWantToReplayPanel(won, std::move(done), std::move(replay), seconds);
         };
         k.hideWantToReplayPanel = [panels] { panels->HideWantToReplayPanel(); };
+        k.hidePlayerAvatarPanel = [panels] { panels->HidePlayerAvatarPanel(); };
+        k.showPlayerAvatarPanel = [panels] { panels->ShowPlayerAvatarPanel(); };
     }
     if (auto* popups = c.Find<PopupsManager>()) {
         k.showExitGamePopup = [popups](auto no, auto yes) { popups->ShowExitGamePopup(std::move(no), std::move(yes)); };
@@ -155,7 +158,16 @@ void RegisterTableViews(Templates& templates) {
                 v.showCoinsAnimation = [panels](Vec2 from, Vec2 to, int count, float seconds) {
                     panels->ShowCoinsAnimation(from, to, count, seconds);
                 };
+                v.showCoinsPanelInBottom = [panels] { panels->ShowCoinsPanelInBottom(); };
+                v.hideCoinsPanel = [panels] { panels->HideCoinsPanel(); };
             }
+            v.initLevelBar = [](Node& bar, const PlayerLevelData& d) {
+                if (auto* level = bar.GetComponent<LevelFieldView>()) level->Initialize(d.level, d.xp, d.edge);
+                else Log::Error("Game end: the level bar '" + bar.Name() + "' has no LevelFieldView");
+            };
+            v.addXp = [](Node& bar, int xp, float seconds) {
+                if (auto* level = bar.GetComponent<LevelFieldView>()) level->AddXp(xp, seconds);
+            };
             view.Inject(std::make_unique<GameEndViewController>(std::move(k)), std::move(v));
         }
         return view;

@@ -20,6 +20,7 @@
 #include "table/CardItem.h"
 #include "table/CardViews.h"
 #include "table/DeckScriptableObject.h"
+#include "panels/LevelFieldView.h"
 #include "table/GameEndView.h"
 #include "table/GameplayScreen.h"
 #include "table/GameplayScreenController.h"
@@ -72,6 +73,7 @@ protected:
         auto& templates = Templates::Of(engine);
         RegisterCardViews(templates);
         templates.Register<GameEndView>("GameEndView");
+        templates.Register<LevelFieldView>("LevelFieldView");
         if (!templates.IsRegistered("LocalizedText")) templates.Register<LocalizedText>("LocalizedText");
         // Hands and seats as the table composes them, over the scripted slots.
         templates.Register("PlayerHandView", [this](Node& n) -> Component& {

@@ -15,6 +15,7 @@
 #include "engine/templates/Templates.h"
 #include "localization/LocalizedText.h"
 #include "table/CardItem.h"
+#include "panels/LevelFieldView.h"
 #include "table/GameEndView.h"
 #include "table/GameplayScreen.h"
 #include "table/GameplayScreenController.h"
@@ -41,6 +42,7 @@ protected:
         if (const char* dir = std::getenv("ZOB_SCREENS_DIR"); dir && *dir) UseOffscreen();
         auto& templates = Templates::Of(engine);
         templates.Register<GameEndView>("GameEndView");
+        templates.Register<LevelFieldView>("LevelFieldView");
         if (!templates.IsRegistered("LocalizedText")) templates.Register<LocalizedText>("LocalizedText");
         templates.Register("GameplayScreen", [this](Node& n) -> Component& {
             auto& s = n.AddComponent<GameplayScreen>();
