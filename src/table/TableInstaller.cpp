@@ -76,8 +76,6 @@ std::unique_ptr<GameplayScreenController> MakeGameFlow(Container& c) {
             panels->ShowWantToReplayPanel(won, std::move(done), std::move(replay), seconds);
         };
         k.hideWantToReplayPanel = [panels] { panels->HideWantToReplayPanel(); };
-        k.hidePlayerAvatarPanel = [panels] { panels->HidePlayerAvatarPanel(); };
-        k.showPlayerAvatarPanel = [panels] { panels->ShowPlayerAvatarPanel(); };
     }
     if (auto* popups = c.Find<PopupsManager>()) {
         k.showExitGamePopup = [popups](auto no, auto yes) { popups->ShowExitGamePopup(std::move(no), std::move(yes)); };
