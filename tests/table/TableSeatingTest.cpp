@@ -19,6 +19,7 @@
 #include "net/NetworkService.h"
 #include "session/UserService.h"
 #include "localization/LocalizedText.h"
+#include "panels/LevelFieldView.h"
 #include "table/GameEndView.h"
 #include "table/GameplayScreen.h"
 #include "table/GameplayScreenController.h"
@@ -70,6 +71,7 @@ protected:
         slots->Clear(WebSocketEvents::PlayersInfo);
         auto& templates = Templates::Of(engine);
         templates.Register<GameEndView>("GameEndView");
+        templates.Register<LevelFieldView>("LevelFieldView");
         if (!templates.IsRegistered("LocalizedText")) templates.Register<LocalizedText>("LocalizedText");
         templates.Register("GameplayScreen", [this](Node& n) -> Component& {
             auto& s = n.AddComponent<GameplayScreen>();
