@@ -257,15 +257,7 @@ void LobbyScreenController::LeaveFriendRoom() { Call(_c.sendGetFriendRoom, GetFr
 // ---------------------------------------------------------------- absence
 
 void LobbyScreenController::OnApplicationFocus(bool hasFocus) {
-    const double now = _c.now ? _c.now() : 0;
-    if (!hasFocus) {
-        _applicationPauseTime = now;
-        return;
-    }
-    if (!_applicationPauseTime) return;
-    const double away = now - *_applicationPauseTime;
-    _applicationPauseTime.reset();
-    if (away <= AbsenceRestartSeconds) return;
+    if (!_absence.TooLong(hasFocus, _c.now ? _c.now() : 0)) return;
     Call(_c.disconnectSocket);
     Call(_c.reloadScene);
 }

@@ -17,6 +17,7 @@
 #include "net/bodies/AnswerBodies.h"
 #include "net/bodies/GameEventBodies.h"
 #include "net/bodies/SendBodies.h"
+#include "ui/FocusAbsence.h"
 
 namespace zob {
 
@@ -143,7 +144,7 @@ private:
 
     Collaborators _c;
     engine::CompositeDisposable _disposables;
-    std::optional<double> _applicationPauseTime;
+    FocusAbsence _absence{AbsenceRestartSeconds};
     std::string _joinedRoomId;  // the room whose channels this lobby subscribed last; empty once left
 };
 

@@ -266,20 +266,10 @@ void GameplayScreenController::ForceUserLeave() {
 // ---------------------------------------------------------------- absence
 
 void GameplayScreenController::OnApplicationFocus(bool hasFocus) {
-    const double now = _c.now ? _c.now() : 0;
-    if (!hasFocus) {
-        _applicationPauseTime = now;
-        return;
-    }
-    // A regain without a recorded loss (the first focus event of a window) says nothing about absence.
-    if (!_applicationPauseTime) return;
-    const double away = now - *_applicationPauseTime;
-    _applicationPauseTime.reset();
-    if (away > AbsenceRestartSeconds) {
-        Call(_c.disconnectSocket);
-        _disposables.Dispose();
-        Call(_c.reloadScene);
-    }
+    if (!_absence.TooLong(hasFocus, _c.now ? _c.now() : 0)) return;
+    Call(_c.disconnectSocket);
+    _disposables.Dispose();
+    Call(_c.reloadScene);
 }
 
 }  // namespace zob

@@ -14,6 +14,7 @@
 #include "net/bodies/GameEventBodies.h"
 #include "net/bodies/SendBodies.h"
 #include "net/bodies/WireEnums.h"
+#include "ui/FocusAbsence.h"
 
 namespace zob {
 
@@ -130,7 +131,7 @@ private:
     int _6soundPlayIndex = 0;
     int _7soundPlayIndex = 0;
     int _userRate = 0;
-    std::optional<double> _applicationPauseTime;
+    FocusAbsence _absence{AbsenceRestartSeconds};
     bool _gameEnded = false;
     bool _replayAsked = false;
     bool _leaving = false;
