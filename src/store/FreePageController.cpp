@@ -8,6 +8,7 @@
 #include "session/UserService.h"
 #include "sound/SoundManager.h"
 #include "store/CoinFlight.h"
+#include "store/FreeRewards.h"
 #include "store/FreeStoreItem.h"
 #include "store/LuckyCardPanel.h"
 #include "store/StoreScriptableObject.h"
@@ -17,23 +18,6 @@
 #include "ui/PopupsManager.h"
 
 namespace zob {
-
-namespace {
-
-// The SDK's video listener; it reaches the page only while the page lives.
-class VideoListener : public PavendriSDK::IAdsListener {
-public:
-    explicit VideoListener(std::function<void()> onComplete) : _onComplete(std::move(onComplete)) {}
-    void onAdsLoaded() override {}
-    void onAdsComplete() override {
-        if (_onComplete) _onComplete();
-    }
-
-private:
-    std::function<void()> _onComplete;
-};
-
-}  // namespace
 
 FreePageController::FreePageController(UserService& userService, NetworkService& networkService,
                                        PopupsManager& popupsManager, const StoreScriptableObject& storeScriptableObject,
@@ -95,17 +79,15 @@ void FreePageController::OnActionClick(const std::string& type, FreeStoreItem& i
     _clickedItem = &item;
     engine::Ref<FreePageController> self(this);
     if (type == "watch") {
-        _sdk.RewardedVideoAd(std::make_shared<VideoListener>([self] {
+        WatchRewardedVideo(_sdk, [self] {
             if (self) self->OnAdsReward();
-        }));
+        });
         _reportingService.SendAnalyticsLog(ReportingService::AnalyticsLogType::watch_video);
     } else if (type == "magicCards") {
         _networkService.GetMagicCardData(
             [self](const MagicCardsResponse& answer) {
                 if (!self) return;
-                std::vector<MagicCardData> cards;
-                for (const auto& row : answer) cards.insert(cards.end(), row.begin(), row.end());
-                self->OnMagicCards(cards);
+                self->OnMagicCards(LuckyCards(answer));
             },
             [](int, const std::string&) {});
         _reportingService.SendAnalyticsLog(ReportingService::AnalyticsLogType::magic_card);

@@ -6,27 +6,12 @@
 #include "session/PavendriSDK.h"
 #include "session/UserService.h"
 #include "store/CoinFlight.h"
+#include "store/FreeRewards.h"
 #include "store/LuckyCardPanel.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
 
 namespace zob {
-
-namespace {
-
-class VideoListener : public PavendriSDK::IAdsListener {
-public:
-    explicit VideoListener(std::function<void()> onComplete) : _onComplete(std::move(onComplete)) {}
-    void onAdsLoaded() override {}
-    void onAdsComplete() override {
-        if (_onComplete) _onComplete();
-    }
-
-private:
-    std::function<void()> _onComplete;
-};
-
-}  // namespace
 
 OffersPanelController::OffersPanelController(NetworkService& networkService, UserService& userService,
                                              PanelsManager& panelsManager, SoundManager& soundManager,
@@ -65,10 +50,8 @@ void OffersPanelController::OnItemClick(OfferItemType type) {
             _networkService.GetMagicCardData(
                 [self](const MagicCardsResponse& answer) {
                     if (!self) return;
-                    std::vector<MagicCardData> cards;
-                    for (const auto& row : answer) cards.insert(cards.end(), row.begin(), row.end());
                     // The slot may be taken (another panel is up): the buttons come back then.
-                    if (!LuckyCardPanel::Open(self->_panelsManager, cards, [self](int) {
+                    if (!LuckyCardPanel::Open(self->_panelsManager, LuckyCards(answer), [self](int) {
                             if (self) self->RequestOffersAndShow();
                         }))
                         self->ShowItems.Invoke();
@@ -78,9 +61,9 @@ void OffersPanelController::OnItemClick(OfferItemType type) {
                 });
             break;
         case OfferItemType::videoView:
-            _adsService.RewardedVideoAd(std::make_shared<VideoListener>([self] {
+            WatchRewardedVideo(_adsService, [self] {
                 if (self) self->OnAdsReward();
-            }));
+            });
             break;
     }
     HideItems.Invoke();
