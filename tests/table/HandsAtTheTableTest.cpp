@@ -41,9 +41,7 @@ protected:
         // Drawing every frame costs seconds; only a run that keeps the pictures pays for it.
         if (const char* dir = std::getenv("ZOB_SCREENS_DIR"); dir && *dir) UseOffscreen();
         auto& templates = Templates::Of(engine);
-        templates.Register<GameEndView>("GameEndView");
-        templates.Register<LevelFieldView>("LevelFieldView");
-        if (!templates.IsRegistered("LocalizedText")) templates.Register<LocalizedText>("LocalizedText");
+        RegisterTableParts();
         templates.Register("GameplayScreen", [this](Node& n) -> Component& {
             auto& s = n.AddComponent<GameplayScreen>();
             GameplayScreenController::Collaborators c;

@@ -8,9 +8,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/templates/Templates.h"
+#include "localization/LocalizedText.h"
+#include "panels/LevelFieldView.h"
 #include "support/SteppedEngine.h"
 #include "table/CardViews.h"
 #include "table/DeckScriptableObject.h"
+#include "table/GameEndView.h"
 
 namespace zob::testing {
 
@@ -30,6 +33,14 @@ protected:
     ~HandsFixture() override { engine::Log::RemoveSink(sink_); }
 
     engine::Node& Table() { return Root("Table"); }
+    // The views of the table templates that a test does not compose itself: the game's result view
+    // and what it holds.
+    void RegisterTableParts() {
+        auto& templates = engine::Templates::Of(engine);
+        templates.Register<GameEndView>("GameEndView");
+        templates.Register<LevelFieldView>("LevelFieldView");
+        if (!templates.IsRegistered("LocalizedText")) templates.Register<LocalizedText>("LocalizedText");
+    }
     const CardData& Data(const std::string& code) { return *deck->GetDataByCardCode(code); }
 
     std::shared_ptr<const DeckScriptableObject> deck;

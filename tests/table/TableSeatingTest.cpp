@@ -70,9 +70,7 @@ protected:
     void Open(const std::string& templateName) {
         slots->Clear(WebSocketEvents::PlayersInfo);
         auto& templates = Templates::Of(engine);
-        templates.Register<GameEndView>("GameEndView");
-        templates.Register<LevelFieldView>("LevelFieldView");
-        if (!templates.IsRegistered("LocalizedText")) templates.Register<LocalizedText>("LocalizedText");
+        RegisterTableParts();
         templates.Register("GameplayScreen", [this](Node& n) -> Component& {
             auto& s = n.AddComponent<GameplayScreen>();
             GameplayScreenController::Collaborators c;
