@@ -270,7 +270,8 @@ TEST_F(TableSeatingTest, SeatsAndTheirRingsStayClearOfTheirHands) {
         for (int n : {1, 2, 3, 6, 10, 18}) {
             SCOPED_TRACE(std::string(templateName) + " with " + std::to_string(n) + " cards");
             for (auto id : {WebSocketEvents::UserRates, WebSocketEvents::NewRound, WebSocketEvents::GetCards,
-                            WebSocketEvents::PlayedCard, WebSocketEvents::ValidCards})
+                            WebSocketEvents::PlayedCard, WebSocketEvents::ValidCards, WebSocketEvents::RoundEnd,
+                            WebSocketEvents::GameEndData})
                 slots->Clear(id);
             Open(templateName);
             const bool four = std::string(templateName).ends_with("4Player");
@@ -327,6 +328,31 @@ TEST_F(TableSeatingTest, SeatsAndTheirRingsStayClearOfTheirHands) {
                     }
                 }
             }
+
+            // The round ends with the hand full and the game ends at once: while the hand closes and
+            // the player's seat makes its game-end moves, the seat never stands over a card.
+            RoundEndBody roundEnd;
+            for (int id : ids) roundEnd.usersInfo.push_back(RoundEndUserInfo{.id = id});
+            Write<WebSocketEvents::RoundEnd>(roundEnd);
+            GameEndBody gameEnd;
+            gameEnd.data = {{kMe, true, 1, {100, 20}}};
+            Write<WebSocketEvents::GameEndData>(gameEnd);
+            Node* playerSeat = screen->GetNode().Find("PlayerSeat");
+            Node* playerHand = screen->GetNode().Find("PlayerHand");
+            Node* ring = playerSeat->GetComponentInChildren<SeatView>()->GetNode().Find("SeatBody/Timer");
+            Node* plate = playerSeat->GetComponentInChildren<SeatView>()->GetNode().Find("SeatBody/NamePlate");
+            std::string crossed;
+            for (int frame = 0; frame < 8 * 60 && crossed.empty(); ++frame) {
+                Frames(1);
+                const Vec2 centre = ring->Transform().Position().XY();
+                const float radius = ring->Transform().Size().x / 2 * ring->Transform().LossyScale().x;
+                for (auto* card : playerHand->GetComponentsInChildren<CardItem>())
+                    if (Overlap(centre, radius, card->Transform().WorldCorners()) ||
+                        Overlap(plate->Transform().WorldCorners(), card->Transform().WorldCorners()))
+                        crossed = "at " + std::to_string(frame / 60.0) + " s after the game end";
+            }
+            EXPECT_EQ(crossed, "") << "the player's seat stood over a card";
+            EXPECT_NEAR(playerSeat->Transform().AnchoredPosition().y, GameplayScreen::PlayerSeatEnd.y, 1) << "the seat's last move ran";
             engine.DestroyImmediate(screen->GetNode());
         }
     }
