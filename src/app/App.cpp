@@ -136,7 +136,8 @@ bool App::Start() {
 
     _keeper = std::make_shared<ConnectionKeeper>(*_engine, *_application, MainScene, _http.get(), _settings.apiUrl);
     _engine->SetService(_keeper);
-    _engine->SetService(std::make_shared<Autoplay>(*_engine, _settings.autoplay, _settings.roomType, _settings.quitAfterGames));
+    _engine->SetService(std::make_shared<Autoplay>(*_engine, _settings.autoplay, _settings.roomType, _settings.quitAfterGames,
+                                                    Autoplay::WayFromName(_settings.autoplayInput)));
 
     if (_settings.demo)
         _application->RegisterScene(MainScene, [assets](Engine& e) { return DemoScene::StartUp(e, assets); });

@@ -53,6 +53,7 @@ constexpr Option Options[] = {
      "with --autoplay: after N own moves tap the home button and answer no"},
     {"--log-level", "ZOB_LOG_LEVEL", "logLevel", "LEVEL", "error, warning, info or verbose"},
     {"--room-type", "ZOB_ROOM_TYPE", "roomType", "TYPE", "the table type autoplay chooses in the lobby (default duel)"},
+    {"--autoplay-input", "ZOB_AUTOPLAY_INPUT", "autoplayInput", "WAY", "how autoplay moves at the table: mouse (default), keys or direct"},
     {"--dump-ui", "ZOB_DUMP_UI", "dumpUi", "PATH", "write the visible nodes (name, rectangle, text, input) as JSON at exit"},
     {"--debug-keys", "ZOB_DEBUG_KEYS", "debugKeys", nullptr, "enable the debug keys (off: a stray key never fakes a balance)"},
     {"--video-seconds", "ZOB_VIDEO_SECONDS", "videoSeconds", "S", "length of a rewarded video (default 5)"},
@@ -117,6 +118,9 @@ std::string Assign(AppSettings& s, std::string_view key, std::string_view text, 
     else if (key == "roomType") {
         if (text != "duel" && text != "party" && text != "classic") return bad("duel, party or classic");
         s.roomType = text;
+    } else if (key == "autoplayInput") {
+        if (text != "mouse" && text != "keys" && text != "direct") return bad("mouse, keys or direct");
+        s.autoplayInput = text;
     } else if (key == "videoSeconds") {
         double v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);

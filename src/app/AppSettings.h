@@ -33,6 +33,7 @@ struct AppSettings {
     bool demo = false;  // the layer's demo scene instead of the game
     bool debugKeys = false;            // the session's debug keys (a stray key must not fake a balance)
     std::string roomType = "duel";     // the table type autoplay picks in the lobby
+    std::string autoplayInput = "mouse";  // how autoplay moves at the table: taps, keys or direct calls
     std::filesystem::path dumpUi;      // write the visible nodes as JSON here at exit
     std::string pushAppId;             // deployment id of the (inert) push service
     double videoSeconds = 5;           // length of the local rewarded video

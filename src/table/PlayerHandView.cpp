@@ -9,8 +9,10 @@
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInputBackend.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "session/SignalService.h"
@@ -363,20 +365,76 @@ void PlayerHandView::AutoplayStep(double dt) {
     }
     _offerSeenFor += dt;
     if (_offerSeenFor < AutoplayThinkSeconds) return;
-    if (const auto raised = RaisedCodes(); !raised.empty()) {
-        PlayCard(raised.front());
-    } else if (_suitOffered) {
+    _offerSeenFor = 0;
+    int suit = -1;
+    if (_suitOffered) {
         // The suit the hand holds most of, so the wish helps the hand.
         int counts[4] = {};
         for (CardItem* c : LiveItems())
             if (c->cardData) ++counts[static_cast<int>(c->cardData->suit) & 3];
-        OnSuiteChoose(static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts)));
-    } else if (_offeredAction == static_cast<int>(PlayedActionType::Take)) {
-        Take();
-    } else if (_offeredAction == static_cast<int>(PlayedActionType::Pass)) {
-        Pass();
+        suit = static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts));
     }
-    _offerSeenFor = 0;
+    const auto raised = RaisedCodes();
+    switch (_autoplayWay) {
+        case Autoplay::InputWay::Mouse:
+            if (AutoplayTap(raised, suit)) return;
+            break;
+        case Autoplay::InputWay::Keys:
+            if (AutoplayKeys(raised, suit)) return;
+            break;
+        case Autoplay::InputWay::Direct:
+            break;
+    }
+    if (_autoplayWay != Autoplay::InputWay::Direct)
+        Log::Error("Autoplay: the offer could not be reached through the input; moving directly");
+    if (!raised.empty()) PlayCard(raised.front());
+    else if (suit >= 0) OnSuiteChoose(suit);
+    else if (_offeredAction == static_cast<int>(PlayedActionType::Take)) Take();
+    else if (_offeredAction == static_cast<int>(PlayedActionType::Pass)) Pass();
+}
+
+// Taps what a player would tap, where it can be seen. False when nothing on offer can be reached.
+bool PlayerHandView::AutoplayTap(const std::vector<std::string>& raised, int suit) {
+    Node* target = nullptr;
+    if (!raised.empty()) {
+        for (CardItem* c : LiveItems())
+            if (c->cardData && c->cardData->cardCode == raised.front()) target = &c->GetNode();
+    } else if (suit >= 0) {
+        Button* buttons[4] = {heartsSuitButton.Get(), spadesSuitButton.Get(), diamondsSuitButton.Get(), clubsSuitButton.Get()};
+        if (buttons[suit & 3]) target = &buttons[suit & 3]->GetNode();
+    } else if (_offeredAction != 0 && actionButton) {
+        target = &actionButton->GetNode();
+    }
+    if (!target) return false;
+    const auto at = EventSystem::Of(GetEngine()).ReachablePoint(*target);
+    if (!at) return false;
+    ScriptedInputBackend::Tap(GetEngine(), *at);
+    return true;
+}
+
+// The keys a player would press: Right until a raised card has the focus, then Return; a suit's
+// number; T or P. Each press is read on the next frame, so one key per think.
+bool PlayerHandView::AutoplayKeys(const std::vector<std::string>& raised, int suit) {
+    Engine& engine = GetEngine();
+    if (!raised.empty()) {
+        const bool focusedRaised = _focused && std::find(raised.begin(), raised.end(), *_focused) != raised.end();
+        if (!focusedRaised) {
+            ScriptedInputBackend::PressKey(engine, Key::Right);
+            _offerSeenFor = AutoplayThinkSeconds - AutoplayKeyGapSeconds;
+            return true;
+        }
+        ScriptedInputBackend::PressKey(engine, Key::Return);
+    } else if (suit >= 0) {
+        const Key keys[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4};
+        ScriptedInputBackend::PressKey(engine, keys[suit & 3]);
+    } else if (_offeredAction == static_cast<int>(PlayedActionType::Take)) {
+        ScriptedInputBackend::PressKey(engine, Key::T);
+    } else if (_offeredAction == static_cast<int>(PlayedActionType::Pass)) {
+        ScriptedInputBackend::PressKey(engine, Key::P);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // ---- keys and read-outs

@@ -12,6 +12,7 @@
 #include "engine/reactive/Subscription.h"
 #include "engine/routines/Routine.h"
 #include "table/BaseHandView.h"
+#include "ui/Autoplay.h"
 
 namespace zob::engine {
 class Button;
@@ -45,6 +46,8 @@ public:
     static constexpr const char* OfferKey = "offer";
     // How long autoplay looks at an offer before choosing: the raise has run and a watcher can follow.
     static constexpr double AutoplayThinkSeconds = 0.8;
+    // Between the keys of one move (focus, then play), so each is read before the next.
+    static constexpr double AutoplayKeyGapSeconds = 0.15;
 
     engine::Ref<engine::Button> actionButton;
     engine::Ref<engine::Text> actionButtonText;
@@ -72,9 +75,14 @@ public:
     void CloseHand();
 
     // Autoplay: called every frame by the process's autoplay, while it is on. It plays only what the
-    // server offered: the first raised card, else the suit asked for, else take or pass.
+    // server offered: the first raised card, else the suit asked for, else take or pass; by a tap on
+    // what is visible, by the keys, or (direct, or when the input cannot reach it: logged as an
+    // error) by calling the move itself.
     void AutoplayStep(double dt);
-    void SetAutoplay(engine::Subscription behaviour) { _autoplay = std::move(behaviour); }
+    void SetAutoplay(engine::Subscription behaviour, Autoplay::InputWay way = Autoplay::InputWay::Direct) {
+        _autoplay = std::move(behaviour);
+        _autoplayWay = way;
+    }
 
     // ---- read by autoplay, keys and tests
     HandController* Controller() const { return _controller.get(); }
@@ -104,6 +112,8 @@ private:
     CardItem& NewHandCard(const CardData& card);
     engine::Routine EnableCards(std::vector<std::string> codes, int offer);
     engine::Routine Close(std::vector<engine::Ref<CardItem>> cards);
+    bool AutoplayTap(const std::vector<std::string>& raised, int suit);
+    bool AutoplayKeys(const std::vector<std::string>& raised, int suit);
     void HandleKeys();
     void MoveFocus(int step);
     void ShowFocus();
@@ -125,6 +135,7 @@ private:
     std::optional<std::string> _focused;
     engine::Ref<engine::Node> _focusRing;
     engine::Subscription _autoplay;
+    Autoplay::InputWay _autoplayWay = Autoplay::InputWay::Direct;
     double _offerSeenFor = 0;
 };
 

@@ -87,7 +87,7 @@ void SeatHand(Container& c, Node& hand, const UserInfo& userInfo, Node& pile, bo
             Ref<PlayerHandView> hand(&view);
             view.SetAutoplay(autoplay->AddBehaviour([hand](double dt) {
                 if (PlayerHandView* h = hand.Get()) h->AutoplayStep(dt);
-            }));
+            }), autoplay->Way());
         }
     } else {
         auto& view = FreshView<OpponentHandView>(hand, "OpponentHandView");

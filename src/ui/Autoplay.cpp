@@ -7,8 +7,14 @@
 
 namespace zob {
 
-Autoplay::Autoplay(engine::Engine& engine, bool enabled, std::string roomType, std::int64_t quitAfterGames)
-    : _engine(engine), _enabled(enabled), _roomType(std::move(roomType)), _quitAfterGames(quitAfterGames) {}
+Autoplay::Autoplay(engine::Engine& engine, bool enabled, std::string roomType, std::int64_t quitAfterGames, InputWay way)
+    : _engine(engine), _enabled(enabled), _roomType(std::move(roomType)), _quitAfterGames(quitAfterGames), _way(way) {}
+
+Autoplay::InputWay Autoplay::WayFromName(std::string_view name) {
+    if (name == "keys") return InputWay::Keys;
+    if (name == "direct") return InputWay::Direct;
+    return InputWay::Mouse;
+}
 
 engine::Subscription Autoplay::AddBehaviour(std::function<void(double)> step) {
     if (!_enabled || !step) return {};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/reactive/Event.h"
 #include "engine/reactive/Subscription.h"
@@ -19,11 +20,19 @@ namespace zob {
 // (0: never), with or without autoplay. Main thread only.
 class Autoplay {
 public:
-    Autoplay(engine::Engine& engine, bool enabled, std::string roomType, std::int64_t quitAfterGames);
+    // How a behaviour acts: through the pointer as a player taps, through the keys, or by calling
+    // the view directly (no input path involved).
+    enum class InputWay { Mouse, Keys, Direct };
+
+    Autoplay(engine::Engine& engine, bool enabled, std::string roomType, std::int64_t quitAfterGames,
+             InputWay way = InputWay::Mouse);
+    // "mouse", "keys" or "direct"; anything else is the mouse.
+    static InputWay WayFromName(std::string_view name);
 
     bool Enabled() const { return _enabled; }
     // The table type to ask for in the lobby ("duel", "party" or "classic").
     const std::string& RoomType() const { return _roomType; }
+    InputWay Way() const { return _way; }
 
     // Runs `step(dt)` every frame while autoplay is on and the token lives; nothing when it is off.
     [[nodiscard]] engine::Subscription AddBehaviour(std::function<void(double)> step);
@@ -41,6 +50,7 @@ private:
     bool _enabled;
     std::string _roomType;
     std::int64_t _quitAfterGames;
+    InputWay _way;
     std::int64_t _gamesFinished = 0;
     bool _popupsHeld = false;
 };

@@ -63,6 +63,7 @@ TEST_F(AppSettingsTest, MistakesAreReportedNotGuessed) {
         {"--frames", "-3"}, {"--frames", "12x"}, {"--frames"}, {"--log-level", "loud"}, {"--bogus"}, {"--headless=maybe"},
         {"--room-type", "poker"}, {"--video-seconds", "-1"}, {"--video-seconds", "soon"}, {"--dump-ui"},
         {"--autoplay", "--leave-after-moves", "-1"}, {"--leave-after-moves", "3"}, {"--stay-after-moves", "1"},
+        {"--autoplay-input", "joystick"},
     };
     for (const auto& args : cases) {
         AppSettings s;
@@ -80,7 +81,8 @@ TEST_F(AppSettingsTest, MistakesAreReportedNotGuessed) {
 TEST_F(AppSettingsTest, AutomationOptions) {
     AppSettings s;
     auto r = s.Load({}, Env(), {"--room-type", "party", "--dump-ui", "ui.json", "--debug-keys", "--video-seconds", "2.5",
-                                "--autoplay", "--stay-after-moves", "1", "--leave-after-moves=3"});
+                                "--autoplay", "--stay-after-moves", "1", "--leave-after-moves=3",
+                                "--autoplay-input", "keys"});
     ASSERT_EQ(r.outcome, AppSettings::Outcome::Run) << r.message;
     EXPECT_EQ(s.stayAfterMoves, 1);
     EXPECT_EQ(s.leaveAfterMoves, 3);
@@ -88,10 +90,12 @@ TEST_F(AppSettingsTest, AutomationOptions) {
     EXPECT_EQ(s.dumpUi, "ui.json");
     EXPECT_TRUE(s.debugKeys);
     EXPECT_DOUBLE_EQ(s.videoSeconds, 2.5);
+    EXPECT_EQ(s.autoplayInput, "keys");
     AppSettings defaults;
     ASSERT_EQ(defaults.Load({}, Env(), {}).outcome, AppSettings::Outcome::Run);
     EXPECT_FALSE(defaults.debugKeys);
     EXPECT_EQ(defaults.roomType, "duel");
+    EXPECT_EQ(defaults.autoplayInput, "mouse");
 }
 
 TEST_F(AppSettingsTest, HelpListsTheOptionsScriptsRelyOn) {

@@ -131,8 +131,11 @@ TEST_F(TableAutoplay, ADuelAndAPartyArePlayedToTheirEnd) {
     Start(options);
     for (const std::string type : {"duel", "party"}) {
         SCOPED_TRACE(type);
+        // The duel is played by tapping, the party by the keys.
+        const std::string input = type == "duel" ? "mouse" : "keys";
         ClientProcess client(*server, Dir(type), "p-" + type,
-                             {"--fixed-step", "--autoplay", "--room-type", type, "--quit-after-games", "1"},
+                             {"--fixed-step", "--autoplay", "--autoplay-input", input, "--room-type", type,
+                              "--quit-after-games", "1"},
                              Dir(type + ".log"));
         const auto status = client.Wait(150s);
         ASSERT_TRUE(status) << "still playing:\n" << client.Log();
@@ -140,6 +143,7 @@ TEST_F(TableAutoplay, ADuelAndAPartyArePlayedToTheirEnd) {
         const std::string log = client.Log();
         EXPECT_NE(log.find("Autoplay: 1 games ended; quitting"), std::string::npos) << log;
         EXPECT_EQ(log.find("[error] Seating skipped"), std::string::npos) << log;
+        EXPECT_EQ(log.find("could not be reached through the input"), std::string::npos) << log;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "table/HandViewFixture.h"
@@ -218,6 +219,7 @@ TEST_F(PlayerHandViewTest, HostileValuesAreSkipped) {
 
 namespace {
 
+// Each way the autoplayer acts: by tapping what is visible, by the keys, and by calling the move.
 TEST_F(PlayerHandViewTest, AutoplayPlaysOnlyWhatTheServerOffered) {
     OpenGates();
     GiveCards({"a", "b", "k", "z"}, {"a", "b", "k", "z"});
@@ -228,28 +230,41 @@ TEST_F(PlayerHandViewTest, AutoplayPlaysOnlyWhatTheServerOffered) {
         {{}, 3, "false", 3, std::nullopt},       // or pass
         {{}, 4, "false", 4, 0},                  // hearts, the suit held most
     };
-    for (const auto& c : cases) {
-        sent.clear();
-        Offer(c.cards, c.action);
-        for (int i = 0; i < 30; ++i) {  // half a second: still looking
-            playerHand->AutoplayStep(1.0 / 60);
-            Frames();
+    // Falling back to a direct move is logged; through the input nothing may fall back.
+    int fallbacks = 0;
+    const int sink = Log::AddSink([&](LogLevel, std::string_view line) {
+        if (line.find("could not be reached") != std::string_view::npos) ++fallbacks;
+    });
+    using Way = Autoplay::InputWay;
+    for (const Way way : {Way::Mouse, Way::Keys, Way::Direct}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        playerHand->SetAutoplay({}, way);
+        for (const auto& c : cases) {
+            sent.clear();
+            Offer(c.cards, c.action);
+            for (int i = 0; i < 30; ++i) {  // half a second: still looking
+                playerHand->AutoplayStep(1.0 / 60);
+                Frames();
+            }
+            EXPECT_TRUE(sent.empty());
+            for (int i = 0; i < 60; ++i) {
+                playerHand->AutoplayStep(1.0 / 60);
+                Frames();
+            }
+            ASSERT_EQ(sent.size(), 1u) << c.action;
+            EXPECT_EQ(sent[0].card, c.card);
+            EXPECT_EQ(sent[0].type, c.type);
+            EXPECT_EQ(sent[0].wishSuit, c.suit);
+            if (c.type == 1) {
+                GiveCards({"a", "b", "k", "z"}, {"k"});  // back in hand for the next case
+                Settle();
+            }
         }
-        EXPECT_TRUE(sent.empty());
-        for (int i = 0; i < 60; ++i) {
-            playerHand->AutoplayStep(1.0 / 60);
-            Frames();
-        }
-        ASSERT_EQ(sent.size(), 1u) << c.action;
-        EXPECT_EQ(sent[0].card, c.card);
-        EXPECT_EQ(sent[0].type, c.type);
-        EXPECT_EQ(sent[0].wishSuit, c.suit);
-        if (c.type == 1) {
-            GiveCards({"a", "b", "k", "z"}, {"k"});  // back in hand for the next case
-        }
+        playerHand->AutoplayStep(5);  // no offer: nothing
+        EXPECT_EQ(sent.size(), 1u);
     }
-    playerHand->AutoplayStep(5);  // no offer: nothing
-    EXPECT_EQ(sent.size(), 1u);
+    Log::RemoveSink(sink);
+    EXPECT_EQ(fallbacks, 0);
 }
 
 }  // namespace

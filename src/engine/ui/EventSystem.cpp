@@ -120,6 +120,23 @@ Node* EventSystem::Raycast(Vec2 p) {
     return hits.empty() ? nullptr : hits.front().node;
 }
 
+std::optional<Vec2> EventSystem::ReachablePoint(const Node& node) {
+    const auto& t = node.Transform();
+    const Rect r = t.Rect();
+    constexpr int Steps = 5;
+    // Centre first, then the grid: an uncovered button is tapped where a player aims.
+    std::vector<Vec2> points{r.Center()};
+    for (int y = 0; y < Steps; ++y)
+        for (int x = 0; x < Steps; ++x)
+            points.push_back({r.x + r.width * (x + 0.5f) / Steps, r.y + r.height * (y + 0.5f) / Steps});
+    for (Vec2 local : points) {
+        const Vec2 at = t.LocalToWorld(local);
+        Node* hit = Raycast(at);
+        if (hit && (hit == &node || hit->IsDescendantOf(node))) return at;
+    }
+    return std::nullopt;
+}
+
 const PointerEventData* EventSystem::Pointer(int id) const {
     auto it = _pointers.find(id);
     return it == _pointers.end() ? nullptr : &it->second.data;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -45,6 +46,10 @@ public:
     std::vector<Hit> RaycastAll(Vec2 canvasPoint);
     // The topmost graphic's node, or nullptr.
     Node* Raycast(Vec2 canvasPoint);
+    // A point where a tap would reach `node` (its topmost graphic there is the node or one of its
+    // children): the first of a grid over its rectangle, or none when every part is covered or
+    // cannot be hit. Automation taps here, as a player taps what is visible.
+    std::optional<Vec2> ReachablePoint(const Node& node);
 
     // Handles this frame's input (backends call it once per frame with Input's FrameEvents).
     void Process(const std::vector<InputEvent>& events);
