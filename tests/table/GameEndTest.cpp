@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,11 +197,31 @@ TEST_F(GameEndTest, TheResultCreditsTheGoldOnceAndFillsTheLevelBarByTheWonExperi
         EXPECT_NEAR(shown.YMin(), 30, 0.5) << "at the bottom";
         EXPECT_FLOAT_EQ(bar->Transform().LocalScale().x, 1);
 
-        Seconds(2.0 + (k.gold ? 0.7 : 0) + 0.65);  // half-way through the experience
+        Seconds(2.0 + (k.gold ? 0.7 : 0));
+        // The experience icons fly from the icon to the level bar, one every 1.3 / 25 s.
+        const Vec3 icon = end->GetNode().Find("XpIcon")->Transform().Position();
+        const Vec3 target = bar->Transform().Position();
+        float nearest = 1e9f;
+        int flying = 0;
+        const auto watch = [&](double seconds) {
+            for (int f = 0; f < int(seconds * 60); ++f) {
+                Frames(1);
+                for (const auto& n : end->GetNode().Children()) {
+                    if (n->Name() != "XpIcon" || n.get() == end->GetNode().Find("XpIcon")) continue;
+                    ++flying;
+                    const Vec3 p = n->Transform().Position();
+                    nearest = std::min(nearest, std::hypot(p.x - target.x, p.y - target.y));
+                }
+            }
+        };
+        watch(0.65);  // half-way through the experience
         EXPECT_GT(Fill(), 0.35);
         EXPECT_LT(Fill(), k.fillAfter - 0.03) << "still filling";
-        Seconds(0.75);
+        watch(0.75);
         EXPECT_NEAR(Fill(), k.fillAfter, 1e-3);
+        EXPECT_GT(flying, 0);
+        // A copy is seen at most one frame (1/12 of its 0.2 s flight) short of its end.
+        EXPECT_LT(nearest, std::hypot(icon.x - target.x, icon.y - target.y) / 12 + 1) << "the icons land on the bar";
         EXPECT_EQ(level->_levelText->GetText(), "12") << "no level-up here";
 
         if (k.gold) {
