@@ -73,7 +73,7 @@ void Painter::BeginFrame(Vec2 canvasSize, Color clear, Color letterbox) {
 
 void Painter::EndFrame() {
     if (!_invalid && _hash == _drawnHash) return;
-    ClearNow();
+    ClearNow(_raster && FirstDrawCoversOutput());
     for (const Command& c : _commands) {
         if (c.count == 0) ClipNow(c.clip);
         else DrawNow(c.sprite, &_vertices[c.first], c.count);
@@ -84,13 +84,48 @@ void Painter::EndFrame() {
     _frameDrawn = true;
 }
 
-void Painter::ClearNow() {
+bool Painter::FirstDrawCoversOutput() {
+    if (_commands.empty() || _commands.front().count < 3) return false;
+    const Command& first = _commands.front();
+    const Vertex* v = &_vertices[first.first];
+    if (Color::ToByte(v[0].color.a) != 255) return false;
+    // Every output corner inside the polygon (either winding), so every pixel centre is too.
+    float area = 0;
+    Vec2 p[16];
+    for (int i = 0; i < first.count; ++i) p[i] = CanvasToOutput(v[i].position);
+    for (int i = 0; i < first.count; ++i) {
+        const Vec2 a = p[i], b = p[(i + 1) % first.count];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const float sign = area >= 0 ? 1.f : -1.f;
+    const Vec2 corners[4] = {{0, 0}, {float(_outputWidth), 0}, {float(_outputWidth), float(_outputHeight)},
+                             {0, float(_outputHeight)}};
+    for (int i = 0; i < first.count; ++i) {
+        const Vec2 a = p[i], b = p[(i + 1) % first.count];
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(length > 0)) continue;
+        for (const Vec2& c : corners)
+            if (sign * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / length < -0.01f) return false;
+    }
+    // And no texel lets anything below show through.
+    const Sprite* sprite = first.sprite;
+    if (_opaqueCheck.id != sprite->Id() || _opaqueCheck.version != sprite->Version()) {
+        const auto& px = sprite->Pixels();
+        bool opaque = !px.empty();
+        for (std::size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+        _opaqueCheck = {sprite->Id(), sprite->Version(), opaque};
+    }
+    return _opaqueCheck.opaque;
+}
+
+void Painter::ClearNow(bool covered) {
     ++_frame;
     const int ow = _outputWidth, oh = _outputHeight;
     SDL_Rect inner{int(std::lround(_offset.x)), int(std::lround(_offset.y)), int(std::lround(_canvas.x * _scale)),
                    int(std::lround(_canvas.y * _scale))};
     if (_raster) {
         _raster->SetClip(nullptr);
+        if (covered) return;  // the first picture writes every pixel anyway
         if (inner.x > 0 || inner.y > 0 || inner.w < ow || inner.h < oh) _raster->Clear(_letterbox.WithAlpha(1));
         _raster->FillRect(inner.x, inner.y, inner.w, inner.h, _clear);
         return;

@@ -87,7 +87,10 @@ private:
     void Flush();
     void Hash(const void* data, std::size_t size);
     // The gathered frame, drawn for real.
-    void ClearNow();
+    void ClearNow(bool covered);
+    // The first polygon is an opaque picture at full alpha over the whole output: clearing first
+    // would be overwritten pixel for pixel (software drawing only).
+    bool FirstDrawCoversOutput();
     void ClipNow(const std::optional<Rect>& clip);
     void DrawNow(const Sprite* sprite, const Vertex* vertices, int count);
     void FinishNow();
@@ -117,6 +120,10 @@ private:
     int _outputWidth = 0, _outputHeight = 0;
     std::uint64_t _hash = 0, _drawnHash = 0;
     bool _invalid = true, _frameDrawn = false;
+    struct {
+        std::uint64_t id = 0, version = 0;
+        bool opaque = false;
+    } _opaqueCheck;  // the last picture FirstDrawCoversOutput looked through
 
     // The batch being gathered.
     SDL_Texture* _batchTexture = nullptr;

@@ -1,6 +1,7 @@
 #include "support/SteppedEngine.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/render/Painter.h"
 #include "engine/resources/ProceduralSprites.h"
@@ -214,6 +215,39 @@ TEST_F(OffscreenPixels, SpritePixelsAreSampledAndTinted) {
     Frames();
     EXPECT_PIXEL(85, 100, Color(0, 1, 0, 1));
     EXPECT_PIXEL(115, 100, kBlack);
+}
+
+// A background that covers the whole frame with opaque pixels saves clearing it first; one that
+// leaves any pixel uncovered or see-through must not show the last frame there.
+TEST_F(OffscreenPixels, ABackgroundThatLetsAnyPixelThroughStillClears) {
+    Node& screen = Root("Screen");
+    Image& bg = SolidBox(screen, "Background", {100, 150}, {200, 300}, kRed);
+    std::vector<std::uint8_t> holed(4 * 2 * 2, 255);
+    holed[4 * 1 + 3] = 0;  // the top right texel is empty
+    const auto holedSprite = std::make_shared<Sprite>(2, 2, holed);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vec2 at;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"opaque over all", [&] { bg.SetColor(kBlue); }, {150, 225}, kBlue},
+        {"a see-through texel", [&] { bg.SetSprite(holedSprite); bg.SetColor(kBlue); }, {150, 225}, kBlack},
+        {"one pixel short", [&] { bg.Transform().SetAnchoredPosition({101, 150}); bg.SetColor(kBlue); }, {0, 150}, kBlack},
+        {"faded", [&] { bg.SetColor({0, 0, 1, 0.5f}); }, {100, 150}, Color(0, 0, 0.5f, 1)},
+    };
+    for (const Case& c : cases) {
+        bg.SetSprite(nullptr);
+        bg.SetColor(kRed);
+        bg.Transform().SetAnchoredPosition({100, 150});
+        Frames();
+        ASSERT_TRUE(Near(Pixel(int(c.at.x), int(c.at.y)), kRed)) << c.what;
+        c.change();
+        Frames();
+        EXPECT_TRUE(Near(Pixel(int(c.at.x), int(c.at.y)), c.expected))
+            << c.what << ": got " << Str(Pixel(int(c.at.x), int(c.at.y)));
+    }
 }
 
 TEST_F(OffscreenPixels, TextDrawsInkInsideItsRect) {
