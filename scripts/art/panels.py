@@ -96,7 +96,9 @@ def bar_frame():
 
 
 def build(out):
-    out.save(coins_bar(), "panels/coins_bar", "coin display bar with its coin (amount is a Text); 440x100 body")
+    # Sliced across: the coin and the round ends keep their shape when the bar is shortened.
+    out.save(coins_bar(), "panels/coins_bar", "coin display bar with its coin (amount is a Text); 440x100 body",
+             border=(PL + 52 + 40 + 8, 0, PR + 50, 0))
     out.save(avatar_default(), "panels/avatar_default", "neutral avatar for a player with no picture and no name")
     out.save(avatar_ring(), "panels/avatar_ring", "gold ring around round avatars")
     out.save(loader_disc(), "panels/avatar_loader", "covers an avatar until its picture has loaded")

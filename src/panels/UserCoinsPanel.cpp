@@ -55,8 +55,18 @@ void UserCoinsPanel::Initialize() {
 
 void UserCoinsPanel::PlaceAt(float y) { GetNode().Transform().SetAnchoredPosition({HiddenX, y}); }
 
+// Without its store button (at the bottom) the bar is that much shorter, so it ends where its
+// amount does and stays clear of the player's seat beside it.
+void UserCoinsPanel::FitWidth(bool withStoreButton) {
+    auto& t = GetNode().Transform();
+    if (!_fullWidth) _fullWidth = t.SizeDelta().x;
+    const float button = _storeButton ? _storeButton->GetNode().Transform().SizeDelta().x : 0;
+    t.SetSizeDelta({withStoreButton ? *_fullWidth : *_fullWidth - button, t.SizeDelta().y});
+}
+
 void UserCoinsPanel::ShowOnTop(Callback beforeShow, Callback afterShow) {
     if (_storeButton) _storeButton->GetNode().SetActive(true);
+    FitWidth(true);
     const float h = _container ? _container->Transform().Size().y : 0;
     PlaceAt(h / 2 - _panelHeigth / 2 - EdgeGap);
     Show(std::move(beforeShow), std::move(afterShow));
@@ -64,6 +74,7 @@ void UserCoinsPanel::ShowOnTop(Callback beforeShow, Callback afterShow) {
 
 void UserCoinsPanel::ShowOnBottom(Callback beforeShow, Callback afterShow) {
     if (_storeButton) _storeButton->GetNode().SetActive(false);
+    FitWidth(false);
     const float h = _container ? _container->Transform().Size().y : 0;
     PlaceAt(-(h / 2 - _panelHeigth / 2 - EdgeGap));
     Show(std::move(beforeShow), std::move(afterShow));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <memory>
 #include <string>
 
@@ -46,11 +48,13 @@ protected:
 
 private:
     void PlaceAt(float y);
+    void FitWidth(bool withStoreButton);
 
     std::unique_ptr<UserCoinsPanelController> _controller;
     engine::CompositeDisposable _disposables;
     engine::Ref<engine::Node> _container;
     float _panelHeigth = 0;
+    std::optional<float> _fullWidth;
     bool _initialized = false;
     engine::TweenSlot _slide;
 };

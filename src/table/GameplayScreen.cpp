@@ -546,8 +546,14 @@ Routine GameplayScreen::GameEndSequence(std::optional<GameEndUserInfo> info, Cal
     co_await Wait(2.2);
     if (auto* coin = _coinImage.Get()) Tweens::MoveX(coin->GetNode(), -500, 0.4);
     co_await Wait(4);
+    // Off the top: 1000 above the centre, or further where the canvas is taller than that (the name
+    // plate hangs below the seat's own rectangle).
     for (auto& s : _opponentSeatView)
-        if (auto* seat = s.Get()) Tweens::LocalMoveY(*seat, 1000, 0.4);
+        if (auto* seat = s.Get()) {
+            const Node* parent = seat->Parent();
+            const float top = parent ? parent->Transform().Size().y / 2 : 0;
+            Tweens::LocalMoveY(*seat, std::max(1000.0f, top + seat->Transform().Size().y * 1.5f), 0.4);
+        }
     if (auto* seat = _playerSeatView.Get()) Tweens::AnchorPosTo(*seat, PlayerSeatEnd, 0.4);
     if (info && _gameEndView) {
         _gameEndView->Initialize(info->position, info->chipsInfo.gold, info->chipsInfo.xp, info->winner, std::move(onComplete));
