@@ -13,11 +13,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Painter.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
 #include "localization/LocalizedText.h"
 #include "net/WebSocketEventSlots.h"
+#include "panels/LevelFieldView.h"
 #include "table/CardViews.h"
 #include "table/DeckScriptableObject.h"
 #include "table/GameEndView.h"
@@ -53,6 +55,7 @@ struct BusyTable {
         auto& templates = Templates::Of(engine);
         RegisterCardViews(templates);
         templates.Register<GameEndView>("GameEndView");
+        templates.Register<LevelFieldView>("LevelFieldView");
         templates.Register<LocalizedText>("LocalizedText");
         templates.Register<SeatView>("SeatView");
         templates.Register("PlayerHandView", [this](Node& n) -> Component& {
@@ -131,6 +134,7 @@ struct BusyTable {
             u.level = 10 + id;
             info.data.usersInfo.push_back(u);
         }
+        // The seating writes its "PlayerIndex 0" diagnostic line once per table made.
         slots.Slot<WebSocketEvents::PlayersInfo>().WriteValue(info);
         UserRatesBody rates;
         rates.userRate = 500;
@@ -184,15 +188,18 @@ BENCHMARK(BM_BusyTableLogic)->Unit(benchmark::kMillisecond)->Iterations(600)->Re
 
 void BM_BusyTableRender(benchmark::State& state) {
     BusyTable table;
-    int frame = 0;
+    int frame = 0, partial = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (++frame % 12 == 0) table.Move();
         table.engine.Step(1.0 / 60);
         state.ResumeTiming();
         table.renderer->Render(table.engine);
+        partial += table.renderer->Surface().GetPainter()->RedrawnParts() > 0;
     }
     state.counters["graphics"] = table.renderer->DrawnGraphics();
+    // Frames that only redrew the parts that changed.
+    state.counters["partial"] = double(partial) / double(frame);
     // The last frame, to compare pictures before and after a change to the drawing.
     if (const char* shot = std::getenv("ZOB_BENCH_SHOT")) table.renderer->SaveScreenshot(shot);
 }

@@ -69,19 +69,110 @@ void Painter::BeginFrame(Vec2 canvasSize, Color clear, Color letterbox) {
     const float frame[] = {float(ow), float(oh), canvasSize.x, canvasSize.y, clear.r, clear.g, clear.b, clear.a,
                            letterbox.r, letterbox.g, letterbox.b};
     Hash(frame, sizeof frame);
+    _frameKey = _hash;
+    _gatherClip = {0, 0, ow, oh};
 }
 
 void Painter::EndFrame() {
     if (!_invalid && _hash == _drawnHash) return;
-    ClearNow(_raster && FirstDrawCoversOutput());
-    for (const Command& c : _commands) {
-        if (c.count == 0) ClipNow(c.clip);
-        else DrawNow(c.sprite, &_vertices[c.first], c.count);
+    const bool covered = _raster && FirstDrawCoversOutput();
+    _redrawnParts = 0;
+    if (!(_raster && !_invalid && _frameKey == _drawnFrameKey && RedrawChangedParts(covered))) {
+        ClearNow(covered);
+        DrawAll(nullptr);
+        FinishNow();
     }
-    FinishNow();
+    _drawnPolygons.clear();
+    for (const Command& c : _commands)
+        if (c.count > 0) _drawnPolygons.push_back({c.key, c.box});
+    _drawnFrameKey = _frameKey;
     _drawnHash = _hash;
     _invalid = false;
     _frameDrawn = true;
+}
+
+void Painter::DrawAll(const PixelBox* part) {
+    _part = part;
+    if (part) {
+        const SoftwareRasterizer::ClipRect c{part->x0, part->y0, part->x1, part->y1};
+        _raster->SetClip(&c);
+    }
+    for (const Command& c : _commands) {
+        if (c.count == 0) ClipNow(c.clip);
+        else if (!part || c.box.Intersects(*part)) DrawNow(c.sprite, &_vertices[c.first], c.count);
+    }
+    _part = nullptr;
+}
+
+namespace {
+void AddPart(std::vector<PixelBox>& parts, PixelBox box) {
+    if (box.Empty()) return;
+    // Overlapping parts become one, so no pixel is drawn twice.
+    for (std::size_t i = 0; i < parts.size();) {
+        if (parts[i].Intersects(box)) {
+            box = box.Union(parts[i]);
+            parts.erase(parts.begin() + std::ptrdiff_t(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    parts.push_back(box);
+}
+}  // namespace
+
+bool Painter::RedrawChangedParts(bool covered) {
+    // Polygons are compared with the last frame's place by place; a frame that adds, drops or
+    // reorders any is drawn whole.
+    std::size_t count = 0;
+    for (const Command& c : _commands) count += c.count > 0;
+    if (count != _drawnPolygons.size()) return false;
+    _parts.clear();
+    std::size_t i = 0;
+    for (const Command& c : _commands) {
+        if (c.count == 0) continue;
+        const auto& [key, box] = _drawnPolygons[i++];
+        if (key == c.key) continue;
+        AddPart(_parts, box);
+        AddPart(_parts, c.box);
+    }
+    constexpr std::size_t kMaxParts = 8;
+    if (_parts.size() > kMaxParts) {
+        PixelBox all = _parts.front();
+        for (const PixelBox& p : _parts) all = all.Union(p);
+        _parts = {all};
+    }
+    long long area = 0;
+    for (const PixelBox& p : _parts) area += p.Area();
+    // Mostly changed: one whole pass is cheaper than many parts.
+    if (area * 10 > 6ll * _outputWidth * _outputHeight) return false;
+
+    ++_frame;
+    const PixelBox inner = InnerBox();
+    for (const PixelBox& p : _parts) {
+        _raster->SetClip(nullptr);
+        if (!covered) {
+            if (!(p.Intersect(inner) == p)) _raster->FillRect(p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0, _letterbox.WithAlpha(1));
+            const PixelBox q = p.Intersect(inner);
+            if (!q.Empty()) _raster->FillRect(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0, _clear);
+        }
+        DrawAll(&p);
+    }
+    _raster->SetClip(nullptr);
+    _redrawnParts = _parts.size();
+    return true;
+}
+
+PixelBox Painter::InnerBox() const {
+    const int x = int(std::lround(_offset.x)), y = int(std::lround(_offset.y));
+    return {x, y, x + int(std::lround(_canvas.x * _scale)), y + int(std::lround(_canvas.y * _scale))};
+}
+
+PixelBox Painter::ClipPixels(const Rect& clip) const {
+    const Vec2 a = CanvasToOutput({clip.x, clip.YMax()});
+    const Vec2 b = CanvasToOutput({clip.XMax(), clip.y});
+    const int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y));
+    return {x0, y0, std::max(x0, int(std::lround(b.x))), std::max(y0, int(std::lround(b.y)))};
 }
 
 bool Painter::FirstDrawCoversOutput() {
@@ -158,7 +249,9 @@ Vec2 Painter::OutputToCanvas(Vec2 p) const {
 Vec2 Painter::CanvasToOutput(Vec2 c) const { return {_offset.x + c.x * _scale, _offset.y + (_canvas.y - c.y) * _scale}; }
 
 void Painter::SetClip(std::optional<Rect> clip) {
-    _commands.push_back({nullptr, 0, 0, clip});
+    _commands.push_back({nullptr, 0, 0, clip, 0, {}});
+    const PixelBox output{0, 0, _outputWidth, _outputHeight};
+    _gatherClip = clip ? ClipPixels(*clip).Intersect(output) : output;
     const float c[] = {clip ? 1.f : 0.f, clip ? clip->x : 0, clip ? clip->y : 0, clip ? clip->width : 0,
                        clip ? clip->height : 0};
     Hash(c, sizeof c);
@@ -166,20 +259,24 @@ void Painter::SetClip(std::optional<Rect> clip) {
 
 void Painter::ClipNow(const std::optional<Rect>& clip) {
     Flush();
-    if (!clip) {
-        if (_raster) _raster->SetClip(nullptr);
-        else SDL_RenderSetClipRect(_renderer, nullptr);
-        return;
-    }
-    const Vec2 a = CanvasToOutput({clip->x, clip->YMax()});
-    const Vec2 b = CanvasToOutput({clip->XMax(), clip->y});
-    const int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y));
-    SDL_Rect r{x0, y0, std::max(0, int(std::lround(b.x)) - x0), std::max(0, int(std::lround(b.y)) - y0)};
     if (_raster) {
-        const SoftwareRasterizer::ClipRect c{r.x, r.y, r.x + r.w, r.y + r.h};
+        // Inside a part of the frame being redrawn, every clip is cut to that part.
+        PixelBox box = clip ? ClipPixels(*clip) : PixelBox{0, 0, _outputWidth, _outputHeight};
+        if (_part) box = box.Intersect(*_part);
+        if (!clip && !_part) {
+            _raster->SetClip(nullptr);
+            return;
+        }
+        const SoftwareRasterizer::ClipRect c{box.x0, box.y0, std::max(box.x0, box.x1), std::max(box.y0, box.y1)};
         _raster->SetClip(&c);
         return;
     }
+    if (!clip) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const PixelBox box = ClipPixels(*clip);
+    SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
     if (r.w == 0 || r.h == 0) {
         // SDL reads an empty clip as "no clip"; a clip far outside draws nothing instead.
         r = {-10, -10, 1, 1};
@@ -285,12 +382,40 @@ void Painter::DrawConvex(const Sprite* sprite, const Vertex* vertices, int count
 void Painter::DrawClipped(const Sprite* sprite, const Vertex* vertices, int count) {
     if (count < 3 || count > 16) return;
     if (!sprite) sprite = _white.get();
-    _commands.push_back({sprite, int(_vertices.size()), count, std::nullopt});
+    _commands.push_back({sprite, int(_vertices.size()), count, std::nullopt, 0, {}});
     _vertices.insert(_vertices.end(), vertices, vertices + count);
     const std::uint64_t picture[] = {sprite->Id(), sprite->Version(), std::uint64_t(count)};
     Hash(picture, sizeof picture);
     static_assert(sizeof(Vertex) == 8 * sizeof(float), "vertices are hashed as their bytes");
     Hash(vertices, sizeof(Vertex) * count);
+
+    // What decides this polygon's pixels (picture, corners, colour, clip) and the pixels it may
+    // touch, to find the parts of the next frame that changed.
+    if (!_raster) return;
+    Command& c = _commands.back();
+    std::uint64_t key = 14695981039346656037ull;
+    auto mix = [&key](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) key = (key ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(picture, sizeof picture);
+    mix(vertices, sizeof(Vertex) * count);
+    mix(&_gatherClip, sizeof _gatherClip);
+    c.key = key;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < count; ++i) {
+        const Vec2 p = CanvasToOutput(vertices[i].position);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    // A pixel is covered when its centre is; one pixel of margin keeps the box conservative.
+    if (std::fabs(x0) < 1e6f && std::fabs(y0) < 1e6f && std::fabs(x1) < 1e6f && std::fabs(y1) < 1e6f)
+        c.box = PixelBox{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1}
+                    .Intersect(_gatherClip);
+    else
+        c.box = _gatherClip;  // drawn as nothing; kept whole so a change around it is never missed
 }
 
 void Painter::DrawNow(const Sprite* sprite, const Vertex* vertices, int count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,23 @@ struct SDL_Surface;
 
 namespace zob::engine {
 
+// Output pixels, half-open.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    bool Intersects(const PixelBox& o) const {
+        return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+    PixelBox Intersect(const PixelBox& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    PixelBox Union(const PixelBox& o) const {
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    long long Area() const { return Empty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
+    bool operator==(const PixelBox&) const = default;
+};
+
 // Draws sprites as textured convex polygons in canvas coordinates (origin at the bottom-left,
 // y up). The canvas is scaled to fit the output and centred (letterboxed).
 // On a window the polygons go to SDL's GPU renderer, consecutive ones with the same texture and
@@ -27,6 +45,12 @@ namespace zob::engine {
 // and every polygon with its picture's id and version. So a screen where nothing changed costs the
 // walk that gathers it, and no drawing or present (FrameDrawn tells the caller). Invalidate forces
 // the next frame out (window exposed, screenshot of a presented window).
+//
+// Offscreen, the picture of the last frame stays in the surface, so a frame whose polygons are the
+// last frame's, place by place, except a few redraws only the pixel boxes of those few (where they
+// were and where they are): each box is cleared and every polygon touching it drawn again, clipped
+// to it. A frame that adds, drops or reorders polygons, or changes most of the picture, is drawn
+// whole; so is the first, and any after Invalidate.
 class Painter {
 public:
     struct Vertex {
@@ -50,6 +74,8 @@ public:
     // Draws the gathered frame if it changed; FrameDrawn says whether it did.
     void EndFrame();
     bool FrameDrawn() const { return _frameDrawn; }
+    // Parts of the last drawn frame that were redrawn alone; 0 when it was drawn whole.
+    std::size_t RedrawnParts() const { return _redrawnParts; }
     void Invalidate() { _invalid = true; }
 
     float Scale() const { return _scale; }
@@ -113,7 +139,22 @@ private:
         const Sprite* sprite;  // null with count 0: a clip change
         int first, count;
         std::optional<Rect> clip;
+        std::uint64_t key = 0;  // a polygon's picture, corners, colour and clip
+        PixelBox box;           // the output pixels a polygon may touch
     };
+    // Offscreen, a frame that differs from the last in a few polygons only redraws the parts
+    // those polygons cover, before and after: the rest of the picture is already right.
+    // Parts are cut by clipping, and the rasterizer draws a pixel the same however it is clipped.
+    bool RedrawChangedParts(bool covered);
+    void DrawAll(const PixelBox* part);
+    PixelBox InnerBox() const;
+    PixelBox ClipPixels(const Rect& clip) const;
+    const PixelBox* _part = nullptr;
+    PixelBox _gatherClip;
+    std::uint64_t _frameKey = 0, _drawnFrameKey = 0;
+    std::vector<std::pair<std::uint64_t, PixelBox>> _drawnPolygons;
+    std::vector<PixelBox> _parts;
+    std::size_t _redrawnParts = 0;
     std::vector<Command> _commands;
     std::vector<Vertex> _vertices;
     Color _clear, _letterbox;

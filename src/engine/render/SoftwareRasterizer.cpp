@@ -7,6 +7,9 @@
 //   reads.
 // - Four fully opaque texels with no tint and full alpha are stored without blending, and four
 //   empty ones are skipped: both are what the blend would have written.
+// - A pixel's result does not depend on the clip: the texel walk starts at the polygon's edge, and
+//   single pixels are blended with the same arithmetic as groups of four. The painter relies on
+//   this to redraw only the changed parts of a frame.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("O3")
 #endif
@@ -22,7 +25,6 @@
 namespace zob::engine {
 
 namespace {
-inline std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
 // Texel and destination are RGBA8 in memory (little endian: r in the low byte). Red/blue and
 // green/alpha are blended two channels per multiply.
@@ -34,21 +36,33 @@ inline std::uint32_t Lerp2(std::uint32_t dst, std::uint32_t src, std::uint32_t a
     return rb | (ga << 8);
 }
 
+// x / 255 rounded, exact for every product of two bytes; the same sum as the four-pixel blend.
+inline std::uint32_t Div255Round(std::uint32_t x) { return ((x + 128) * 257) >> 16; }
+
+// One pixel, with exactly the arithmetic of one lane of Blend4: a pixel comes out the same whether
+// it falls in a group of four or at the end of a span, so where a span starts (clipping) never
+// changes it.
 template <bool Tinted>
 inline void BlendPixel(std::uint32_t* d, std::uint32_t t, std::uint32_t tr, std::uint32_t tg, std::uint32_t tb,
                        std::uint32_t ta) {
-    const std::uint32_t a = Div255((t >> 24) * ta);
+    const std::uint32_t a = Div255Round((t >> 24) * ta);
     if (a == 0) return;
-    std::uint32_t src = t | 0xff000000u;
-    if constexpr (Tinted)
-        src = Div255((t & 0xff) * tr) | (Div255(((t >> 8) & 0xff) * tg) << 8) | (Div255(((t >> 16) & 0xff) * tb) << 16) |
-              0xff000000u;
+    std::uint32_t r = t & 0xff, g = (t >> 8) & 0xff, b = (t >> 16) & 0xff;
+    if constexpr (Tinted) {
+        r = Div255Round(r * tr);
+        g = Div255Round(g * tg);
+        b = Div255Round(b * tb);
+    }
     if (a == 255) {
-        *d = src;
+        *d = r | (g << 8) | (b << 16) | 0xff000000u;
         return;
     }
-    // Alpha goes towards 255 by the same lerp, which is exactly a + dstA * (1 - a).
-    *d = Lerp2(*d, src, a + (a >> 7));
+    const std::uint32_t v = *d, na = 255 - a;
+    r = Div255Round(r * a + (v & 0xff) * na);
+    g = Div255Round(g * a + ((v >> 8) & 0xff) * na);
+    b = Div255Round(b * a + ((v >> 16) & 0xff) * na);
+    const std::uint32_t alpha = Div255Round(255 * a + (v >> 24) * na);
+    *d = r | (g << 8) | (b << 16) | (alpha << 24);
 }
 
 #if defined(__SSE2__)
@@ -247,30 +261,39 @@ void SoftwareRasterizer::DrawConvex(const Sprite* sprite, const Vertex* v, int c
             }
         }
         if (xr <= xl) continue;
-        const int xs = std::max(_clip.x0, int(std::ceil(xl - 0.5f)));
-        const int xe = std::min(_clip.x1, int(std::ceil(xr - 0.5f)));
+        const int xs0 = int(std::ceil(xl - 0.5f)), xe0 = int(std::ceil(xr - 0.5f));
+        const int xs = std::max(_clip.x0, xs0);
+        const int xe = std::min(_clip.x1, xe0);
         if (xe <= xs) continue;
-
-        // 16.16 fixed-point texel walk along the span; clamping only when the span reaches past
-        // the picture's edge (the walk is linear, so checking both ends is enough).
-        const float cx = xs + 0.5f;
-        const float ufStart = u0 + dudx * cx + dudy * cy, vfStart = v0 + dvdx * cx + dvdy * cy;
-        const float ufEnd = ufStart + dudx * float(xe - 1 - xs), vfEnd = vfStart + dvdx * float(xe - 1 - xs);
         std::uint32_t* d = reinterpret_cast<std::uint32_t*>(_pixels + std::size_t(y) * _pitch) + xs;
         const int n = xe - xs;
         if (whiteTex) {
             BlendSpanSolid(d, n, tr, tg, tb, ta);
             continue;
         }
-        const bool inside = ufStart >= 0 && ufEnd >= 0 && vfStart >= 0 && vfEnd >= 0 && ufStart < texW && ufEnd < texW &&
-                            vfStart < texH && vfEnd < texH;
-        const auto* texels = reinterpret_cast<const std::uint32_t*>(tex);
+
+        // 16.16 fixed-point texel walk, started at the polygon's own edge rather than the clip's, so
+        // a pixel reads the same texel however its span is clipped (parts of a frame are redrawn).
         // A walk that stays on the picture never comes near the limits; one that leaves it (a
-        // degenerate, hugely minified quad) is capped so the 16.16 arithmetic cannot overflow.
+        // degenerate, hugely minified quad) is capped so the arithmetic cannot overflow.
+        const float cx = xs0 + 0.5f;
         auto fixed = [](float f, float limit) { return std::int32_t(std::clamp(f, -limit, limit) * 65536.f); };
-        const float stepLimit = 8192.f / float(n);
-        const std::int32_t uf = fixed(ufStart, 8192), vf = fixed(vfStart, 8192);
+        const float stepLimit = 8192.f / float(std::max(xe0 - xs0, 1));
         const std::int32_t du = fixed(dudx, stepLimit), dv = fixed(dvdx, stepLimit);
+        constexpr std::int64_t kWalkLimit = std::int64_t(8192) << 16;
+        auto walk = [&](float start, std::int32_t step) {
+            const std::int64_t f = std::int64_t(fixed(start, 8192)) + std::int64_t(xs - xs0) * step;
+            return std::int32_t(std::clamp(f, -kWalkLimit, kWalkLimit));
+        };
+        const std::int32_t uf = walk(u0 + dudx * cx + dudy * cy, du), vf = walk(v0 + dvdx * cx + dvdy * cy, dv);
+        // Clamping only when the span reaches past the picture's edge (the walk is linear, so
+        // checking both ends is enough).
+        auto within = [n](std::int32_t f, std::int32_t step, int size) {
+            const std::int64_t last = std::int64_t(f) + std::int64_t(n - 1) * step;
+            return (f >> 16) >= 0 && (f >> 16) < size && last >= 0 && (last >> 16) < size;
+        };
+        const bool inside = within(uf, du, texW) && within(vf, dv, texH);
+        const auto* texels = reinterpret_cast<const std::uint32_t*>(tex);
         if (tinted) BlendSpan<true>(d, n, texels, texW, texH, uf, vf, du, dv, inside, tr, tg, tb, ta);
         else BlendSpan<false>(d, n, texels, texW, texH, uf, vf, du, dv, inside, tr, tg, tb, ta);
     }

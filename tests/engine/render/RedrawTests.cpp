@@ -1,6 +1,7 @@
 #include "support/SteppedEngine.h"
 
 #include "engine/anim/Tweens.h"
+#include "engine/render/Painter.h"
 #include "engine/resources/ProceduralSprites.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/CanvasGroup.h"
@@ -71,6 +72,60 @@ TEST_F(Redraw, ATweenDrawsEveryFrameItRunsAndNoneAfter) {
     Frames(30);
     EXPECT_EQ(renderer->PresentedFrames() - before, 30u);
     EXPECT_TRUE(Near(Pixel(150, 60), {1, 0, 0, 1}));
+}
+
+// Offscreen, a frame that changed in a few places redraws only those places; the picture must be
+// the one a whole redraw gives, to the last bit.
+TEST_F(Redraw, RedrawingOnlyTheChangedPartsGivesTheWholeFramesPicture) {
+    Node& screen = *box->GetNode().Parent();
+    auto circle = ProceduralSprites::Circle(40);
+    auto rounded = ProceduralSprites::RoundedRect(60, 40, 12);
+    std::vector<Image*> shapes;
+    for (int i = 0; i < 6; ++i) {
+        Image& img = SolidBox(screen, "Shape", {40.f + 23 * i, 110.f + 9 * i}, {60, 40}, {0.3f + 0.1f * i, 0.8f, 0.5f, 0.75f});
+        img.SetSprite(i % 2 ? circle : rounded);
+        img.Transform().SetLocalRotation(17.f * i);
+        shapes.push_back(&img);
+    }
+    Node& window = Box(screen, "Window", {120, 240}, {70, 50});
+    window.AddComponent<RectMask>();
+    SolidBox(window, "Inside", {35, 25}, {120, 30}, {0.2f, 0.4f, 1, 0.9f}).Transform().SetLocalRotation(-25);
+    Frames();
+
+    auto picture = [&] {
+        std::vector<std::uint8_t> px;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const Color c = renderer->Surface().ReadPixel(x, y).value_or(Color{});
+                px.insert(px.end(), {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)});
+            }
+        return px;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool inParts;
+    };
+    const Case cases[] = {
+        {"a nudge", [&] { shapes[2]->GetNode().Transform().SetAnchoredPosition({87.3f, 128.6f}); }, true},
+        {"a turn", [&] { shapes[3]->Transform().SetLocalRotation(40); }, true},
+        {"a fade", [&] { shapes[4]->SetColor({1, 0.2f, 0.2f, 0.4f}); }, true},
+        {"two far apart", [&] { box->SetColor({0, 1, 0, 1}); label->SetText("99"); }, true},
+        {"the mask moves", [&] { window.Transform().SetAnchoredPosition({126, 233}); }, true},
+        {"order", [&] { shapes[1]->GetNode().SetAsLastSibling(); }, true},
+        {"one hidden", [&] { shapes[0]->GetNode().SetActive(false); }, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Frames();
+        const auto parts = renderer->Surface().GetPainter()->RedrawnParts();
+        const auto inParts = picture();
+        renderer->Invalidate();
+        Frames();
+        EXPECT_EQ(renderer->Surface().GetPainter()->RedrawnParts(), 0u) << "an invalidated frame is drawn whole";
+        EXPECT_EQ(parts > 0, c.inParts) << c.what;
+        EXPECT_TRUE(inParts == picture()) << c.what;
+    }
 }
 
 }  // namespace

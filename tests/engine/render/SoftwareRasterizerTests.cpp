@@ -94,5 +94,42 @@ TEST(SoftwareRasterizer, UnturnedScaledAndTurnedPicturesSampleTheRightTexelsAndB
     }
 }
 
+// Parts of a frame are redrawn through a clip; a pixel must come out the same whichever clip
+// it is drawn through, or seams would show where a part meets the rest.
+TEST(SoftwareRasterizer, APixelIsTheSameHoweverItsSpanIsClipped) {
+    constexpr int kTex = 64, kSize = 96;
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < kTex; ++y)
+        for (int x = 0; x < kTex; ++x)
+            px.insert(px.end(), {std::uint8_t((x * 37) ^ (y * 11)), std::uint8_t(x * 4), std::uint8_t(y * 4),
+                                 std::uint8_t((x + y) % 3 ? 255 : 120)});
+    const Sprite sprite(kTex, kTex, std::move(px));
+    // Turned a little and scaled by an awkward factor, so texel edges fall close to pixel centres.
+    const float c = std::cos(0.3f) * 1.37f, s = std::sin(0.3f) * 1.37f;
+    auto corner = [&](float u, float v) {
+        const float x = (u - 0.5f) * kTex, y = (v - 0.5f) * kTex;
+        return SoftwareRasterizer::Vertex{{kSize / 2.f + c * x - s * y, kSize / 2.f + s * x + c * y}, {u, v}};
+    };
+    const SoftwareRasterizer::Vertex quad[4] = {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
+    auto draw = [&](const SoftwareRasterizer::ClipRect* clip) {
+        std::vector<std::uint8_t> out(kSize * kSize * 4);
+        SoftwareRasterizer r(out.data(), kSize, kSize, kSize * 4);
+        r.Clear({0.1f, 0.2f, 0.3f, 1});
+        r.SetClip(clip);
+        r.DrawConvex(&sprite, quad, 4, {0.9f, 1, 0.8f, 1});
+        return out;
+    };
+    const auto whole = draw(nullptr);
+    int wrong = 0;
+    for (int start = 1; start < 40; start += 3) {
+        const SoftwareRasterizer::ClipRect clip{start, start / 2, start + 37, kSize};
+        const auto part = draw(&clip);
+        for (int y = clip.y0; y < clip.y1; ++y)
+            for (int x = clip.x0; x < clip.x1; ++x)
+                for (int k = 0; k < 4; ++k) wrong += part[4 * (y * kSize + x) + k] != whole[4 * (y * kSize + x) + k];
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 }  // namespace zob::engine
