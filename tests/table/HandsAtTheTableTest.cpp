@@ -40,20 +40,7 @@ protected:
     void Open(const std::string& templateName) {
         // Drawing every frame costs seconds; only a run that keeps the pictures pays for it.
         if (const char* dir = std::getenv("ZOB_SCREENS_DIR"); dir && *dir) UseOffscreen();
-        auto& templates = Templates::Of(engine);
-        RegisterTableParts();
-        templates.Register("GameplayScreen", [this](Node& n) -> Component& {
-            auto& s = n.AddComponent<GameplayScreen>();
-            GameplayScreenController::Collaborators c;
-            c.mainThread = &engine.Queue();
-            c.slots = &slots;
-            c.localUserId = [] { return kMe; };
-            s.Inject(std::make_unique<GameplayScreenController>(std::move(c)), Hooks());
-            return s;
-        });
-        screen = &templates.Instantiate<GameplayScreen>(templateName, Root("Screens"));
-        screen->Initialize();
-        screen->Show();
+        screen = &OpenTable(templateName, slots, kMe, Hooks());
     }
 
     // The English texts, as a player reads them.

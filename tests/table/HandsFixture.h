@@ -14,6 +14,8 @@
 #include "table/CardViews.h"
 #include "table/DeckScriptableObject.h"
 #include "table/GameEndView.h"
+#include "table/GameplayScreen.h"
+#include "table/GameplayScreenController.h"
 
 namespace zob::testing {
 
@@ -40,6 +42,26 @@ protected:
         templates.Register<GameEndView>("GameEndView");
         templates.Register<LevelFieldView>("LevelFieldView");
         if (!templates.IsRegistered("LocalizedText")) templates.Register<LocalizedText>("LocalizedText");
+    }
+    // The table made from its template, its game flow on `slots` for the local player `me`, its
+    // hands and seats made by `hooks`.
+    GameplayScreen& OpenTable(const std::string& templateName, WebSocketEventSlots& slots, int me,
+                              GameplayScreen::Collaborators hooks) {
+        RegisterTableParts();
+        auto& templates = engine::Templates::Of(engine);
+        templates.Register("GameplayScreen", [this, &slots, me, hooks](engine::Node& n) -> engine::Component& {
+            auto& s = n.AddComponent<GameplayScreen>();
+            GameplayScreenController::Collaborators c;
+            c.mainThread = &engine.Queue();
+            c.slots = &slots;
+            c.localUserId = [me] { return me; };
+            s.Inject(std::make_unique<GameplayScreenController>(std::move(c)), hooks);
+            return s;
+        });
+        auto& screen = templates.Instantiate<GameplayScreen>(templateName, Root("Screens"));
+        screen.Initialize();
+        screen.Show();
+        return screen;
     }
     const CardData& Data(const std::string& code) { return *deck->GetDataByCardCode(code); }
 

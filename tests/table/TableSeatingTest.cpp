@@ -69,27 +69,14 @@ protected:
     // Each case is a new table: the room's slots start empty, as after the last table's channels closed.
     void Open(const std::string& templateName) {
         slots->Clear(WebSocketEvents::PlayersInfo);
-        auto& templates = Templates::Of(engine);
-        RegisterTableParts();
-        templates.Register("GameplayScreen", [this](Node& n) -> Component& {
-            auto& s = n.AddComponent<GameplayScreen>();
-            GameplayScreenController::Collaborators c;
-            c.mainThread = &engine.Queue();
-            c.slots = slots;
-            c.localUserId = [] { return kMe; };
-            GameplayScreen::Collaborators h;
-            h.localUserId = [] { return kMe; };
-            h.seatHand = [this](Node& hand, const UserInfo& info, Node& pile, bool isPlayer) {
-                SeatHand(container, hand, info, pile, isPlayer);
-            };
-            h.seatPlayer = [this](Node& seat, const UserInfo& info) { SeatPlayer(container, seat, info); };
-            h.handDealt = HandDealt;
-            s.Inject(std::make_unique<GameplayScreenController>(std::move(c)), std::move(h));
-            return s;
-        });
-        screen = &templates.Instantiate<GameplayScreen>(templateName, Root("Screens"));
-        screen->Initialize();
-        screen->Show();
+        GameplayScreen::Collaborators h;
+        h.localUserId = [] { return kMe; };
+        h.seatHand = [this](Node& hand, const UserInfo& info, Node& pile, bool isPlayer) {
+            SeatHand(container, hand, info, pile, isPlayer);
+        };
+        h.seatPlayer = [this](Node& seat, const UserInfo& info) { SeatPlayer(container, seat, info); };
+        h.handDealt = HandDealt;
+        screen = &OpenTable(templateName, *slots, kMe, std::move(h));
     }
 
     void Seat(const std::vector<int>& ids) {
