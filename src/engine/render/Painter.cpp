@@ -384,24 +384,30 @@ void Painter::DrawClipped(const Sprite* sprite, const Vertex* vertices, int coun
     if (!sprite) sprite = _white.get();
     _commands.push_back({sprite, int(_vertices.size()), count, std::nullopt, 0, {}});
     _vertices.insert(_vertices.end(), vertices, vertices + count);
-    const std::uint64_t picture[] = {sprite->Id(), sprite->Version(), std::uint64_t(count)};
-    Hash(picture, sizeof picture);
-    static_assert(sizeof(Vertex) == 8 * sizeof(float), "vertices are hashed as their bytes");
-    Hash(vertices, sizeof(Vertex) * count);
 
-    // What decides this polygon's pixels (picture, corners, colour, clip) and the pixels it may
-    // touch, to find the parts of the next frame that changed.
-    if (!_raster) return;
+    // What decides this polygon's pixels (picture, corners, colour, clip), eight bytes a step: it
+    // runs for every polygon of every frame, drawn or not. The frame's fingerprint is made of these.
     Command& c = _commands.back();
     std::uint64_t key = 14695981039346656037ull;
     auto mix = [&key](const void* data, std::size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) key = (key ^ bytes[i]) * 1099511628211ull;
+        for (std::size_t i = 0; i < size; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            key = (key ^ word) * 0x9E3779B97F4A7C15ull;
+            key ^= key >> 29;
+        }
     };
+    static_assert(sizeof(Vertex) == 8 * sizeof(float) && sizeof(PixelBox) % 8 == 0, "hashed eight bytes at a time");
+    const std::uint64_t picture[] = {sprite->Id(), sprite->Version(), std::uint64_t(count)};
     mix(picture, sizeof picture);
     mix(vertices, sizeof(Vertex) * count);
     mix(&_gatherClip, sizeof _gatherClip);
     c.key = key;
+    Hash(&key, sizeof key);
+    if (!_raster) return;
+
+    // The pixels it may touch, to find the parts of the next frame that changed.
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int i = 0; i < count; ++i) {
         const Vec2 p = CanvasToOutput(vertices[i].position);
