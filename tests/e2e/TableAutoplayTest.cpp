@@ -167,7 +167,9 @@ TEST_F(TableAutoplay, TwoClientsMeetAtOneDuelAndPlayEachOtherToTheEnd) {
 TEST_F(TableAutoplay, AClientKilledMidGameSitsBackAtItsSeatWithItsHand) {
     test::SandboxOptions options;
     options.botDelayMs = 250;  // slow enough that the game outlives the restart
-    options.turnTimeoutMs = 3000;
+    // Long enough that the player's turn never times out between the return and the fan's report:
+    // the server's move for the seat would change the hand in that window.
+    options.turnTimeoutMs = 20000;
     options.extraArgs = {"--rounds-duel", "2", "--log-level", "verbose"};  // verbose: the hand at the return
     Start(options);
     std::string room;
