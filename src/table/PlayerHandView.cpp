@@ -12,7 +12,6 @@
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "session/SignalService.h"
@@ -405,11 +404,7 @@ bool PlayerHandView::AutoplayTap(const std::vector<std::string>& raised, int sui
     } else if (_offeredAction != 0 && actionButton) {
         target = &actionButton->GetNode();
     }
-    if (!target) return false;
-    const auto at = EventSystem::Of(GetEngine()).ReachablePoint(*target);
-    if (!at) return false;
-    ScriptedInputBackend::Tap(GetEngine(), *at);
-    return true;
+    return target && Autoplay::TapWhereVisible(GetEngine(), *target);
 }
 
 // The keys a player would press: Right until a raised card has the focus, then Return; a suit's

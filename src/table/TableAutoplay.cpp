@@ -22,15 +22,6 @@ namespace zob {
 
 using namespace engine;
 
-namespace {
-
-// A press and release at the centre of the button, through the engine's input like a finger.
-void TapButton(Engine& engine, const Button& button) {
-    ScriptedInputBackend::Tap(engine, button.GetNode().Transform().WorldBounds().Center());
-}
-
-}  // namespace
-
 TableAutoplay::TableAutoplay(PanelsManager& panels, WebSocketEventSlots& slots, std::int64_t quitAfterGames,
                              std::function<void()> quit)
     : _panels(panels), _slots(slots), _quitAfterGames(quitAfterGames), _quit(std::move(quit)) {}
@@ -107,16 +98,17 @@ void TableAutoplay::StepExit(double dt) {
             const bool stay = _exits.stayAfterMoves > 0 && !_stayed && _ownMoves >= _exits.stayAfterMoves;
             const bool leave = !stay && _exits.leaveAfterMoves > 0 && _ownMoves >= _exits.leaveAfterMoves;
             if ((!stay && !leave) || !CanOpenExitPopup()) return;
-            _leaving = leave;
-            HoldPopups(true);
             const int me = _exits.localUserId ? _exits.localUserId() : 0;
             if (leave) {
                 Log::Info(fmt::format("Autoplay: user {}, after {} moves, Esc to leave the table", me, _ownMoves));
                 ScriptedInputBackend::PressKey(GetEngine(), Key::Escape);
             } else {
+                const Button* home = dynamic_cast<GameplayScreen*>(_exits.screens->GameplayScreen())->HomeButton();
+                if (!Autoplay::TapWhereVisible(GetEngine(), home->GetNode())) return;  // covered: next frame
                 Log::Info(fmt::format("Autoplay: user {}, after {} moves, the home button, to stay", me, _ownMoves));
-                TapButton(GetEngine(), *dynamic_cast<GameplayScreen*>(_exits.screens->GameplayScreen())->HomeButton());
             }
+            _leaving = leave;
+            HoldPopups(true);
             _exitStep = ExitStep::WaitForPopup;
             _exitStepFor = 0;
             return;
@@ -124,9 +116,9 @@ void TableAutoplay::StepExit(double dt) {
         case ExitStep::WaitForPopup: {
             auto* popup = dynamic_cast<ExitGamePopup*>(_exits.popups->CurrentPopup());
             Button* answer = popup ? (_leaving ? popup->MainButton() : popup->CancelButton()) : nullptr;
-            if (popup && !popup->IsAnimating() && answer && answer->IsInteractable()) {
+            if (popup && !popup->IsAnimating() && answer && answer->IsInteractable() &&
+                Autoplay::TapWhereVisible(GetEngine(), answer->GetNode())) {
                 Log::Info(std::string("Autoplay: the exit popup is up; tapping ") + (_leaving ? "yes" : "no"));
-                TapButton(GetEngine(), *answer);
                 _exitStep = ExitStep::WaitForAnswer;
                 _exitStepFor = 0;
             } else if (_exitStepFor > ExitStepSeconds) {

@@ -4,11 +4,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/ScriptedInputBackend.h"
+#include "engine/ui/EventSystem.h"
 
 namespace zob {
 
 Autoplay::Autoplay(engine::Engine& engine, bool enabled, std::string roomType, std::int64_t quitAfterGames, InputWay way)
     : _engine(engine), _enabled(enabled), _roomType(std::move(roomType)), _quitAfterGames(quitAfterGames), _way(way) {}
+
+bool Autoplay::TapWhereVisible(engine::Engine& engine, const engine::Node& node) {
+    const auto at = engine::EventSystem::Of(engine).ReachablePoint(node);
+    if (at) engine::ScriptedInputBackend::Tap(engine, *at);
+    return at.has_value();
+}
 
 Autoplay::InputWay Autoplay::WayFromName(std::string_view name) {
     if (name == "keys") return InputWay::Keys;

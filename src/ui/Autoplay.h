@@ -10,6 +10,7 @@
 
 namespace zob::engine {
 class Engine;
+class Node;
 }
 
 namespace zob {
@@ -28,6 +29,9 @@ public:
              InputWay way = InputWay::Mouse);
     // "mouse", "keys" or "direct"; anything else is the mouse.
     static InputWay WayFromName(std::string_view name);
+    // Taps `node` through the engine's input where a player could see and hit it (the centre when
+    // free, else another visible part); false, and nothing tapped, when it is covered everywhere.
+    static bool TapWhereVisible(engine::Engine& engine, const engine::Node& node);
 
     bool Enabled() const { return _enabled; }
     // The table type to ask for in the lobby ("duel", "party" or "classic").

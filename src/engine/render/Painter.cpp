@@ -212,8 +212,8 @@ bool Painter::FirstDrawCoversOutput() {
 void Painter::ClearNow(bool covered) {
     ++_frame;
     const int ow = _outputWidth, oh = _outputHeight;
-    SDL_Rect inner{int(std::lround(_offset.x)), int(std::lround(_offset.y)), int(std::lround(_canvas.x * _scale)),
-                   int(std::lround(_canvas.y * _scale))};
+    const PixelBox box = InnerBox();
+    SDL_Rect inner{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
     if (_raster) {
         _raster->SetClip(nullptr);
         if (covered) return;  // the first picture writes every pixel anyway
