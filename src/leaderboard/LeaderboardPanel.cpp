@@ -137,7 +137,9 @@ LeaderboardPanel* LeaderboardPanel::Open(PanelsManager& panels, const Leaderboar
         [&](BasePanel& made) {
             if (auto* board = dynamic_cast<LeaderboardPanel*>(&made)) board->Initialize(data, std::move(onClose));
         },
-        true);
+        // Closed by its own button only: a tap beside the rows must not lose the board (nor leave
+        // the offers bar without its buttons, which the close brings back).
+        false);
     return dynamic_cast<LeaderboardPanel*>(panel);
 }
 

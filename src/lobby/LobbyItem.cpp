@@ -80,7 +80,7 @@ void LobbyItem::Initialize(const LobbyItemBody& body) {
     if (!_bindButtons.IsDisposed()) {
         _bindButtons.Add([this] {
             if (_playButton) _disposables += _playButton->AddListener([this] { OnButton(); });
-            if (_iconButton) _disposables += _iconButton->AddListener([this] { OnButton(); });
+            if (_iconButton) _disposables += _iconButton->AddListener([this] { OnPicture(); });
         });
         _bindButtons.Invoke().Dispose();
     }
@@ -126,13 +126,21 @@ void LobbyItem::OnButton() {
     if (_controller) _controller->PlayLockSound();
 }
 
+void LobbyItem::OnPicture() {
+    if (_centred) {
+        OnButton();
+    } else if (_onSideTap) {
+        _onSideTap();
+    }
+}
+
 void LobbyItem::MoveY(TweenSlot& slot, Node* node, float y, double seconds) {
     if (!node) return;
     slot = Tweens::LocalMoveY(*node, y, seconds).SetEase(Ease::OutBack);
 }
 
 void LobbyItem::Enable() {
-    if (_iconButton) _iconButton->SetInteractable(true);
+    _centred = true;
     if (_isLocked) {
         if (_levelInfo) _levelInfo->SetActive(true);
         MoveY(_levelInfoMove, _levelInfo.Get(), kBadgeRaisedY, 0.3);
@@ -151,7 +159,8 @@ void LobbyItem::Enable() {
 }
 
 void LobbyItem::Disable() {
-    if (_iconButton) _iconButton->SetInteractable(false);
+    // The picture stays pressable at the side: a tap there brings the item to the centre.
+    _centred = false;
     if (_isLocked) {
         // A locked item shows its unlock level at the side too.
         MoveY(_levelInfoMove, _levelInfo.Get(), kBadgeLoweredY, 0.2);

@@ -26,7 +26,8 @@ namespace zob {
 
 // One card of the lobby carousel: a table type (or the store) with its picture, stake, players label
 // and level lock. Centred (Enable) it is raised and shows its play button, or its unlock level when
-// locked; at the side (Disable) it shrinks and fades. Every animated property has one tween slot, so
+// locked; at the side (Disable) it shrinks and fades, and a tap on its picture asks to be centred.
+// Every animated property has one tween slot, so
 // an Enable during a running Disable cancels it: the centred item always keeps its play button.
 class LobbyItem : public engine::Component, public engine::ITemplateBound {
 public:
@@ -58,8 +59,12 @@ public:
     void ReInitialize(const LobbyItemBody&) {}
     void Enable();
     void Disable();
-    // What a tap on the picture or the play button does.
+    // What a tap on the centred item's picture or play button does.
     void OnButton();
+    // What a tap on the picture does while the item stands at the side (the lobby brings it to the
+    // centre); without one such a tap does nothing.
+    void SetSideTap(std::function<void()> onSideTap) { _onSideTap = std::move(onSideTap); }
+    bool IsCentred() const { return _centred; }
 
     engine::RectTransform& RectTransform() const;
     LobbyItemType Type() const { return _type; }
@@ -72,10 +77,13 @@ protected:
 
 private:
     void MoveY(engine::TweenSlot& slot, engine::Node* node, float y, double seconds);
+    void OnPicture();
 
     std::unique_ptr<LobbyItemController> _controller;
     std::function<int()> _playerLevel;
     bool _isLocked = false;
+    bool _centred = false;
+    std::function<void()> _onSideTap;
     LobbyItemBody _body;
     SelfDestructiveEvent<> _bindButtons;
     engine::CompositeDisposable _disposables;

@@ -92,9 +92,12 @@ void LobbyScreen::Initialize(const RoomsResponse& rooms) {
 }
 
 void LobbyScreen::FillItems() {
-    for (auto& ref : _items) {
-        LobbyItem* item = ref.Get();
+    for (int i = 0; i < int(_items.size()); ++i) {
+        LobbyItem* item = _items[i].Get();
         if (!item) continue;
+        item->SetSideTap([this, i] {
+            if (IsCurrent()) ScrollTo(i);
+        });
         const std::string name = LobbyItemTypeName(item->Type());
         auto it = _rooms.find(name);
         if (it != _rooms.end()) {
@@ -138,14 +141,13 @@ void LobbyScreen::ScrollBackgrounds() {
     if (_bgScroll) _bgScroll->ScrollToPage(_activeItemIndex);
 }
 
-void LobbyScreen::OnScrollLeft() { Step(+1); }
+void LobbyScreen::OnScrollLeft() { ScrollTo(_activeItemIndex + 1); }
 
-void LobbyScreen::OnScrollRight() { Step(-1); }
+void LobbyScreen::OnScrollRight() { ScrollTo(_activeItemIndex - 1); }
 
-void LobbyScreen::Step(int direction) {
-    const int next = _activeItemIndex + direction;
-    if (next < 0 || next >= int(_items.size())) return;
-    _activeItemIndex = next;
+void LobbyScreen::ScrollTo(int index) {
+    if (index == _activeItemIndex || index < 0 || index >= int(_items.size())) return;
+    _activeItemIndex = index;
     for (int i = 0; i < int(_items.size()); ++i) {
         LobbyItem* item = _items[i].Get();
         if (!item) continue;
@@ -178,8 +180,9 @@ void LobbyScreen::OnEndDrag(PointerEventData& e) {
 void LobbyScreen::Update(double) {
     if (!IsCurrent()) return;
     Input& input = Input::Of(GetEngine());
-    if (input.GetKeyDown(Key::Left)) OnScrollLeft();
-    if (input.GetKeyDown(Key::Right)) OnScrollRight();
+    // The arrow says where the player looks: Left brings the item on the left to the centre.
+    if (input.GetKeyDown(Key::Left)) OnScrollRight();
+    if (input.GetKeyDown(Key::Right)) OnScrollLeft();
     if (input.GetKeyDown(Key::Return)) PlayActiveItem();
 }
 

@@ -25,7 +25,7 @@ class LobbyScreenController;
 
 // The lobby: a carousel of the table types and the store, two background layers that scroll with
 // it, a menu and a store button. A swipe (any length, mostly sideways) or an arrow key steps one
-// item; Enter or a tap plays the centred one. Steps and keys count only while the lobby is the
+// item, a tap on a side item brings it to the centre; Enter or a tap plays the centred one. Steps and keys count only while the lobby is the
 // current screen. Every step sends each item to its own slot (step x index), so a step taken while
 // items are still moving never leaves one off its place.
 class LobbyScreen : public BaseScreen,
@@ -62,6 +62,8 @@ public:
     void Initialize(const RoomsResponse& rooms);
     void OnScrollLeft();
     void OnScrollRight();
+    // Brings item `index` to the centre (a tap on a side item's picture).
+    void ScrollTo(int index);
     void SetInitalPositions();
     // Enter: the centred item as if tapped.
     void PlayActiveItem();
@@ -82,7 +84,6 @@ protected:
     engine::Routine hide(Callback beforeHide, Callback afterHide) override;
 
 private:
-    void Step(int direction);
     void FillItems();
     bool IsCurrent() const;
     void ScrollBackgrounds();

@@ -36,7 +36,7 @@ void UserCoinsPanel::Awake() {
 
 void UserCoinsPanel::OnDestroy() { _disposables.Dispose(); }
 
-std::string UserCoinsPanel::FormatCoins(int coins) { return coins == 0 ? "0" : NumberFormat::Millions(coins); }
+std::string UserCoinsPanel::FormatCoins(int coins) { return NumberFormat::Millions(coins); }
 
 void UserCoinsPanel::Initialize() {
     if (_initialized) return;

@@ -33,7 +33,7 @@ public:
     void ShowOnTop(Callback beforeShow = {}, Callback afterShow = {});
     void ShowOnBottom(Callback beforeShow = {}, Callback afterShow = {});
 
-    // "### ### ###", except that nothing at all is "0" rather than blanks.
+    // "### ### ###" (nothing at all is "0").
     static std::string FormatCoins(int coins);
 
     static constexpr float HiddenX = -600;

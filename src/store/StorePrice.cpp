@@ -13,13 +13,13 @@ std::string FormatStorePrice(float price) {
     const std::int64_t whole = cents / 100;
     const int fraction = static_cast<int>(cents % 100);
     std::string text = negative && cents != 0 ? "-" : "";
-    if (whole != 0) text += std::to_string(whole);
+    // A price below one keeps its leading zero: ".99$" reads as a typo.
+    text += std::to_string(whole);
     if (fraction != 0) {
         text += '.';
         text += static_cast<char>('0' + fraction / 10);
         if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
     }
-    if (whole == 0 && fraction == 0) text += "0";
     return text + "$";
 }
 

@@ -6,8 +6,9 @@ std::string NumberFormat::Grouped(std::int64_t value, int groups) {
     if (groups < 1) groups = 1;
     // The magnitude as unsigned, so the most negative value has one too.
     std::uint64_t magnitude = value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-    // Zero has no digits: every '#' is optional and there are no '0' placeholders.
-    std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
+    // Zero keeps its one digit: a count or a balance of nothing must not read as a blank.
+    if (magnitude == 0) return "0";
+    std::string digits = std::to_string(magnitude);
 
     const std::size_t tail = static_cast<std::size_t>(groups - 1) * 3;
     std::string out;

@@ -59,7 +59,7 @@ TEST_F(StoreScreenTest, OpensOnTheFreePageAndABoughtPackIsCreditedOnceFromTheSer
 
     GoldStoreItem* pack = CentredPack(*store);
     ASSERT_NE(pack, nullptr);
-    EXPECT_EQ(pack->_price->GetText(), ".99$");
+    EXPECT_EQ(pack->_price->GetText(), "0.99$");
     EXPECT_EQ(pack->_goldValueText->GetText(), "5 000");
     Tap(pack->_buyButton->GetNode());
     ASSERT_TRUE(Until([&] { return dynamic_cast<SandboxPurchasePopup*>(popups->CurrentPopup()) != nullptr; }));

@@ -132,15 +132,17 @@ TEST_F(LobbyScreenTest, SwipesAndKeysStepOnceEachAndNeverPastAnEnd) {
         EXPECT_EQ(screen->ActiveItemIndex(), s.expected);
     }
     Take();
-    PressKey(Key::Right);
+    // An arrow brings the item on its side to the centre.
+    PressKey(Key::Left);
     Frames(3);
-    PressKey(Key::Right);
+    PressKey(Key::Left);
     Frames(3);
-    PressKey(Key::Right);  // on the first: nothing, and no sound
+    PressKey(Key::Left);  // on the first: nothing, and no sound
     Seconds(0.5);
     EXPECT_EQ(screen->ActiveItemIndex(), 0);
+    EXPECT_NEAR(X(1), 540, 0.01) << "the left neighbour came to the centre, so the items moved right";
     EXPECT_EQ(Take(), (std::vector<std::string>{"sfx 1", "sfx 1"}));
-    PressKey(Key::Left);
+    PressKey(Key::Right);
     Seconds(0.5);
     EXPECT_EQ(screen->ActiveItemIndex(), 1);
 
@@ -183,9 +185,13 @@ TEST_F(LobbyScreenTest, TapsPlayTheCentredItemAndALockedOneOnlyShakes) {
     Seconds(0.6);
     EXPECT_EQ(Item(2)._lockOverlay->GetNode().Transform().LocalPosition(), lockAt);
 
-    // A side item's picture takes no tap.
+    // A tap on a side item's picture brings it to the centre and asks for nothing.
     Tap(Item(1)._mainImage->GetNode());
-    EXPECT_TRUE(Take().empty());
+    Seconds(0.6);
+    EXPECT_EQ(screen->ActiveItemIndex(), 1);
+    EXPECT_NEAR(X(1), 0, 0.01);
+    EXPECT_TRUE(PlayShown(1));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"sfx 1"}));  // the swipe sound, no find-room
 }
 
 TEST_F(LobbyScreenTest, EveryShowChecksLevelUpsAndAppliesTheLockStatesAgain) {

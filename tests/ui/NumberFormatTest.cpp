@@ -8,7 +8,7 @@ using zob::NumberFormat;
 
 TEST(NumberFormat, ThousandsPattern) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {25000, "25 000"}, {500, " 500"}, {1234567, "1234 567"}, {0, " "},  {5, " 5"},
+        {25000, "25 000"}, {500, " 500"}, {1234567, "1234 567"}, {0, "0"},  {5, " 5"},
         {1000, "1 000"},   {1500, "1 500"}, {999, " 999"},       {100000, "100 000"},
         {-25000, "-25 000"}, {-500, " -500"}, {-1234567, "-1234 567"}, {-5, " -5"},
     };
@@ -17,7 +17,7 @@ TEST(NumberFormat, ThousandsPattern) {
 
 TEST(NumberFormat, MillionsPattern) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {1234567, "1 234 567"}, {0, "  "},           {500, "  500"}, {25000, " 25 000"},
+        {1234567, "1 234 567"}, {0, "0"},           {500, "  500"}, {25000, " 25 000"},
         {1000000, "1 000 000"}, {1234567890, "1234 567 890"}, {-1234567, "-1 234 567"}, {-500, "  -500"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(NumberFormat::Millions(value), text) << value;
