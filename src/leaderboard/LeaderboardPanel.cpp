@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "leaderboard/LeaderboardItem.h"
 #include "leaderboard/LeaderboardPanelController.h"
-#include "store/StoreTexts.h"
+#include "localization/Localized.h"
 #include "ui/PanelsManager.h"
 
 namespace zob {
@@ -93,7 +93,7 @@ void LeaderboardPanel::Initialize(const LeaderboardData& data, std::function<voi
 void LeaderboardPanel::DeInitialize() { _disposables.Dispose(); }
 
 void LeaderboardPanel::Fill(const LeaderboardData& data, int localUserId, std::function<void()> onComplete) {
-    const std::string label = StoreText("leaderboard-position", "Position");
+    const std::string label = Localized("leaderboard-position", "Position");
     _yourPositionText->SetText(label + " <size=48><b>" + std::to_string(data.userPosition) + "</b></size> / " +
                                std::to_string(data.allUsersCount));
     if (_fill) StopRoutine(_fill);

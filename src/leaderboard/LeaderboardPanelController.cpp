@@ -3,7 +3,7 @@
 #include "net/NetworkService.h"
 #include "net/bodies/RequestBodies.h"
 #include "session/UserService.h"
-#include "store/StoreTexts.h"
+#include "localization/Localized.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
 
@@ -50,8 +50,8 @@ void LeaderboardPanelController::GetLeaderboardByType(int type) {
 
 void LeaderboardPanelController::ShowUnlockMessage() {
     PopupsManager* popups = &_popupsManager;
-    _popupsManager.ShowMessagePopup(StoreText("leaderboard-unlock-message", "Play a few more games to unlock the leaderboard."),
-                                    [popups] { popups->HidePopup(); }, "OK");
+    _popupsManager.ShowMessagePopup(Localized("leaderboard-unlock-message", "Play a few more games to unlock the leaderboard."),
+                                    [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
 }
 
 void LeaderboardPanelController::OnDailyButtonClick() {

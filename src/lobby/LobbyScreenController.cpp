@@ -212,7 +212,8 @@ void LobbyScreenController::OnRate(int stars) {
     if (stars < 4) {
         // Queued behind the rate-us popup, so it shows once that one has closed.
         const std::string text = _c.localize ? _c.localize("thanks-for-review") : "thanks-for-review";
-        Call(_c.showMessagePopup, text, [this] { Call(_c.hidePopup); }, std::string("OK"));
+        const std::string ok = _c.localize ? _c.localize("ok-button") : std::string("OK");
+        Call(_c.showMessagePopup, text, [this] { Call(_c.hidePopup); }, ok);
     } else {
         Call(_c.openStorePage);
     }

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/routines/Scheduler.h"
+#include "localization/Localized.h"
 #include "net/Lumbermill.h"
 #include "net/NetworkService.h"
 #include "net/bodies/RequestBodies.h"
@@ -35,9 +36,29 @@ std::vector<StoreItemData> GoldStoreItems(const StoreItemsResponse& catalogue) {
 
 namespace {
 
-// What the player reads when a paid purchase could not be credited now.
-std::string KeptMessage(const std::string& why) {
-    return fmt::format("Your purchase is kept and will be credited at the next start ({}).", why);
+// What the player reads when a paid purchase could not be credited now. The server's and the
+// network's own words go to the log; the player reads why in their language.
+std::string KeptMessage(const char* whyKey, const std::string& englishWhy) {
+    return LocalizedFormat("store-purchase-not-credited", {Localized(whyKey, englishWhy)},
+                           fmt::format("Your purchase is kept and will be credited at the next start ({}).", englishWhy));
+}
+
+// A sentence for each way the purchase service can end a purchase; cancelling needs none.
+std::string FailureText(PurchaseFailureReason reason) {
+    switch (reason) {
+        case PurchaseFailureReason::UserCancelled: return {};
+        case PurchaseFailureReason::PurchasingUnavailable:
+            return Localized("store-purchasing-unavailable", "Purchases are not available right now. Please try again later.");
+        case PurchaseFailureReason::ExistingPurchasePending:
+            return Localized("store-purchase-pending",
+                             "An earlier purchase is still being completed. Please wait a moment and try again.");
+        case PurchaseFailureReason::ProductUnavailable:
+            return Localized("store-not-on-sale", "This gold pack is not on sale.");
+        case PurchaseFailureReason::PaymentDeclined:
+            return Localized("store-payment-declined", "The payment was declined. No money was taken.");
+        case PurchaseFailureReason::Unknown: break;
+    }
+    return Localized("store-purchase-failed", "The purchase could not be completed. Please try again later.");
 }
 
 }  // namespace
@@ -81,17 +102,17 @@ void StoreService::Buy(const std::string& id, Success onSuccess, Fail onFail, co
     // refusal below also reports a failure.
     if (!IsInitialized()) {
         Lumbermill::LogError("Purchase is being request without initialized store. Handle store initialization before giving access to purchase");
-        ReportFail("The store is not ready yet. Please try again in a moment.");
+        ReportFail(Localized("store-not-ready", "The store is not ready yet. Please try again in a moment."));
         return;
     }
     if (!_controller->HasProduct(id)) {
         Lumbermill::LogError("Requested product for purchase can not be null. Make sure logic before has no errors.");
-        ReportFail("This gold pack is not on sale.");
+        ReportFail(Localized("store-not-on-sale", "This gold pack is not on sale."));
         return;
     }
     if (!_controller->IsAvailableToPurchase(id)) {
         Lumbermill::LogError("Requested product for purchase is not available for purchase. Check if everything is ok both in store dashboard and source code");
-        ReportFail("This gold pack is not on sale.");
+        ReportFail(Localized("store-not-on-sale", "This gold pack is not on sale."));
         return;
     }
     _awaitingPurchase = true;
@@ -125,7 +146,8 @@ void StoreService::ProcessPurchase(const PurchaseRecord& purchase) {
         [this, weak] {
             auto a = weak.lock();
             if (!a || a->answered) return;
-            ReportFail(*a, "The server did not answer. Your purchase is kept and will be credited at the next start.");
+            ReportFail(*a, Localized("store-purchase-no-answer",
+                                     "The server did not answer. Your purchase is kept and will be credited at the next start."));
         },
         this);
     engine::Ref<StoreService> self(this);
@@ -145,7 +167,7 @@ void StoreService::Answered(const std::shared_ptr<Attempt>& attempt, const Purch
     if (!credited) {
         // Refused: kept, so the next start asks again rather than the purchase being lost.
         Lumbermill::LogError(fmt::format("Purchase {} refused by the server: {}", attempt->purchase.transactionId, data.message));
-        ReportFail(*attempt, KeptMessage(data.message.empty() ? std::string("the server refused it") : data.message));
+        ReportFail(*attempt, KeptMessage("store-purchase-refused-reason", "the server refused it"));
         return;
     }
     if (_controller) _controller->ConfirmPendingPurchase(attempt->purchase.transactionId);
@@ -160,7 +182,7 @@ void StoreService::Answered(const std::shared_ptr<Attempt>& attempt, const Purch
 void StoreService::Failed(const std::shared_ptr<Attempt>& attempt, const std::string& message) {
     attempt->answered = true;
     Lumbermill::LogError(fmt::format("Purchase {} not credited: {}", attempt->purchase.transactionId, message));
-    ReportFail(*attempt, KeptMessage(message));
+    ReportFail(*attempt, KeptMessage("store-purchase-unreachable-reason", "the server could not be reached"));
 }
 
 void StoreService::ReportFail(Attempt& attempt, const std::string& message) {
@@ -178,7 +200,7 @@ void StoreService::OnPurchaseFailed(const std::string& productId, PurchaseFailur
     _awaitingPurchase = false;
     Lumbermill::Log(fmt::format("Purchase failed with reason: {}", NameOf(reason)));
     (void)productId;
-    ReportFail(std::string(NameOf(reason)));
+    ReportFail(FailureText(reason));
 }
 
 }  // namespace zob

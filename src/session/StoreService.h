@@ -35,7 +35,8 @@ std::vector<StoreItemData> GoldStoreItems(const StoreItemsResponse& catalogue);
 //    until then its receipt stays with the purchase service, which hands it over again at the
 //    next start, so no paid purchase is lost to a failure, a refusal or an answer that never came.
 //  - Every purchase ends its caller's wait: credited (onSuccess), or refused, failed or unanswered
-//    within the time limit (onFail with a reason the player can read). A late answer still counts.
+//    within the time limit (onFail with a sentence the player can read in their language, empty
+//    when the player cancelled). A late answer still counts.
 //  - The shown balance follows the server's total whenever an answer about a purchase lands, even
 //    after the page that asked is gone; the caller's callbacks are dropped once their owner is.
 //  - Main thread only.

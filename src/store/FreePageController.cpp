@@ -12,7 +12,7 @@
 #include "store/FreeStoreItem.h"
 #include "store/LuckyCardPanel.h"
 #include "store/StoreScriptableObject.h"
-#include "store/StoreTexts.h"
+#include "localization/Localized.h"
 #include "ui/NumberFormat.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
@@ -52,7 +52,7 @@ void FreePageController::UpdateData(const std::shared_ptr<const StoreItemsRespon
         if (!entry.available) continue;
         auto item = std::make_shared<FreeStoreItem::DataContainer>();
         const bool lucky = entry.type == "magicCards";
-        item->goldValue = lucky ? StoreText("store-free", "FREE") : NumberFormat::Thousands(entry.value);
+        item->goldValue = lucky ? Localized("store-free", "FREE") : NumberFormat::Thousands(entry.value);
         item->remaining = entry.remaining;
         if (const auto* art = _storeScriptableObject.GetFreeStoreObjectByType(entry.type)) {
             item->sprite = art->activeSprite;
@@ -63,8 +63,8 @@ void FreePageController::UpdateData(const std::shared_ptr<const StoreItemsRespon
         item->onActionClick = [self](const std::string& type, FreeStoreItem& clicked) {
             if (self) self->OnActionClick(type, clicked);
         };
-        if (entry.type == "watch") item->buttonText = StoreText("lobby-watch-video", "Watch a video");
-        else if (lucky) item->buttonText = StoreText("claim-button", "Claim");
+        if (entry.type == "watch") item->buttonText = Localized("lobby-watch-video", "Watch a video");
+        else if (lucky) item->buttonText = Localized("claim-button", "Claim");
         list.push_back(std::move(item));
     }
     if (!_isScrollViewInitiliazed) {
@@ -106,8 +106,8 @@ void FreePageController::OnAdsReward() {
             if (!self || status != TooManyRequests) return;
             // Our count-down was behind the server's: say so and show the server's.
             PopupsManager* popups = &self->_popupsManager;
-            popups->ShowMessagePopup(StoreText("store-video-refused", "The next video is not ready yet. Please come back later."),
-                                     [popups] { popups->HidePopup(); }, "OK");
+            popups->ShowMessagePopup(Localized("store-video-refused", "The next video is not ready yet. Please come back later."),
+                                     [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
             self->RefreshCatalogue();
         });
 }

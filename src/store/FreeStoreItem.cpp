@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/Localized.h"
 #include "store/CountDownText.h"
 #include "table/CountDownTimer.h"
 
@@ -49,7 +50,7 @@ void FreeStoreItem::Fill(const DataContainer& data, bool firstFill) {
     }
     _buttonText->SetText(data.buttonText);
     // The lucky cards read "FREE" when the page is built and the localized word once refilled.
-    _goldValueText->SetText(firstFill && data.type == "magicCards" ? std::string("FREE") : data.goldValue);
+    _goldValueText->SetText(firstFill && data.type == "magicCards" ? Localized("store-free-label", "FREE") : data.goldValue);
     _actionListener = _actionButton->AddListener([this] {
         if (_data.onActionClick) _data.onActionClick(_data.type, *this);
     });

@@ -8,7 +8,7 @@
 #include "sound/SoundManager.h"
 #include "store/CoinFlight.h"
 #include "store/LuckyCardItem.h"
-#include "store/StoreTexts.h"
+#include "localization/Localized.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
 
@@ -39,12 +39,12 @@ void LuckyCardsViewController::OnShown() {
     engine::Ref<LuckyCardsViewController> self(this);
     PopupsManager* popups = &_popupsManager;
     _popupsManager.ShowMessagePopup(
-        StoreText("lucky-cards-empty", "There are no lucky cards for you right now. Please come back later."),
+        Localized("lucky-cards-empty", "There are no lucky cards for you right now. Please come back later."),
         [popups, self] {
             popups->HidePopup();
             if (self) self->Close();
         },
-        "OK");
+        Localized("ok-button", "OK"));
 }
 
 void LuckyCardsViewController::OnCardChoose(LuckyCardItem& item) {
@@ -77,7 +77,7 @@ void LuckyCardsViewController::AllTurned() {
 
 void LuckyCardsViewController::OnOpened(const MagicCardOpenedData& data) {
     engine::Ref<LuckyCardsViewController> self(this);
-    _popupsManager.ShowClaimRewardPopup(StoreText("claim-button", "Claim"), _finalValue, [self] {
+    _popupsManager.ShowClaimRewardPopup(Localized("claim-button", "Claim"), _finalValue, [self] {
         if (self) self->OnClaim();
     });
     UserService* user = &_userService;
@@ -99,13 +99,13 @@ void LuckyCardsViewController::OnOpenFailed() {
     engine::Ref<LuckyCardsViewController> self(this);
     PopupsManager* popups = &_popupsManager;
     _popupsManager.ShowMessagePopup(
-        StoreText("lucky-cards-not-confirmed",
+        Localized("lucky-cards-not-confirmed",
                   "The draw could not be recorded, so no coins were credited. Please try again later."),
         [popups, self] {
             popups->HidePopup();
             if (self) self->Close();
         },
-        "OK");
+        Localized("ok-button", "OK"));
 }
 
 void LuckyCardsViewController::OnClaim() {

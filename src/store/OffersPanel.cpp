@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "localization/LocalizedText.h"
 #include "store/OffersPanelController.h"
-#include "store/StoreTexts.h"
+#include "localization/Localized.h"
 
 namespace zob {
 
@@ -109,7 +109,7 @@ void OffersPanel::InitItems(const std::vector<OffersPanelObjectData>& list) {
         data.type = entry.type;
         data.sprite = entry.sprite;
         data.localizationKey = KeyOf(entry.type);
-        data.buttonText = StoreText(KeyOf(entry.type), data.localizationKey);
+        data.buttonText = Localized(KeyOf(entry.type), data.localizationKey);
         item.Initialize(data, [controller](OfferItemType type) { controller->OnItemClick(type); });
         // A column from the top, in the server's order.
         item.GetNode().Transform().SetAnchoredPosition({0, kFirstY - kPitch * static_cast<float>(_itemsList.size())});

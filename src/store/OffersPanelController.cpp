@@ -1,6 +1,7 @@
 #include "store/OffersPanelController.h"
 
 #include "leaderboard/LeaderboardPanel.h"
+#include "localization/Localized.h"
 #include "net/NetworkService.h"
 #include "net/bodies/RequestBodies.h"
 #include "session/PavendriSDK.h"
@@ -114,7 +115,8 @@ void OffersPanelController::OnBoard(const LeaderboardData& data) {
     }
     if (data.type == 2) {
         PopupsManager* popups = &_popupsManager;
-        _popupsManager.ShowMessagePopup(UnlockMessage, [popups] { popups->HidePopup(); }, "OK");
+        _popupsManager.ShowMessagePopup(Localized("offers-leaderboard-locked", UnlockMessage), [popups] { popups->HidePopup(); },
+                                        Localized("ok-button", "OK"));
         ShowItems.Invoke();
     }
 }

@@ -8,7 +8,7 @@
 #include "engine/templates/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "store/StoreTexts.h"
+#include "localization/Localized.h"
 #include "session/UserService.h"
 #include "store/StorePrice.h"
 #include "ui/NumberFormat.h"
@@ -51,7 +51,7 @@ std::string PromptText(const UserService* user, const PurchaseProduct& product) 
     if (user)
         if (auto gold = user->GetGoldStoreItemById(product.id))
             pack = fmt::format("{} ({})", NumberFormat::Thousands(gold->value), FormatStorePrice(gold->price));
-    return StoreText("store-sandbox-message", "Sandbox purchase, no money is taken.") + "\n" + pack;
+    return Localized("store-sandbox-message", "Sandbox purchase, no money is taken.") + "\n" + pack;
 }
 
 }  // namespace

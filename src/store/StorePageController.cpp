@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
+#include "localization/Localized.h"
 #include "net/bodies/AnswerBodies.h"
 #include "session/StoreService.h"
 #include "store/CoinFlight.h"
@@ -81,17 +82,21 @@ void StorePageController::OnPurchaseSuccess(const PurchaseSuccessData& data) {
         _userService.UpdateUserCoins(data.total);
         return;
     }
+    // Only a purchase the server had credited before comes here unsuccessful: the coins are there.
+    const std::string text = data.message == StoreService::AlreadyCreditedMessage
+                                 ? Localized("store-purchase-already-credited", "This purchase was already credited.")
+                                 : LocalizedFormat("store-purchase-message", {data.message}, "message = " + data.message + " ");
     PopupsManager* popups = &_popupsManager;
-    _popupsManager.ShowMessagePopup("message = " + data.message + " ", [popups] { popups->HidePopup(); }, "OK");
+    _popupsManager.ShowMessagePopup(text, [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
 }
 
 void StorePageController::OnPurchaseFailed(const std::string& message) {
     _popupsManager.HideLoader();
     // A cancelled purchase only takes the loader down; any other ending is explained (the store
     // service says whether the purchase is kept for the next start).
-    if (message.empty() || message == "UserCancelled") return;
+    if (message.empty()) return;
     PopupsManager* popups = &_popupsManager;
-    _popupsManager.ShowMessagePopup(message, [popups] { popups->HidePopup(); }, "OK");
+    _popupsManager.ShowMessagePopup(message, [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
 }
 
 }  // namespace zob

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "localization/Localized.h"
 #include "net/NetworkService.h"
 #include "session/ReportingService.h"
 #include "session/UserService.h"
@@ -57,10 +58,12 @@ void StoreScreenController::OnStoreItemsFail(int errorCode, const std::string& /
     // The popup outlives the screen it leaves; the lobby transition itself needs nothing of it.
     PopupsManager* popups = &_popupsManager;
     ScreenManager* screens = &_screenManager;
-    _popupsManager.ShowMessagePopup(fmt::format(LoadFailedFormat, errorCode), [popups, screens] {
+    const std::string text =
+        LocalizedFormat("store-load-failed", {std::to_string(errorCode)}, fmt::format(LoadFailedFormat, errorCode));
+    _popupsManager.ShowMessagePopup(text, [popups, screens] {
         popups->HidePopup();
         if (screens->CurrentScreenState() == ScreenState::Store) screens->StoreToLobbyTransition();
-    }, "OK");
+    }, Localized("ok-button", "OK"));
 }
 
 }  // namespace zob

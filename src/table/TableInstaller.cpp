@@ -11,6 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/Text.h"
+#include "localization/Localized.h"
 #include "net/NetworkService.h"
 #include "panels/LevelFieldView.h"
 #include "session/SignalService.h"
@@ -82,7 +83,7 @@ std::unique_ptr<GameplayScreenController> MakeGameFlow(Container& c) {
         k.hidePopup = [popups] { popups->HidePopup(); };
         k.showMessagePopup = [popups](const std::string& key) {
             auto* l = LocalizationController::Instance();
-            popups->ShowMessagePopup(l ? l->GetLocalizedTextByKey(key) : key, [popups] { popups->HidePopup(); }, "OK");
+            popups->ShowMessagePopup(l ? l->GetLocalizedTextByKey(key) : key, [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
         };
     }
     if (auto* sound = c.Find<SoundManager>()) {

@@ -75,13 +75,14 @@ void LoadingScreenController::CheckAppForUpdate() {
         Guarded<const CheckImmediatelyUpdateData&>([this](const CheckImmediatelyUpdateData& answer) {
             if (!answer.updateAvailable || !_c.dialogs.message) return;
             if (answer.force) {
-                _c.dialogs.message(ForcedUpdateText, "UPDATE", [this, url = answer.url] {
+                _c.dialogs.message(Text("startup-update-forced", ForcedUpdateText), Text("update-button", "UPDATE"),
+                                   [this, url = answer.url] {
                     Log::Info("Update: opening " + url);
                     _c.application.OpenUrl(url);  // only http and https are opened
                     Quit();
                 });
             } else {
-                _c.dialogs.message(NewVersionText, "OK", {});
+                _c.dialogs.message(Text("startup-update-available", NewVersionText), Text("ok-button", "OK"), {});
             }
         }),
         Guarded<int, const std::string&>([this](int status, const std::string&) {
@@ -130,7 +131,7 @@ void LoadingScreenController::OnUserAuthSuccess(const AuthResponseBody& body) {
                                     Text("startup-rooms-failed",
                                          fmt::format("The tables could not be loaded ({} {})", status, message),
                                          {fmt::format("{} {}", status, message)}),
-                                    "QUIT", [this] { Quit(); });
+                                    Text("quit-button", "QUIT"), [this] { Quit(); });
                             OnLoadingFail.Invoke();
                         }));
     _c.network.GetStoreItems(Guarded<const StoreItemsResponse&>([this](const StoreItemsResponse& store) {
@@ -158,7 +159,10 @@ void LoadingScreenController::OnUserAuthFail(int status, const std::string& mess
         return;
     }
     StopWaiting();
-    if (_c.dialogs.message) _c.dialogs.message(status == 502 ? ServerIssueText : message, "QUIT", [this] { Quit(); });
+    // The HTTP layer's own words stay as they are in English; other languages say what failed around them.
+    const std::string text = status == 502 ? Text("startup-server-issue", ServerIssueText)
+                                           : Text("startup-sign-in-failed", message, {message});
+    if (_c.dialogs.message) _c.dialogs.message(text, Text("quit-button", "QUIT"), [this] { Quit(); });
     OnLoadingFail.Invoke();
 }
 

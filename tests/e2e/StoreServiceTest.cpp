@@ -197,7 +197,8 @@ TEST_F(Purchases, ARefusedPurchaseTellsThePlayerWhyAndIsKept) {
     std::optional<std::string> failed;
     c->store->Buy(Pack, [&](const PurchaseSuccessData&) { failed = "credited?"; }, [&](const std::string& m) { failed = m; });
     ASSERT_TRUE(StepUntil([&] { return failed.has_value(); }));
-    EXPECT_NE(failed->find("(purchases cannot be verified on this server)"), std::string::npos) << *failed;
+    // The server's own words go to the log; the player reads why in the game's language.
+    EXPECT_NE(failed->find("(the server refused it)"), std::string::npos) << *failed;
     EXPECT_NE(failed->find("kept"), std::string::npos) << *failed;
     EXPECT_EQ(c->sandbox->Pending().size(), 1u);
 

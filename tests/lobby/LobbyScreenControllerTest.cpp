@@ -306,7 +306,7 @@ TEST_F(LobbyControllerTest, LevelUpsShowTheirPopupsAndLevelThreeAsksForARating) 
     EXPECT_EQ(gold, 1300);
 
     onRate(3);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"message <thanks-for-review> [OK]", "hidePopup",
+    EXPECT_EQ(Take(), (std::vector<std::string>{"message <thanks-for-review> [<ok-button>]", "hidePopup",
                                                 "analytics rate_star_3"}));
     onRate(5);
     EXPECT_EQ(Take(), (std::vector<std::string>{"storePage", "hidePopup", "analytics rate_star_5"}));

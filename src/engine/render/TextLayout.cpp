@@ -104,6 +104,27 @@ float MeasureRange(const std::vector<TextRun>& runs, const std::vector<Glyph>& g
 }
 }  // namespace
 
+float TextLayout::BestFitSize(FontLibrary& fonts, const TextSettings& settings, float minSize) {
+    const float top = settings.style.size;
+    minSize = std::min(minSize, top);
+    auto fitsAt = [&](float size) {
+        TextSettings s = settings;
+        s.style.size = size;
+        return Render(fonts, s, false).fits;
+    };
+    if (fitsAt(top)) return top;
+    // Sizes that fit form a run from the smallest up: look for its top in whole units.
+    int lo = int(std::ceil(minSize)), hi = int(std::floor(top));
+    if (hi >= top) --hi;
+    if (lo > hi || !fitsAt(float(lo))) return minSize;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fitsAt(float(mid))) lo = mid;
+        else hi = mid - 1;
+    }
+    return float(lo);
+}
+
 TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool rasterize) {
     TextImage out;
     if (!s.font || s.font->Faces().empty() || s.text.empty()) return out;
@@ -175,6 +196,8 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
         if (wrap && width + g.advance > maxWidth && k > lineStart && !IsBlank(g.cp)) {
             std::size_t cut = lastBreak > lineStart ? lastBreak : k;
             if (IsCjk(g.cp)) cut = k;
+            // A cut with no blank or Chinese glyph on either side splits a word.
+            if (cut == k && !IsCjk(g.cp) && !IsCjk(glyphs[k - 1].cp) && lastBreak != k) out.fits = false;
             finish(lineStart, cut);
             lineStart = cut;
             while (lineStart < glyphs.size() && IsBlank(glyphs[lineStart].cp)) ++lineStart;
@@ -207,8 +230,11 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
     out.preferredWidth = unwrapped / ppu;
     out.preferredHeight = total / ppu;
 
-    // Lines that do not fit are dropped (the first one is always kept).
+    // Half a pixel of slack for rounding.
     const float maxHeight = s.height * ppu;
+    if ((maxWidth > 0 && widest > maxWidth + 0.5f) || (maxHeight > 0 && total > maxHeight + 0.5f)) out.fits = false;
+
+    // Lines that do not fit are dropped (the first one is always kept).
     if (s.verticalOverflow == VerticalWrapMode::Truncate && maxHeight > 0) {
         float used = 0;
         std::size_t keep = 0;

@@ -37,11 +37,16 @@ struct TextImage {
     float preferredWidth = 0;   // widest line with no wrapping
     float preferredHeight = 0;  // height of all lines as wrapped
     int lineCount = 0;
+    // The whole text fits the rect: no line dropped or past its edges, no word broken inside.
+    bool fits = true;
 };
 
 struct TextLayout {
     // Lays out and draws the text. Layout and measuring only when rasterize is false.
     static TextImage Render(FontLibrary& fonts, const TextSettings& settings, bool rasterize = true);
+    // The largest size from settings.style.size down to minSize (whole units) at which the text
+    // fits its rect; minSize when none does.
+    static float BestFitSize(FontLibrary& fonts, const TextSettings& settings, float minSize);
 };
 
 }  // namespace zob::engine

@@ -86,6 +86,11 @@ void ReadText(Text& text, TemplateBinder& in) {
     bool b = false;
     if (in.Value(b, "bold")) text.SetBold(b);
     if (in.Value(b, "richText")) text.SetRichText(b);
+    if (in.Value(b, "bestFit")) text.SetBestFit(b);
+    if (in.Value(f, "minFontSize")) {
+        if (!(f > 0)) in.Fail("minFontSize", "must be above 0");
+        text.SetMinFontSize(f);
+    }
     if (in.Value(b, "raycastTarget")) text.SetRaycastTarget(b);
 }
 

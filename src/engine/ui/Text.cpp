@@ -41,7 +41,30 @@ void Text::SetHorizontalOverflow(HorizontalWrapMode value) { ZOB_TEXT_SETTER(Hor
 void Text::SetVerticalOverflow(VerticalWrapMode value) { ZOB_TEXT_SETTER(VerticalOverflow, _verticalOverflow) }
 void Text::SetLineSpacing(float value) { ZOB_TEXT_SETTER(LineSpacing, _lineSpacing) }
 void Text::SetRichText(bool value) { ZOB_TEXT_SETTER(RichText, _richText) }
+void Text::SetBestFit(bool value) { ZOB_TEXT_SETTER(BestFit, _bestFit) }
+void Text::SetMinFontSize(float value) { ZOB_TEXT_SETTER(MinFontSize, _minFontSize) }
 #undef ZOB_TEXT_SETTER
+
+// Measured in canvas units, so every output scale draws the same size.
+float Text::FittedSize(Resources& resources) {
+    if (!_bestFit) return _fontSize;
+    const Vec2 size = Transform().Size();
+    if (_fittedSize > 0 && size == _fittedFor) return _fittedSize;
+    TextSettings s = Settings(resources, 1);
+    s.style.size = _fontSize;
+    _fittedSize = TextLayout::BestFitSize(resources.Fonts(), s, _minFontSize);
+    _fittedFor = size;
+    return _fittedSize;
+}
+
+float Text::ShownFontSize() { return FittedSize(Resources::Of(GetEngine())); }
+
+bool Text::Fits() {
+    auto& resources = Resources::Of(GetEngine());
+    auto s = Settings(resources, 1);
+    s.style.size = FittedSize(resources);
+    return TextLayout::Render(resources.Fonts(), s, false).fits;
+}
 
 TextSettings Text::Settings(Resources& resources, float pixelsPerUnit) {
     if (!_font) _font = resources.GetFont(_fontName);
@@ -73,14 +96,17 @@ const TextImage& Text::Layout(Resources& resources, float pixelsPerUnit) {
         _builtColor = rgb;
         _dirty = false;
     }
-    const int pixelSize = std::max(1, int(std::lround(_fontSize * pixelsPerUnit)));
+    const float shown = FittedSize(resources);
+    const int pixelSize = std::max(1, int(std::lround(shown * pixelsPerUnit)));
     for (std::size_t i = 0; i < _built.size(); ++i)
         if (_built[i].pixelSize == pixelSize) {
             std::rotate(_built.begin(), _built.begin() + std::ptrdiff_t(i), _built.begin() + std::ptrdiff_t(i) + 1);
             return _built.front().image;
         }
     if (_built.size() == kCachedSizes) _built.pop_back();
-    _built.insert(_built.begin(), {pixelSize, pixelsPerUnit, TextLayout::Render(resources.Fonts(), Settings(resources, pixelsPerUnit))});
+    TextSettings settings = Settings(resources, pixelsPerUnit);
+    settings.style.size = shown;
+    _built.insert(_built.begin(), {pixelSize, pixelsPerUnit, TextLayout::Render(resources.Fonts(), settings)});
     ++_rebuilds;
     return _built.front().image;
 }

@@ -15,6 +15,8 @@ namespace zob::engine {
 // scale times the node's world scale), so a label on a card scaled to 0.42 is as sharp as at 1.0.
 // Pictures are cached per pixel size (a few of them, for texts that go back and forth) and made
 // again only when the text, a setting, the rectangle's size or the colour changes.
+// With best fit on, a text that does not fit its rectangle at its size is drawn at the largest
+// smaller size down to the minimum at which it does (a word is never split to make it fit).
 class Text : public Graphic {
 public:
     Text() = default;
@@ -43,6 +45,15 @@ public:
     void SetLineSpacing(float spacing);
     bool RichText() const { return _richText; }
     void SetRichText(bool rich);
+    bool BestFit() const { return _bestFit; }
+    void SetBestFit(bool bestFit);
+    float MinFontSize() const { return _minFontSize; }
+    void SetMinFontSize(float size);
+    // The size the text is drawn at: the font size, or less where best fit shrinks it.
+    float ShownFontSize();
+    // Whether the text as shown fits its rectangle (canvas units): every line within it, no line
+    // dropped, no word split.
+    bool Fits();
 
     // Measured without wrapping / with wrapping to the current width (canvas units).
     float PreferredWidth();
@@ -56,8 +67,12 @@ public:
     int RebuildCount() const { return _rebuilds; }
 
 private:
-    void Invalidate() { _dirty = true; }
+    void Invalidate() {
+        _dirty = true;
+        _fittedSize = 0;
+    }
     TextSettings Settings(Resources& resources, float pixelsPerUnit);
+    float FittedSize(Resources& resources);
 
     std::string _text;
     std::string _fontName;
@@ -69,6 +84,10 @@ private:
     VerticalWrapMode _verticalOverflow = VerticalWrapMode::Truncate;
     float _lineSpacing = 1;
     bool _richText = true;
+    bool _bestFit = false;
+    float _minFontSize = 10;
+    float _fittedSize = 0;  // 0: to be measured again
+    Vec2 _fittedFor;
 
     // Pixels per canvas unit the text is drawn at, kept within what a picture can hold.
     float DrawScale(float outputScale) const;

@@ -143,5 +143,69 @@ TEST_F(TextLayoutTest, EmptyOrInvisibleTextMakesNoPicture) {
     EXPECT_TRUE(Lay("x", 100, 100).sprite);
 }
 
+TEST_F(TextLayoutTest, TellsWhetherTheTextFitsItsRect) {
+    struct Case {
+        const char* what;
+        const char* text;
+        float width, height;
+        HorizontalWrapMode wrap;
+        bool fits;
+    } cases[] = {
+        {"one line with room", "Watch", 400, 60, HorizontalWrapMode::Wrap, true},
+        {"wrapped into lines that fit", "Watch a video", 140, 200, HorizontalWrapMode::Wrap, true},
+        {"a second line below the rect", "Watch a video", 140, 40, HorizontalWrapMode::Wrap, false},
+        {"a word split to wrap", "Leaderboard", 60, 400, HorizontalWrapMode::Wrap, false},
+        {"Chinese wraps between glyphs", "\u770b\u89c6\u9891\u770b\u89c6\u9891", 70, 400, HorizontalWrapMode::Wrap, true},
+        {"one line past the sides", "12 345 678", 60, 60, HorizontalWrapMode::Overflow, false},
+        {"a line taller than the rect", "Hi", 200, 10, HorizontalWrapMode::Overflow, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Lay(c.text, c.width, c.height, c.wrap, VerticalWrapMode::Truncate).fits, c.fits) << c.what;
+}
+
+TEST_F(TextLayoutTest, BestFitShrinksToTheLargestSizeThatFitsAndNoFurther) {
+    TextSettings s;
+    s.text = "Watch a video";
+    s.font = Res().DefaultFont();
+    s.style.size = 30;
+    s.width = 120;
+    s.height = 40;
+    s.verticalOverflow = VerticalWrapMode::Truncate;
+    const float size = TextLayout::BestFitSize(Res().Fonts(), s, 8);
+    ASSERT_LT(size, 30);
+    EXPECT_GE(size, 8);
+    auto at = [&](float px) {
+        TextSettings t = s;
+        t.style.size = px;
+        return TextLayout::Render(Res().Fonts(), t, false).fits;
+    };
+    EXPECT_TRUE(at(size));
+    EXPECT_FALSE(at(size + 1)) << "a larger size would have fitted";
+    s.width = 2000;
+    EXPECT_EQ(TextLayout::BestFitSize(Res().Fonts(), s, 8), 30) << "a text that fits keeps its size";
+    s.width = 5;
+    EXPECT_EQ(TextLayout::BestFitSize(Res().Fonts(), s, 8), 8) << "nothing fits: the minimum";
+}
+
+TEST_F(TextLayoutTest, ABestFitTextFollowsItsTextAndRect) {
+    Node& root = Root("root");
+    Node& node = Box(root, "label", {100, 100}, {120, 40});
+    auto& text = node.AddComponent<Text>("Watch a video");
+    text.SetFontSize(30);
+    text.SetVerticalOverflow(VerticalWrapMode::Truncate);
+    EXPECT_FALSE(text.Fits());
+    EXPECT_EQ(text.ShownFontSize(), 30) << "without best fit the size stays";
+    text.SetBestFit(true);
+    text.SetMinFontSize(8);
+    EXPECT_LT(text.ShownFontSize(), 30);
+    EXPECT_TRUE(text.Fits());
+    text.SetText("Go");
+    EXPECT_EQ(text.ShownFontSize(), 30) << "a shorter text grows back";
+    text.SetText("Watch a video");
+    node.Transform().SetSizeDelta({1000, 40});
+    EXPECT_EQ(text.ShownFontSize(), 30) << "a wider rect is measured again";
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace zob::engine::testing
