@@ -410,7 +410,11 @@ void GameplayScreen::RoundEnded() {
             card->SetActive(true);
             card->SetParent(*pile->Parent(), true);
             card->SetSiblingIndex(pile->SiblingIndex());
-            Tweens::MoveTo(*card, deck, 0.3);
+            // A card still flying onto the pile turns back: its flight is replaced, not raced.
+            if (auto* item = card->GetComponent<CardItem>())
+                item->TrackMove(Tweens::MoveTo(*card, deck, 0.3));
+            else
+                Tweens::MoveTo(*card, deck, 0.3);
             Tweens::ScaleTo(*card, 0.2f, 0.3).OnComplete([ref] {
                 if (auto* n = ref.Get()) n->GetEngine().Destroy(*n);
             });

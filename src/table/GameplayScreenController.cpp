@@ -118,10 +118,8 @@ void GameplayScreenController::UserRates(const UserRatesBody& body) {
 void GameplayScreenController::NewRound(const NewRoundBody& body) {
     const auto& info = body.publicInfo;
     // The first deal of a game fills the deck from nothing; only a later growth is a rebuilt deck.
-    if (_deckCountKnown && _prewDeckCount < info.deckCount) {
-        ResetDeck.Invoke();
-        Call(_c.playSfx, CardShuffle);
-    }
+    // The screen sounds the shuffle and every card it deals, each once, as it animates them.
+    if (_deckCountKnown && _prewDeckCount < info.deckCount) ResetDeck.Invoke();
     for (const auto& hand : info.users) {
         if (hand.newCardCount < 0 || hand.newCardCount > kMaxCardsInPlay) {
             engine::Log::Error("New round: " + std::to_string(hand.newCardCount) + " cards for user " +
@@ -129,7 +127,6 @@ void GameplayScreenController::NewRound(const NewRoundBody& body) {
             continue;
         }
         DealCards.Invoke(hand.newCardCount, hand.userId, info.deckCount);
-        Call(_c.playSfx, CardPlace);
     }
     _prewDeckCount = info.deckCount;
     _deckCountKnown = true;

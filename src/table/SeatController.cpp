@@ -32,6 +32,8 @@ void SeatController::Initialize(const UserInfo& userInfo) {
     Observe<WebSocketEvents::PlayedCard>(&SeatController::PlayedCard);
     Observe<WebSocketEvents::RoundEnd>(&SeatController::RoundEndReceived);
     Observe<WebSocketEvents::GameEndData>(&SeatController::GameEndReceived);
+    Observe<WebSocketEvents::NewRound>(&SeatController::NewRoundReceived);
+    Observe<WebSocketEvents::ReconnectGameState>(&SeatController::ReconnectReceived);
 }
 
 void SeatController::DeInitialize() { _disposables.Dispose(); }
@@ -62,7 +64,12 @@ void SeatController::PlayedCard(const PlayedCardBody& body) {
     }
     if (!body.userId || *body.userId != owner) return;
 
-    if (body.tooltipObject) {
+    bool emptied = false;
+    if (_cardsInHand && body.type == static_cast<int>(PlayedActionType::CardPlayed)) {
+        _cardsInHand = std::max(0, *_cardsInHand - 1);
+        emptied = *_cardsInHand == 0;
+    }
+    if (body.tooltipObject && !emptied) {
         const std::string& name = body.tooltipObject->cardName;
         if (name == "8")
             SayMessage.Invoke(Text("gameplay-tooltip-eight"), CardDelay);
@@ -75,7 +82,18 @@ void SeatController::PlayedCard(const PlayedCardBody& body) {
     if (body.sayZob) SayMessage.Invoke("ZOB", ZobDelay);
 }
 
+void SeatController::NewRoundReceived(const NewRoundBody& body) {
+    for (const UserHand& hand : body.publicInfo.users)
+        if (hand.userId == _userInfo.userId) _cardsInHand = std::max(0, hand.userCardsCount);
+}
+
+void SeatController::ReconnectReceived(const ReconnectGameStateBody& body) {
+    for (const UserInfo& user : body.data.usersInfo)
+        if (user.userId == _userInfo.userId) _cardsInHand = std::max(0, user.cardsCount);
+}
+
 void SeatController::RoundEndReceived(const RoundEndBody& body) {
+    _cardsInHand.reset();
     if (body.forceEnd) return;
     for (const RoundEndUserInfo& info : body.usersInfo)
         if (info.id == _userInfo.userId) {
@@ -87,7 +105,7 @@ void SeatController::RoundEndReceived(const RoundEndBody& body) {
 void SeatController::GameEndReceived(const GameEndBody& body) {
     for (const GameEndUserInfo& info : body.data)
         if (info.userId == _userInfo.userId) {
-            GameEnd.Invoke(info.chipsInfo.gold, info.userId == LocalUser());
+            GameEnd.Invoke(info.chipsInfo.gold, info.userId == LocalUser(), info.position);
             return;
         }
 }

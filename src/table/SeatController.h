@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "net/WebSocketEventSlots.h"
 #include "net/WebSocketEvents.h"
 #include "net/bodies/GameEventBodies.h"
+#include "net/bodies/WireEnums.h"
 
 namespace zob {
 
@@ -50,7 +52,7 @@ public:
     engine::Event<> ResetTimer;
     engine::Event<> SkipUserAnim;
     engine::Event<const RoundEndUserInfo&, bool> RoundEnd;  // the owner's result, is the local player
-    engine::Event<int, bool> GameEnd;                       // gold won, is the local player
+    engine::Event<int, bool, int> GameEnd;                  // gold won, is the local player, the game's place
 
 private:
     template <WebSocketEvents Id, class T>
@@ -59,11 +61,16 @@ private:
     void PlayedCard(const PlayedCardBody& body);
     void RoundEndReceived(const RoundEndBody& body);
     void GameEndReceived(const GameEndBody& body);
+    void NewRoundReceived(const NewRoundBody& body);
+    void ReconnectReceived(const ReconnectGameStateBody& body);
     std::string Text(std::string_view key) const;
     int LocalUser() const;
 
     Collaborators _c;
     UserInfo _userInfo;
+    // The owner's cards in hand, when known: the card that empties the hand ends the round, and
+    // what it would ask of the next player no longer applies.
+    std::optional<int> _cardsInHand;
     engine::CompositeDisposable _disposables;
 };
 

@@ -117,7 +117,7 @@ void SeatView::Initialize(const UserInfo& userInfo) {
         _subscriptions += k.ResetTimer.Add([this] { ResetTimer(); });
         _subscriptions += k.SkipUserAnim.Add([this] { SkipUser(); });
         _subscriptions += k.RoundEnd.Add([this](const RoundEndUserInfo& info, bool isPlayer) { RoundEnd(info, isPlayer); });
-        _subscriptions += k.GameEnd.Add([this](int gold, bool isPlayer) { OnGameEnd(gold, isPlayer); });
+        _subscriptions += k.GameEnd.Add([this](int gold, bool isPlayer, int place) { OnGameEnd(gold, isPlayer, place); });
         if (seatButton) _click = seatButton->AddListener([this] {
             if (_controller) _controller->OpenUserPanel();
         });
@@ -208,19 +208,27 @@ void SeatView::SkipUser() {
 
 // ---- round end
 
-void SeatView::RoundEnd(const RoundEndUserInfo& info, bool isPlayer) {
-    // The round's timer goes with it.
-    ResetTimer();
-    if (placeImage) {
-        const int index = info.position - 1;
-        if (index >= 0 && index < static_cast<int>(placeSprites.size())) {
-            placeImage->SetSprite(placeSprites[index]);
-            placeImage->GetNode().SetActive(true);
-        } else {
-            Log::Error("Round place " + std::to_string(info.position) + " of user " + std::to_string(info.id) +
-                       " has no picture, skipped");
-        }
+void SeatView::HideBubbleNow() {
+    _bubble.Kill();
+    if (messageBubble) messageBubble->Transform().SetLocalScale({0, 0, 1});
+}
+
+void SeatView::ShowPlace(int place, int userId) {
+    if (!placeImage) return;
+    const int index = place - 1;
+    if (index >= 0 && index < static_cast<int>(placeSprites.size())) {
+        placeImage->SetSprite(placeSprites[index]);
+        placeImage->GetNode().SetActive(true);
+    } else {
+        Log::Error("Place " + std::to_string(place) + " of user " + std::to_string(userId) + " has no picture, skipped");
     }
+}
+
+void SeatView::RoundEnd(const RoundEndUserInfo& info, bool isPlayer) {
+    // The round's timer and talk go with it.
+    ResetTimer();
+    HideBubbleNow();
+    ShowPlace(info.position, info.id);
     if (_finalScore) _finalScore->SetActive(true);
     if (_finalCardsValue) _finalCardsValue->SetText(std::to_string(info.cardsValue));
     StopRoutine(_roundHide);
@@ -314,9 +322,15 @@ Routine SeatView::LeftCards(std::vector<Card> cards) {
 
 // ---- game end
 
-void SeatView::OnGameEnd(int winCount, bool isPlayer) {
+void SeatView::OnGameEnd(int winCount, bool isPlayer, int place) {
     _gameEnded = true;
     ResetTimer();
+    HideBubbleNow();
+    // The game's place, not the last round's: it shows with the prize, whatever the round's result
+    // has done meanwhile.
+    StopRoutine(_roundHide);
+    ShowPlace(place, _userInfo.userId);
+    if (placeImage) placeImage->GetNode().Transform().SetLocalScale({0, 0, 1});
     if (_levelText && _levelText->GetNode().Parent()) Tweens::ScaleTo(*_levelText->GetNode().Parent(), 0.0f, 0.3);
     if (winCount <= 0) {
         if (_rewardText) _rewardText->SetText(Text(isPlayer ? "you" : "player"));

@@ -85,7 +85,8 @@ public:
     void ResetTimer();
     void SkipUser();
     void RoundEnd(const RoundEndUserInfo& info, bool isPlayer);
-    void OnGameEnd(int winCount, bool isPlayer);
+    // The game's result: the gold won and the place reached in the whole game.
+    void OnGameEnd(int winCount, bool isPlayer, int place);
 
     const UserInfo& GetUserInfo() const { return _userInfo; }
     SeatController* Controller() const { return _controller.get(); }
@@ -104,6 +105,8 @@ private:
     engine::Routine HideRoundResult();
     std::string Text(std::string_view key) const;
     void KeepBubbleOnScreen();
+    void HideBubbleNow();
+    void ShowPlace(int place, int userId);
 
     std::unique_ptr<SeatController> _controller;
     Collaborators _c;

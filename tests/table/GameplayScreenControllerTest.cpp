@@ -164,14 +164,14 @@ TEST_F(GameFlowTest, DealsEveryHandAndResetsTheDeckOnlyWhenItGrew) {
     };
     round(20, {{kMe, 5}, {3, 0}});
     EXPECT_EQ(Take(), (Strings{"deal 5 to 7 deck 20", "deal 0 to 3 deck 20"}));
-    EXPECT_EQ(sounds, (Strings{"9", "9"}));
+    EXPECT_TRUE(sounds.empty()) << "the table sounds each card as it deals it";
     round(12, {{kMe, 1}});
     round(12, {{kMe, 1}});
     EXPECT_EQ(Take(), (Strings{"deal 1 to 7 deck 12", "deal 1 to 7 deck 12"}));
     sounds.clear();
     round(27, {{kMe, 2}, {3, -4}, {4, 99}});  // hostile counts are skipped
     EXPECT_EQ(Take(), (Strings{"resetDeck", "deal 2 to 7 deck 27"}));
-    EXPECT_EQ(sounds, (Strings{"10", "9"}));
+    EXPECT_TRUE(sounds.empty()) << "and the shuffle as it gathers the pile";
 }
 
 TEST_F(GameFlowTest, OpeningCardOnlyShowsTheCard) {

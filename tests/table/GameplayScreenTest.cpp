@@ -123,6 +123,7 @@ protected:
         c.slots = &slots;
         c.localUserId = [] { return kMe; };
         c.closeRoomChannels = [this] { log.push_back("closeRoom"); };
+        c.playSfx = [this](int id) { sounds.push_back(id); };
         return std::make_unique<GameplayScreenController>(std::move(c));
     }
 
@@ -349,6 +350,55 @@ TEST_F(TableTest, DeckResetSendsAllButTheTopTwoBack) {
     Seconds(1.5);
     ASSERT_EQ(screen->Pile()->ChildCount(), 2u);
     EXPECT_EQ(screen->Pile()->Child(1).GetComponent<CardItem>()->cardData->cardCode, "i");
+}
+
+// What the table and its controller play together: one card sound per card dealt or opened, one
+// shuffle per rebuilt deck.
+TEST_F(TableTest, EverySoundPlaysOncePerEvent) {
+    Open("GameplayScreen");
+    Seat({kMe, 3});
+    Stake(100, 200);
+    Deal({{kMe, 5}, {3, 4}}, 20);
+    Play(Move(std::nullopt, "a", kMe));
+    ASSERT_TRUE(StepUntil([&] { return screen->StartAnimFlowDone(); }, 8 * 60));
+    Seconds(1);
+    auto heard = [&](int id) { return std::count(sounds.begin(), sounds.end(), id); };
+    EXPECT_EQ(heard(GameplayScreen::CardPlace), 5 + 4 + 1);
+    for (const char* code : {"b", "c", "d"}) Play(Move(3, code, kMe));
+    sounds.clear();
+    Deal({{kMe, 1}}, 30);  // the deck grew: rebuilt from the pile
+    Seconds(1.5);
+    EXPECT_EQ(heard(GameplayScreen::CardShuffle), 1);
+    EXPECT_EQ(heard(GameplayScreen::CardPlace), 1);
+}
+
+// A card still on its way to the pile when the round ends turns to the deck: one flight, no tug of
+// war between the two (it would jump back and forth between the paths).
+TEST_F(TableTest, ACardFlyingAtTheRoundsEndHasOneFlight) {
+    Open("GameplayScreen");
+    ReconnectGameStateBody state;
+    state.data.usersInfo = {Player(kMe), Player(3)};
+    state.data.usersInfo[1].cardsCount = 3;
+    state.data.cards = {"a"};
+    state.data.deckCardsCount = 10;
+    Write<WebSocketEvents::ReconnectGameState>(state);
+    Seconds(0.5);
+    Play(Move(3, "b", kMe));
+    Seconds(0.1);
+    Node* pile = screen->Pile();
+    ASSERT_EQ(pile->ChildCount(), 2u);
+    Ref<Node> flying(&pile->Child(1));
+    Write<WebSocketEvents::RoundEnd>(RoundEndBody{});
+    const Vec3 deck = screen->Deck()->Transform().Position();
+    float last = 1e9f;
+    while (Node* card = flying.Get()) {
+        const Vec3 at = card->Transform().Position();
+        const float d = std::hypot(at.x - deck.x, at.y - deck.y);
+        EXPECT_LE(d, last + 0.5f) << "the card moved away from the deck";
+        last = d;
+        Frames(1);
+    }
+    EXPECT_LT(last, 40) << "it reached the deck";
 }
 
 TEST_F(TableTest, GameEndSequenceEndsInTheReplayOffer) {

@@ -52,7 +52,9 @@ struct SeatControllerTest : zob::testing::HandsFixture {
             subs.push_back(s.RoundEnd.Add([=, this](const RoundEndUserInfo& i, bool p) {
                 Log(id, "round " + std::to_string(i.position) + (p ? " mine" : ""));
             }));
-            subs.push_back(s.GameEnd.Add([=, this](int gold, bool p) { Log(id, "game " + std::to_string(gold) + (p ? " mine" : "")); }));
+            subs.push_back(s.GameEnd.Add([=, this](int gold, bool p, int place) {
+                Log(id, "game " + std::to_string(gold) + " place " + std::to_string(place) + (p ? " mine" : ""));
+            }));
         }
     }
     void Log(int id, const std::string& line) { log.push_back(std::to_string(id) + " " + line); }
@@ -108,7 +110,25 @@ TEST_F(SeatControllerTest, RoundAndGameResultsReachTheirSeats) {
     GameEndBody game;
     game.forceEnd = true;  // the seats show it even so
     game.data = {{kLeft, true, 1, {1500, 40}}, {kMe, false, 2, {0, 10}}};
-    EXPECT_EQ(Write<WebSocketEvents::GameEndData>(game), (Lines{"7 game 0 mine", "8 game 1500"}));
+    EXPECT_EQ(Write<WebSocketEvents::GameEndData>(game), (Lines{"7 game 0 place 2 mine", "8 game 1500 place 1"}));
+}
+
+// The card that empties a hand ends the round: nobody is left to cover the eight.
+TEST_F(SeatControllerTest, TheCardThatEmptiesTheHandSaysNothingOfWhatItAsksNext) {
+    NewRoundBody deal;
+    deal.publicInfo.users = {{kLeft, 2, 2}};
+    Write<WebSocketEvents::NewRound>(deal);
+    EXPECT_EQ(Write<WebSocketEvents::PlayedCard>(WithTooltip(Move(kLeft, kLeft), "8")),
+              (Lines{"7 reset", "8 timer 20", "8 say <gameplay-tooltip-eight> 0.3", "9 reset"}));
+    EXPECT_EQ(Write<WebSocketEvents::PlayedCard>(WithTooltip(Move(kLeft, kMe), "8")), (Lines{"7 timer 20", "8 reset", "9 reset"}));
+
+    ReconnectGameStateBody resumed;  // a resumed hand is counted from the state
+    UserInfo right;
+    right.userId = kRight;
+    right.cardsCount = 1;
+    resumed.data.usersInfo = {right};
+    Write<WebSocketEvents::ReconnectGameState>(resumed);
+    EXPECT_EQ(Write<WebSocketEvents::PlayedCard>(WithTooltip(Move(kRight, kMe), "10")), (Lines{"7 timer 20", "8 reset", "9 reset"}));
 }
 
 TEST_F(SeatControllerTest, AClickOpensThePlayersProfile) {

@@ -106,7 +106,7 @@ TEST_F(SeatViewTest, ARoundsPlaceAndScoreLeaveWithTheRoundButStayForTheGameEnd) 
     info.position = 1;
     seat.RoundEnd(info, false);
     last.RoundEnd(info, true);
-    last.OnGameEnd(100, true);  // the last round's end is followed by the game's
+    last.OnGameEnd(100, true, 1);  // the last round's end is followed by the game's
     EXPECT_TRUE(seat.placeImage->GetNode().ActiveSelf());
     EXPECT_TRUE(seat._finalScore->ActiveSelf());
     Seconds(6);
@@ -118,8 +118,8 @@ TEST_F(SeatViewTest, ARoundsPlaceAndScoreLeaveWithTheRoundButStayForTheGameEnd) 
 TEST_F(SeatViewTest, GameResultsShowThePrizeOrTheLoss) {
     SeatView& winner = MakeSeat(kMe);
     SeatView& loser = MakeSeat(kOther);
-    winner.OnGameEnd(1500, true);
-    loser.OnGameEnd(0, false);
+    winner.OnGameEnd(1500, true, 1);
+    loser.OnGameEnd(0, false, 2);
     EXPECT_EQ(winner._rewardCountText->GetText(), "1 500");
     EXPECT_EQ(winner._rewardText->GetText(), "game-end-reward");
     EXPECT_EQ(loser._rewardText->GetText(), "player");
@@ -129,6 +129,33 @@ TEST_F(SeatViewTest, GameResultsShowThePrizeOrTheLoss) {
     EXPECT_NEAR(winner._rewardTransform->Transform().LocalScale().x, 1, 0.01);
     Seconds(2.5);
     EXPECT_NEAR(winner._rewardTransform->Transform().LocalScale().x, 0, 0.01);
+}
+
+// At the server's pacing the game's end comes some seconds after the last round's, when the round's
+// result has gone: the game's place shows all the same, and it is the game's, not the round's.
+TEST_F(SeatViewTest, TheGamesPlaceShowsWithThePrizeWhateverTheLastRoundShowed) {
+    SeatView& seat = MakeSeat(kOther);
+    RoundEndUserInfo round;
+    round.id = kOther;
+    round.position = 1;
+    round.cardsValue = 0;
+    seat.RoundEnd(round, false);
+    Seconds(7.15);  // the sandbox server's default delay from a round's end to the game's
+    ASSERT_FALSE(seat.placeImage->GetNode().ActiveSelf()) << "the round's place has gone";
+    seat.ShowMessage("late words", 0.3f);
+    seat.OnGameEnd(0, false, 2);
+    Seconds(0.5);
+    EXPECT_EQ(seat.messageBubble->Transform().LocalScale().x, 0) << "no bubble over the result";
+    double shown = 0;
+    for (int i = 0; i < 8 * 60; ++i) {
+        Frames(1);
+        const auto& badge = seat.placeImage->GetNode();
+        if (badge.ActiveInHierarchy() && badge.Transform().LocalScale().x > 0.5f) {
+            shown += kFrame;
+            EXPECT_EQ(seat.placeImage->GetSprite(), seat.placeSprites[1]);
+        }
+    }
+    EXPECT_GE(shown, 1.9);
 }
 
 }  // namespace
