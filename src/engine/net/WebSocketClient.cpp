@@ -95,7 +95,8 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
     // else waits in `pending` for the network thread, so a burst of sends goes out as one write.
     std::mutex writeMutex;
     std::string pending;   // writeMutex
-    std::string pendingPong;  // writeMutex; the latest unanswered ping's pong, written before `pending`
+    std::string pendingPongs;  // writeMutex; one pong per unanswered ping, in order, written first
+    std::string pendingKeepAlive;  // writeMutex; the latest text keep-alive, written after the pongs
     std::size_t inFlightBytes = 0;  // writeMutex; size of the write in progress
     bool overflowed = false;        // writeMutex; the queue passed its cap: the connection is failing
     bool writing = false;  // writeMutex; an asynchronous write is in flight
@@ -106,6 +107,7 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
     bool closeReceived = false;  // the peer's close frame
     bool failed = false;         // the peer broke the protocol: the socket is dropped once our close is out
     bool closeReported = false;
+    bool binaryLogged = false;   // binary messages are dropped; the first one of the connection is logged
     static constexpr int kReadsPerTurn = 4;
     int readsThisTurn = 0;
     int closeCode = 0;
@@ -340,23 +342,42 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         {
             std::lock_guard lock(writeMutex);
             if (closeSent || socketClosed || overflowed) return false;
-            pendingPong.clear();
-            WebSocketFrameCodec::AppendFrame(pendingPong, WebSocketFrameCodec::Opcode::Text, text, NextMask());
+            pendingKeepAlive.clear();
+            WebSocketFrameCodec::AppendFrame(pendingKeepAlive, WebSocketFrameCodec::Opcode::Text, text, NextMask());
         }
         asio::post(ioc, [self = this] { self->Flush(); });
         return true;
     }
 
-    // A peer that pings without reading cannot grow the queue: an unsent pong is replaced by the next.
+    // writeMutex: bytes waiting to be written or being written.
+    std::size_t QueuedBytes() const {
+        return pending.size() + pendingPongs.size() + pendingKeepAlive.size() + inFlightBytes;
+    }
+
+    // Each ping gets its own pong, in order. They share the outgoing cap: a peer that pings without
+    // reading fails the connection there instead of growing the queue.
     void OnPing(std::string_view payload) override {
         FrameArrived();
         if (closeSent) return;
         {
             std::lock_guard lock(writeMutex);
-            pendingPong.clear();
-            WebSocketFrameCodec::AppendFrame(pendingPong, WebSocketFrameCodec::Opcode::Pong, payload, NextMask());
+            if (socketClosed || overflowed) return;
+            if (QueuedBytes() + payload.size() + 6 > settings.maxQueuedBytes) {
+                overflowed = true;
+                asio::post(ioc, [self = this, queued = QueuedBytes()] { self->Overflow(queued); });
+                return;
+            }
+            WebSocketFrameCodec::AppendFrame(pendingPongs, WebSocketFrameCodec::Opcode::Pong, payload, NextMask());
         }
         Flush();
+    }
+
+    void OnBinaryDropped(std::size_t bytes) override {
+        FrameArrived();
+        if (binaryLogged) return;
+        binaryLogged = true;
+        Log::Warning("websocket: a binary message (" + std::to_string(bytes) +
+                     " bytes) was dropped; this client reads text only (further ones on this connection are dropped silently)");
     }
 
     // Network thread: queues our close frame; nothing of ours follows it.
@@ -369,15 +390,16 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
 
     bool WriteBusy() {
         std::lock_guard lock(writeMutex);
-        return writing || !pending.empty() || !pendingPong.empty();
+        return writing || QueuedBytes() > 0;
     }
 
     void OnClose(int code, std::string_view reason) override {
         FrameArrived();
         closeReceived = true;
-        closeCode = code;
+        closeCode = code ? code : 1005;  // a close frame without a code: "no status received"
+        const int echo = code;
         closeReason = std::string(reason);
-        QueueClose(code);
+        QueueClose(echo);
     }
 
     void HandleFrames() {
@@ -430,9 +452,19 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         });
     }
 
+    // After the peer's close frame, a connection that ends (the peer dropped it without waiting for
+    // our close) ended as the peer said; no error.
+    bool EndAfterPeerClose() {
+        if (!closeReceived || failed) return false;
+        CloseSocket();
+        ReportClose(closeCode, closeReason);
+        return true;
+    }
+
     void OnRead(beast::error_code ec, std::size_t n) {
         if (ec) {
             open = false;
+            if (EndAfterPeerClose()) return;
             if (!closeSent && !closeReported) Error("read", ec);
             CloseSocket();
             return ReportClose(closeSent ? 1000 : 1006, ec.message());
@@ -487,13 +519,13 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         {
             std::lock_guard lock(writeMutex);
             if (closeSent || socketClosed || overflowed) return false;
-            if (pending.size() + inFlightBytes + text.size() > settings.maxQueuedBytes) {
+            if (QueuedBytes() + text.size() > settings.maxQueuedBytes) {
                 // The peer has stopped reading: fail the connection rather than grow without end.
                 overflowed = true;
-                asio::post(ioc, [self = this, queued = pending.size() + inFlightBytes] { self->Overflow(queued); });
+                asio::post(ioc, [self = this, queued = QueuedBytes()] { self->Overflow(queued); });
                 return false;
             }
-            if (!plain || writing || !pending.empty() || !pendingPong.empty()) {
+            if (!plain || writing || QueuedBytes() > 0) {
                 WebSocketFrameCodec::AppendFrame(pending, WebSocketFrameCodec::Opcode::Text, text, NextMask());
                 if (writing) return true;  // the running write picks it up
             } else {
@@ -522,12 +554,15 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
     void Flush() {
         {
             std::lock_guard lock(writeMutex);
-            if (writing || (pending.empty() && pendingPong.empty()) || socketClosed) return;
+            if (writing || QueuedBytes() == 0 || socketClosed) return;
             writing = true;
             inFlight.clear();
-            inFlight.swap(pendingPong);
+            inFlight.swap(pendingPongs);
+            if (inFlight.empty()) inFlight.swap(pendingKeepAlive);
+            else inFlight.append(pendingKeepAlive);
             if (inFlight.empty()) inFlight.swap(pending);
             else inFlight.append(pending);
+            pendingKeepAlive.clear();
             pending.clear();
             inFlightBytes = inFlight.size();
         }
@@ -544,14 +579,16 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
             inFlightBytes = 0;
             if (ec) {
                 pending.clear();
-                pendingPong.clear();
+                pendingPongs.clear();
+                pendingKeepAlive.clear();
             }
-            more = !pending.empty() || !pendingPong.empty();
+            more = !pending.empty() || !pendingPongs.empty() || !pendingKeepAlive.empty();
         }
         inFlight.clear();
         if (ec) {
             // The peer is gone (it may have sent its close first): the connection ends here either way.
             open = false;
+            if (EndAfterPeerClose()) return;
             if (!closeSent && !closeReported) Error("write", ec);
             CloseSocket();
             return ReportClose(1006, ec.message());

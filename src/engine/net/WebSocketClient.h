@@ -18,7 +18,11 @@ struct WebSocketSettings {
 // Text-frame WebSocket client (ws:// and wss://) on one network thread of its own.
 // Every handler runs on that thread; Send and Close may be called from any thread. An exception
 // thrown by a handler is logged and the connection goes on. It speaks text only: a binary message
-// from the peer fails the connection (close code 1003), and what it sends is always valid UTF-8.
+// from the peer is dropped (logged once per connection) and the connection goes on; what it sends is
+// always valid UTF-8. Text that is not UTF-8 fails the connection (1007) at the first bad byte read.
+// Each ping gets its own pong, in order, ahead of queued text; pongs count toward maxQueuedBytes.
+// onClose reports the peer's close code once its close frame has arrived, even when the peer then
+// drops the connection without waiting for ours; 1005 when that frame carried no code.
 // For wss the peer's certificate chain and host name are verified and SNI is sent.
 class WebSocketClient {
 public:
@@ -36,8 +40,9 @@ public:
 
     void Connect();                  // starts the thread and the connection; once
     bool Send(std::string text);     // queued in order; false when the connection is not open
-    // A keep-alive answer (a text pong): it waits in a slot of its own, ahead of the queue, and an unsent
-    // one is replaced by the next, so a peer that pings without reading cannot grow the queue.
+    // A keep-alive answer (a text pong): it waits in a slot of its own, after the pongs and ahead of the
+    // queue, and an unsent one is replaced by the next, so a peer that pings without reading cannot grow
+    // the queue.
     bool SendKeepAlive(std::string_view text);
     void Close();                    // clean close handshake; safe to call more than once
     // When nothing arrives for `seconds` (0: never) the connection counts as dead: it is closed and

@@ -58,11 +58,11 @@ void WebSocketFrameCodec::Append(std::string_view bytes) {
     }
 }
 
-bool WebSocketFrameCodec::CheckFragmentUtf8() {
-    std::size_t tail = 0;
-    if (!IsValidUtf8Prefix(std::string_view(_message).substr(_validatedBytes), tail)) return false;
-    _validatedBytes = _message.size() - tail;
-    return true;
+bool WebSocketFrameCodec::CheckText(int opcode, std::string_view payloadSoFar) {
+    if (opcode == 1 && _frameChecked == 0) _utf8.Reset();  // a new text message
+    const bool ok = _utf8.Feed(payloadSoFar.substr(_frameChecked));
+    _frameChecked = payloadSoFar.size();
+    return ok;
 }
 
 WebSocketFrameCodec::Status WebSocketFrameCodec::Fail(int code, const char* reason) {
@@ -104,40 +104,45 @@ WebSocketFrameCodec::Status WebSocketFrameCodec::Parse(Sink& sink) {
             if (op != 0 && op != 1 && op != 2) return Fail(1002, "unknown opcode");
             if (op == 0 && !_inMessage) return Fail(1002, "continuation frame without a message");
             if (op != 0 && _inMessage) return Fail(1002, "new message inside a fragmented one");
-            if (op == 2 && _textOnly) return Fail(1003, "binary message refused");
-            const std::uint64_t sofar = op == 0 ? _message.size() : 0;
+            const std::uint64_t sofar = op != 0 ? 0 : _messageBinary && _textOnly ? _droppedBytes : _message.size();
             if (length > _maxMessage || sofar + length > _maxMessage) return Fail(1009, "message too big");
         }
+        const bool text = op == 1 || (op == 0 && !_messageBinary);
         if (available - header < length) {
             _needed = header + static_cast<std::size_t>(length);
+            // Text is checked as it arrives, so a bad byte fails the connection before the frame is whole.
+            const std::string_view arrived(reinterpret_cast<const char*>(p) + header, available - header);
+            if (text && !CheckText(op, arrived)) return Fail(1007, "text message is not valid UTF-8");
             break;
         }
         const std::string_view payload(reinterpret_cast<const char*>(p) + header, static_cast<std::size_t>(length));
         _begin += header + static_cast<std::size_t>(length);
+        if (text && !CheckText(op, payload)) return Fail(1007, "text message is not valid UTF-8");
+        _frameChecked = 0;
+        if (text && fin && !_utf8.AtBoundary()) return Fail(1007, "text message is not valid UTF-8");
 
         switch (op) {
             case 1:
             case 2:
                 if (fin) {
-                    if (op == 1 && !IsValidUtf8(payload)) return Fail(1007, "text message is not valid UTF-8");
-                    sink.OnMessage(payload, op == 2);
+                    if (op == 2 && _textOnly) sink.OnBinaryDropped(payload.size());
+                    else sink.OnMessage(payload, op == 2);
                 } else {
                     _inMessage = true;
                     _messageBinary = op == 2;
-                    _message.assign(payload);
-                    _validatedBytes = 0;
-                    if (!_messageBinary && !CheckFragmentUtf8()) return Fail(1007, "text message is not valid UTF-8");
+                    _message.clear();
+                    _droppedBytes = 0;
+                    if (_messageBinary && _textOnly) _droppedBytes = payload.size();
+                    else _message.assign(payload);
                 }
                 break;
             case 0:
-                _message.append(payload);
-                // Text is checked as each fragment comes, so a bad byte fails where it shows.
-                if (!_messageBinary && !CheckFragmentUtf8()) return Fail(1007, "text message is not valid UTF-8");
+                if (_messageBinary && _textOnly) _droppedBytes += payload.size();
+                else _message.append(payload);
                 if (fin) {
                     _inMessage = false;
-                    if (!_messageBinary && _validatedBytes != _message.size())
-                        return Fail(1007, "text message is not valid UTF-8");
-                    sink.OnMessage(_message, _messageBinary);
+                    if (_messageBinary && _textOnly) sink.OnBinaryDropped(_droppedBytes);
+                    else sink.OnMessage(_message, _messageBinary);
                     _message.clear();
                 }
                 break;
@@ -269,6 +274,28 @@ bool ScanUtf8(std::string_view text, std::size_t* tail) {
 }  // namespace
 
 bool WebSocketFrameCodec::IsValidUtf8(std::string_view text) { return ScanUtf8(text, nullptr); }
+
+bool WebSocketFrameCodec::Utf8Stream::Feed(std::string_view bytes) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t n = bytes.size(), i = 0;
+    if (_pendingLen) {  // finish the character cut off last time
+        while (i < n) {
+            _pending[_pendingLen++] = s[i++];
+            const std::size_t len = Utf8Length(_pending, _pendingLen, true);
+            if (len == 0) return false;
+            if (len == _pendingLen) {
+                _pendingLen = 0;
+                break;
+            }
+        }
+        if (_pendingLen) return true;
+    }
+    std::size_t tail = 0;
+    if (!ScanUtf8(bytes.substr(i), &tail)) return false;
+    std::memcpy(_pending, s + n - tail, tail);
+    _pendingLen = tail;
+    return true;
+}
 
 bool WebSocketFrameCodec::IsValidUtf8Prefix(std::string_view text, std::size_t& incompleteTail) {
     return ScanUtf8(text, &incompleteTail);

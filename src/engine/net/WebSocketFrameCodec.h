@@ -24,10 +24,13 @@ public:
         virtual void OnPong() {}
         // code 0 when the close frame carried none
         virtual void OnClose(int code, std::string_view reason) = 0;
+        // TextOnly: a binary message was skipped (at its final frame; `bytes` is its whole size).
+        virtual void OnBinaryDropped(std::size_t bytes) { (void)bytes; }
     };
 
     static constexpr std::size_t kDefaultMaxMessageBytes = 16 * 1024 * 1024;
-    // TextOnly: a binary message fails the read with 1003 at its first frame.
+    // TextOnly: a binary message is skipped frame by frame (never joined, never handed on as a
+    // message) and reported to OnBinaryDropped; the connection goes on.
     enum class Messages { TextAndBinary, TextOnly };
 
     explicit WebSocketFrameCodec(std::size_t maxMessageBytes = kDefaultMaxMessageBytes,
@@ -58,8 +61,21 @@ public:
     static bool IsValidCloseCode(int code);
 
 private:
+    // UTF-8 checked across fragment and read boundaries: a character may be cut anywhere.
+    class Utf8Stream {
+    public:
+        void Reset() { _pendingLen = 0; }
+        bool Feed(std::string_view bytes);  // false at the first ill-formed byte
+        bool AtBoundary() const { return _pendingLen == 0; }
+
+    private:
+        unsigned char _pending[4] = {};
+        std::size_t _pendingLen = 0;
+    };
+
     Status Fail(int code, const char* reason);
-    bool CheckFragmentUtf8();
+    // Feeds the text frame's payload seen so far (the frame may be incomplete) to the checker.
+    bool CheckText(int opcode, std::string_view payloadSoFar);
 
     std::unique_ptr<char[]> _buffer;
     std::size_t _capacity = 0;
@@ -72,7 +88,9 @@ private:
     bool _inMessage = false;  // a fragmented message has started
     bool _messageBinary = false;
     std::string _message;
-    std::size_t _validatedBytes = 0;  // of a fragmented text message: checked UTF-8 up to here
+    std::size_t _droppedBytes = 0;  // TextOnly: the binary message being skipped, so far
+    Utf8Stream _utf8;               // the text message being read
+    std::size_t _frameChecked = 0;  // payload bytes of the frame at _begin already fed to _utf8
 
     int _failCode = 0;
     std::string _failReason;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "net/json/JsonRecord.h"
@@ -24,6 +25,11 @@ bool ReadElement(const TypeInfo& type, void* target, simdjson::dom::element elem
 // previous one), or for a huge text a new one kept alive by `oneOff`.
 // Its parsers refuse documents nested deeper than kMaxDepth.
 simdjson::dom::parser& ParserFor(std::size_t length, std::unique_ptr<simdjson::dom::parser>& oneOff);
+
+// Parses `text` into `root`. An integer literal too big for 64 bits (which simdjson refuses) is read as
+// the float it spells, as the tree reader reads it: such a number under a member nobody reads is no
+// reason to refuse the text, and one under an int member still fails that member.
+simdjson::error_code ParseText(simdjson::dom::parser& parser, std::string_view text, simdjson::dom::element& root);
 
 // Whether the tree reader may parse `text`: no NUL byte, nesting within kMaxDepth.
 bool AdmissibleText(std::string_view text);

@@ -411,6 +411,74 @@ simdjson::dom::parser& ParserFor(std::size_t length, std::unique_ptr<simdjson::d
     return *oneOff;
 }
 
+namespace {
+
+// Whether the integer literal (with its sign) is beyond what 64 bits hold, signed or not.
+bool TooBigForInt64(std::string_view literal) {
+    const char* begin = literal.data();
+    const char* end = begin + literal.size();
+    if (literal.front() == '-') {
+        std::int64_t v;
+        return std::from_chars(begin, end, v).ec == std::errc::result_out_of_range;
+    }
+    std::uint64_t v;
+    return std::from_chars(begin, end, v).ec == std::errc::result_out_of_range;
+}
+
+// `text` with ".0" after every integer literal too big for 64 bits; false when there is none.
+bool WidenHugeIntegers(std::string_view text, std::string& out) {
+    bool changed = false;
+    bool inString = false, escaped = false;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (ch == '\\') escaped = true;
+            else if (ch == '"') inString = false;
+            continue;
+        }
+        if (ch == '"') {
+            inString = true;
+            continue;
+        }
+        if (ch != '-' && (ch < '0' || ch > '9')) continue;
+        // A whole number token; only a plain integer (no fraction, no exponent) can be too big.
+        std::size_t end = i + 1;
+        bool plain = true;
+        while (end < text.size()) {
+            const char c = text[end];
+            if (c >= '0' && c <= '9') {
+            } else if (c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-') {
+                plain = false;
+            } else {
+                break;
+            }
+            ++end;
+        }
+        const std::string_view literal = text.substr(i, end - i);
+        if (plain && literal != "-" && TooBigForInt64(literal)) {
+            out.append(text, copied, end - copied);
+            out += ".0";
+            copied = end;
+            changed = true;
+        }
+        i = end - 1;
+    }
+    if (changed) out.append(text, copied);
+    return changed;
+}
+
+}  // namespace
+
+simdjson::error_code ParseText(simdjson::dom::parser& parser, std::string_view text, simdjson::dom::element& root) {
+    const auto error = parser.parse(text.data(), text.size()).get(root);
+    if (error != simdjson::NUMBER_ERROR) return error;
+    std::string widened;  // the parser keeps its own copy of what it parsed
+    if (!WidenHugeIntegers(text, widened)) return error;
+    return parser.parse(widened).get(root);
+}
+
 // The tree reader gets the same two limits as the fast one: no NUL byte anywhere (simdjson refuses one
 // inside and after a document; nlohmann would take one after it) and no deeper nesting than kMaxDepth.
 bool AdmissibleText(std::string_view text) {
@@ -456,7 +524,7 @@ bool ReadText(const TypeInfo& type, void* target, std::string_view text, Reader 
     }
     std::unique_ptr<simdjson::dom::parser> oneOff;
     Element root;
-    if (ParserFor(text.size(), oneOff).parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return false;
+    if (ParseText(ParserFor(text.size(), oneOff), text, root) != simdjson::SUCCESS) return false;
     if (root.type() == ElementType::NULL_VALUE) return false;
     type.reset(target);
     return ReadElement(type, target, root);

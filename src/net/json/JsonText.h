@@ -17,10 +17,11 @@
 //     expected array/object) makes the whole read fail: FromJsonText returns false and leaves the target
 //     untouched, so a caller reports nothing rather than half a body.
 //   - a NUL byte anywhere in the text, or nesting deeper than 128, fails the read.
+//   - an integer literal too big for 64 bits reads as a float: skipped like any value where the member is
+//     not declared, a failure for an int member.
 // Two readers implement these rules: the tree reader (nlohmann) and the fast reader (simdjson). They agree
-// on every input the tests put to both, with one known exception: an integer literal too long for 64 bits
-// (21 digits and up) makes the fast reader's parse fail, while the tree reader reads it as a float (and so
-// still fails it for any int member). Repeated keys cost one pass, however many there are.
+// on every input the tests and the fuzz targets put to both. Repeated keys cost one pass, however many
+// there are.
 
 #include <nlohmann/json_fwd.hpp>
 

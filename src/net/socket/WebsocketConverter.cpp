@@ -79,7 +79,7 @@ bool WebsocketConverter::Read(std::string_view text, WebsocketMessage& out) {
     out = WebsocketMessage{};
     std::unique_ptr<simdjson::dom::parser> oneOff;
     element root;
-    if (json::ParserFor(text.size(), oneOff).parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return false;
+    if (json::ParseText(json::ParserFor(text.size(), oneOff), text, root) != simdjson::SUCCESS) return false;
     object frame;
     if (root.get(frame) != simdjson::SUCCESS) return false;
 

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Log.h"
 #include "engine/net/WebSocketClient.h"
 #include "engine/net/support/NodeProcess.h"
 
@@ -36,6 +37,19 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(!secure || cert.ok) << "no certificate could be made";
         ASSERT_TRUE(server.Running()) << "the WebSocket fixture did not start";
+        Open();
+    }
+
+    // A new client on the same peer (the previous one, if any, is shut down first).
+    void Open(WebSocketSettings settings = {}) {
+        client.reset();
+        Locked([&] {
+            messages.clear();
+            errors.clear();
+            closeCode = -1;
+            closeReason.clear();
+            opened = false;
+        });
         WebSocketClient::Handlers h;
         h.onOpen = [this] { Locked([&] { opened = true; }); };
         h.onMessage = [this](std::string_view text) {
@@ -49,7 +63,6 @@ protected:
             });
         };
         h.onError = [this](std::string message) { Locked([&] { errors.push_back(std::move(message)); }); };
-        WebSocketSettings settings;
         if (secure) settings.caFile = cert.cert;
         client = std::make_unique<WebSocketClient>(fmt::format("{}://127.0.0.1:{}/socket", secure ? "wss" : "ws", server.Port()),
                                                    std::move(h), settings);
@@ -192,16 +205,63 @@ TEST_P(WebSocketClientTest, SilenceForTheIdleTimeOutClosesAndReportsTheConnectio
     EXPECT_TRUE(ServerEventually([](const json& s) { return !s["closeCode"].is_null(); })) << "the socket is closed";
 }
 
-TEST_P(WebSocketClientTest, ABinaryMessageIsRefusedWith1003AndReported) {
+// One stray binary message must not end a session: it is dropped, logged once for the connection,
+// and what follows still arrives.
+TEST_P(WebSocketClientTest, BinaryMessagesAreDroppedAndLoggedOnceAndTheConnectionGoesOn) {
+    std::atomic<int> logged{0};
+    const int sink = Log::AddSink([&](LogLevel, std::string_view line) {
+        if (line.find("binary message") != std::string_view::npos) ++logged;
+    });
     server.Command({{"cmd", "binary"}, {"data", "\x01\x02"}});
+    server.Command({{"cmd", "binary"}, {"data", "again"}});
+    server.Command({{"cmd", "fragments"}, {"parts", {"af", "ter"}}});
+    ASSERT_TRUE(Eventually([&] { return !messages.empty(); }));
+    Log::RemoveSink(sink);
+    Locked([&] {
+        EXPECT_EQ(messages, std::vector<std::string>{"after"});
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(closeCode, -1);
+    });
+    EXPECT_EQ(logged, 1);
+    EXPECT_TRUE(client->IsOpen());
+    EXPECT_TRUE(client->Send("still here"));
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["messages"].size() == 1; }));
+}
+
+// The peer's close frame decides the reported code, also when the peer drops the connection right
+// after it (our echo then meets a closed socket); a close frame without a code reports 1005.
+TEST_P(WebSocketClientTest, APeersCloseIsReportedWithItsCodeEvenWhenItDropsRightAfter) {
+    struct Case {
+        const char* cmd;
+        const char* hex;
+        int code;
+    };
+    for (const Case& c : {Case{"closeAndDrop", "880203e9", 1001}, Case{"closeAndDrop", "8800", 1005},
+                          Case{"raw", "8800", 1005}}) {
+        for (int round = 0; round < 5; ++round) {  // the drop races our echo: a few rounds show both orders
+            SCOPED_TRACE(fmt::format("{} {} round {}", c.cmd, c.hex, round));
+            Open();
+            server.Command({{"cmd", c.cmd}, {"hex", c.hex}});
+            ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
+            Locked([&] {
+                EXPECT_EQ(closeCode, c.code);
+                EXPECT_TRUE(errors.empty()) << errors.front();
+            });
+            EXPECT_FALSE(client->IsOpen());
+        }
+    }
+}
+
+// A bad byte fails the connection with 1007 as soon as it arrives, not when its frame is whole.
+TEST_P(WebSocketClientTest, BadUtf8FailsTheConnectionAtOnceWith1007) {
+    server.Command({{"cmd", "raw"}, {"hex", "817e03e8" "6162ff"}});  // a 1000-byte text frame: its first three bytes only
     ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
     Locked([&] {
-        EXPECT_TRUE(messages.empty()) << "never handed to the text handler";
+        EXPECT_EQ(closeCode, 1006);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find("binary message refused"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("UTF-8"), std::string::npos) << errors[0];
     });
-    EXPECT_FALSE(client->IsOpen());
-    EXPECT_TRUE(ServerEventually([](const json& s) { return s["closeCode"] == 1003; }));
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["closeCode"] == 1007; }));
 }
 
 TEST_P(WebSocketClientTest, WhatIsSentIsAlwaysValidUtf8) {
@@ -227,20 +287,46 @@ TEST_P(WebSocketClientTest, APeerThatStopsReadingFailsTheConnectionAtTheQueueCap
     EXPECT_FALSE(client->IsOpen());
 }
 
-TEST_P(WebSocketClientTest, PingsFromAPeerThatDoesNotReadKeepOnlyTheLatestPong) {
+json Numbers(int n) {
+    json list = json::array();
+    for (int i = 0; i < n; ++i) list.push_back(std::to_string(i));
+    return list;
+}
+
+// Each ping gets its own pong, in order: in a burst, and queued behind a write the peer does not read.
+TEST_P(WebSocketClientTest, EveryPingGetsItsOwnPongInOrder) {
+    server.Command({{"cmd", "pings"}, {"count", 50}});
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["pongs"].size() >= 50; }));
+    EXPECT_EQ(State()["pongs"], Numbers(50));
+
+    Open();
     server.Command({{"cmd", "pause"}});
-    const std::string chunk(4 * 1024 * 1024, 'q');  // fills the socket's buffers: later frames must wait
+    const std::string chunk(4 * 1024 * 1024, 'q');  // fills the socket's buffers: the pongs must wait
     ASSERT_TRUE(client->Send(chunk));
     ASSERT_TRUE(client->Send(chunk));
     server.Command({{"cmd", "pings"}, {"count", 2000}});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     server.Command({{"cmd", "resume"}});
-    EXPECT_TRUE(ServerEventually([](const json& s) { return s["messages"].size() == 2 && !s["pongs"].empty(); }));
+    EXPECT_TRUE(ServerEventually([](const json& s) { return s["messages"].size() == 2 && s["pongs"].size() >= 2050; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    auto pongs = State()["pongs"];
-    EXPECT_LT(pongs.size(), 100u) << "each ping queued its own pong";
-    EXPECT_EQ(pongs.back(), "1999");
+    json expected = Numbers(50);
+    for (const auto& n : Numbers(2000)) expected.push_back(n);
+    EXPECT_EQ(State()["pongs"], expected);
     EXPECT_TRUE(client->IsOpen());
+}
+
+// Pongs share the outgoing cap: a peer that pings and never reads cannot grow the queue for ever.
+TEST_P(WebSocketClientTest, APeerThatPingsWithoutReadingFailsTheConnectionAtTheQueueCap) {
+    server.Command({{"cmd", "pause"}});
+    const std::string chunk(4 * 1024 * 1024, 'q');  // more than the socket buffers hold
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(client->Send(chunk));
+    server.Command({{"cmd", "pings"}, {"count", 200000}, {"pad", 120}});  // 26 MB of pongs: over the 16 MB cap
+    ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
+    Locked([&] {
+        EXPECT_EQ(closeCode, 1006);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("stopped reading"), std::string::npos) << errors.back();
+    });
 }
 
 TEST_P(WebSocketClientTest, KeepAlivesToAPeerThatDoesNotReadKeepOnlyTheLatest) {

@@ -278,14 +278,48 @@ TEST(WebSocketFrameCodec, BadUtf8InAFragmentedMessageFailsAtTheFragmentWhereItSh
     }
 }
 
-TEST(WebSocketFrameCodec, TextOnlyRefusesABinaryMessageAtItsFirstFrame) {
-    for (bool fin : {true, false}) {
+// Text-only: binary messages, whole or in fragments, are skipped without being joined and only
+// reported by size; text around them still arrives.
+TEST(WebSocketFrameCodec, TextOnlyDropsBinaryMessagesAndGoesOn) {
+    struct Dropping : Recorder {
+        std::vector<std::size_t> dropped;
+        void OnBinaryDropped(std::size_t bytes) override { dropped.push_back(bytes); }
+    };
+    const std::string stream = Frame(1, "text") + Frame(2, "\x01\x02") + Frame(2, "ab", false) + Frame(9, "p") +
+                               Frame(0, "cde", false) + Frame(0, "f") + Frame(1, "after");
+    for (std::size_t step : {std::size_t{1}, stream.size()}) {
         Codec codec(Codec::kDefaultMaxMessageBytes, Codec::Messages::TextOnly);
+        Dropping r;
+        EXPECT_EQ(FeedInSteps(codec, r, stream, step), Codec::Status::Ok);
+        EXPECT_EQ(r.messages, (std::vector<std::string>{"text", "after"}));
+        EXPECT_EQ(r.dropped, (std::vector<std::size_t>{2, 6}));
+        EXPECT_EQ(r.pings, std::vector<std::string>{"p"});
+    }
+}
+
+// A bad byte fails the read as soon as it has arrived, also in the middle of one large frame.
+TEST(WebSocketFrameCodec, BadUtf8FailsBeforeItsFrameIsWhole) {
+    const std::string payload = std::string(1000, 'a') + "\xC3(" + std::string(100000, 'b');
+    const std::string frame = Frame(1, payload);
+    for (bool fragmented : {false, true}) {
+        SCOPED_TRACE(fragmented);
+        Codec codec;
         Recorder r;
-        codec.Append(Frame(1, "text") + Frame(2, "\x01\x02", fin));
+        const std::string start = fragmented ? Frame(1, "x", false) + Frame(0, payload) : frame;
+        const std::size_t before = start.size() - payload.size();
+        codec.Append(std::string_view(start).substr(0, before + 1001));  // up to the bad lead byte: fine so far
+        EXPECT_EQ(codec.Parse(r), Codec::Status::Ok);
+        codec.Append(std::string_view(start).substr(before + 1001, 1));  // the byte that cannot follow it
         EXPECT_EQ(codec.Parse(r), Codec::Status::Failed);
-        EXPECT_EQ(codec.FailCode(), 1003);
-        EXPECT_EQ(r.messages, std::vector<std::string>{"text"});
+        EXPECT_EQ(codec.FailCode(), 1007);
+    }
+    {
+        // Characters cut by reads inside one frame are fine.
+        Codec codec;
+        Recorder r;
+        const std::string text = "caf\xC3\xA9 \xF0\x9F\x83\x8F" + std::string(70000, 'z');
+        EXPECT_EQ(FeedInSteps(codec, r, Frame(1, text), 1), Codec::Status::Ok);
+        EXPECT_EQ(r.messages, std::vector<std::string>{text});
     }
 }
 

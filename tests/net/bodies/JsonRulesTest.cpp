@@ -185,6 +185,13 @@ TEST(JsonRead, NumberRules) {
         {R"({"i":1e10})", false, 0, 0},
         {R"({"big":9223372036854775808})", false, 0, 0},
         {R"({"big":9.3e18})", false, 0, 0},
+        // Integers too big for 64 bits under members nobody reads are skipped like any unknown member
+        // (here, in strings and nested), and fail a member that must hold them.
+        {R"({"x":-9999999999999999999,"i":1})", true, 1, 0},
+        {R"({"x":18446744073709551616,"y":"-99999999999999999999","i":2})", true, 2, 0},
+        {R"({"x":[123456789012345678901234567890,{"z":-1e5}],"big":12})", true, 0, 12},
+        {R"({"big":18446744073709551616})", false, 0, 0},
+        {R"({"big":-9223372036854777856})", false, 0, 0},
     };
     for (auto reader : kReaders) {
         for (const auto& c : cases) {

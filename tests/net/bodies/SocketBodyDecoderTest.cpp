@@ -330,6 +330,22 @@ TEST(SocketBodyDecoder, HostileBodiesReadTheSameOnEveryPath) {
     }
 }
 
+// A huge integer anywhere the client does not read does not cost it the frame.
+TEST(SocketBodyDecoder, HugeIntegersTheClientDoesNotReadLeaveTheFrameWhole) {
+    WebsocketMessage m;
+    ASSERT_TRUE(WebsocketConverter::Read(
+        R"({"event":"#publish","serverTime":123456789012345678901,"data":{"channel":"room_1_client",)"
+        R"("data":{"event":7,"trace":-12345678901234567890,"userId":4,"card":"b"}}})", m));
+    ASSERT_EQ(m.type, WebsocketMessageType::Publish);
+    const auto& publish = std::get<SocketPublish>(m.data);
+    EXPECT_EQ(publish.eventId, 7);
+    ASSERT_NE(BodyAs<PlayedCardBody>(publish.body), nullptr);
+    EXPECT_EQ(BodyAs<PlayedCardBody>(publish.body)->userId, 4);
+    ASSERT_TRUE(WebsocketConverter::Read(R"({"rid":99999999999999999999,"cid":3})", m));
+    EXPECT_FALSE(m.rid.has_value());
+    EXPECT_EQ(m.cid, 3);
+}
+
 TEST(SocketBodyDecoder, FrameNumbersOutOfRangeReadAsNone) {
     for (const char* text : {R"({"rid":1e19})", R"({"rid":9223372036854775808,"cid":-1e300})", R"({"rid":2.5})"}) {
         SCOPED_TRACE(text);
