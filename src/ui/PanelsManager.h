@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
