@@ -134,7 +134,7 @@ bool App::Start() {
     _engine->SetService(_http);
     Utils::SetImageHttpClient(_http.get());
 
-    _keeper = std::make_shared<ConnectionKeeper>(*_engine, *_application, MainScene, _http.get(), _settings.apiUrl);
+    _keeper = std::make_shared<ConnectionKeeper>(*_engine, *_application, MainScene);
     _engine->SetService(_keeper);
     _engine->SetService(std::make_shared<Autoplay>(*_engine, _settings.autoplay, _settings.roomType, _settings.quitAfterGames,
                                                     Autoplay::WayFromName(_settings.autoplayInput)));

@@ -209,6 +209,8 @@ void SceneContextInstaller::InstallBindings(Container& c, Engine& engine, const 
     if (auto* keeper = c.Find<ConnectionKeeper>()) {
         auto& links = c.Bind(std::make_shared<SceneLinks>());
         links.items.push_back(network.ConnectionLost.Add([keeper](const std::string& why) { keeper->ConnectionLost(why); }));
+        // Each attempt asks the server first and reloads only once it answers.
+        links.items.push_back(keeper->UseProbe([&network](auto done) { network.ProbeServer(std::move(done)); }));
     }
     auto& userService = c.Bind(std::make_shared<UserService>(engine));
     if (settings.debugKeys) userService.EnableDebugKeys();

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <memory>
 
 #include "app/AppSettings.h"
@@ -33,11 +32,6 @@ namespace zob {
 using namespace engine;
 
 namespace {
-
-double LocalClockSeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::function<void(int)> SoundOf(Container& c) {
     auto* sound = c.Find<SoundManager>();
@@ -157,7 +151,7 @@ std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(Container& c) {
             };
     }
     k.observeFocus = [&app](std::function<void(bool)> f) { return app.OnFocusChanged(std::move(f)); };
-    k.now = LocalClockSeconds;
+    k.now = [&engine] { return engine.RealTime(); };
     k.reloadScene = [&app] { app.LoadScene(app.ActiveSceneName()); };
     k.findRoomGate = c.Find<FindRoomGate>() ? std::shared_ptr<FindRoomGate>(c.Find<FindRoomGate>(), [](FindRoomGate*) {})
                                             : nullptr;
@@ -181,7 +175,8 @@ std::unique_ptr<LobbyItemController> MakeLobbyItemController(Container& c) {
 
 // Registrations of this subsystem: controller factories, view types, scene-wide views.
 void InstallLobby(Container& container) {
-    container.Bind(std::make_shared<FindRoomGate>(LocalClockSeconds));
+    // The gate waits on the server: real time, whatever the pace of the game clock.
+    container.Bind(std::make_shared<FindRoomGate>([&engine = container.Get<Engine>()] { return engine.RealTime(); }));
     container.BindFactory<LobbyScreenController>([](Container& c) { return MakeLobbyScreenController(c); });
     container.BindFactory<LobbyItemController>([](Container& c) { return MakeLobbyItemController(c); });
     RegisterLobbyViews(Templates::Of(container.Get<Engine>()));

@@ -70,11 +70,36 @@ bool NetworkService::UrlFor(RequestType type, std::string& url) const {
     return true;
 }
 
-void NetworkService::CheckImmediatelyUpdate(Success<CheckImmediatelyUpdateData> onSuccess, FailCallback onFail) {
+CheckImmediatelyUpdateBody NetworkService::UpdateCheckBody() const {
     CheckImmediatelyUpdateBody body;
     body.gameVersion = _platform.applicationVersion;
     body.deviceType = _platform.isAndroid ? "android" : "ios";
-    PostRequest(RequestType::CheckImmediatelyUpdate, std::move(onSuccess), std::move(onFail), body);
+    return body;
+}
+
+void NetworkService::CheckImmediatelyUpdate(Success<CheckImmediatelyUpdateData> onSuccess, FailCallback onFail) {
+    PostRequest(RequestType::CheckImmediatelyUpdate, std::move(onSuccess), std::move(onFail), UpdateCheckBody());
+}
+
+void NetworkService::ProbeServer(std::function<void(bool answered)> done) {
+    std::string url;
+    if (!UrlFor(RequestType::CheckImmediatelyUpdate, url)) {
+        if (done) done(false);
+        return;
+    }
+    // Held in the in-flight map like any request, so its answer finds nothing once the service is gone.
+    auto pending = std::make_shared<std::function<void(bool)>>(std::move(done));
+    const void* key = pending.get();
+    KeepRequest(key, pending);
+    Lumbermill::LogRequestSend(url);
+    _http.Post(url, {{"Content-type", "application/json"}}, ToJsonText(UpdateCheckBody()),
+               [this, weak = std::weak_ptr(pending), key, url](const engine::HttpResponse& r) {
+                   auto fn = weak.lock();
+                   if (!fn) return;
+                   ForgetRequest(key);
+                   if (!r.received) Lumbermill::LogRequestFail(url, 0, r.error);
+                   if (*fn) (*fn)(r.received);
+               });
 }
 
 void NetworkService::UserAuth(AuthRequestBody body, Success<AuthResponseBody> onSuccess, FailCallback onError) {

@@ -67,6 +67,11 @@ public:
     void GetLeaderboardData(LeaderboardRequestBody body, Success<LeaderboardData> onSuccess, FailCallback onFail);
     void GetOffers(GetOffersRequestBody body, Success<nlohmann::json> onSuccess, FailCallback onFail);
 
+    // Asks the server the update check (a request of its API that needs no session) and reports
+    // whether any HTTP answer came, whatever its status or text: the reconnection's probe. Nothing is
+    // reported once this service is gone.
+    void ProbeServer(std::function<void(bool answered)> done);
+
     // The generic form of every request above. A type without a path sends nothing.
     template <class T, class K>
     void PostRequest(RequestType type, Success<T> onSuccess, FailCallback onError, const K& body) {
@@ -172,6 +177,7 @@ public:
 
 private:
     bool UrlFor(RequestType type, std::string& url) const;
+    CheckImmediatelyUpdateBody UpdateCheckBody() const;
     void OnEvent(int eventId, std::string_view channel, std::shared_ptr<const BaseSocketReceive> body);
     void OnSetAuthTokenSuccess(const std::string& token);
     void KeepRequest(const void* key, std::shared_ptr<void> request);

@@ -11,7 +11,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/net/HttpClient.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -22,14 +21,8 @@ namespace zob {
 
 using namespace engine;
 
-ConnectionKeeper::ConnectionKeeper(Engine& engine, Application& application, std::string sceneName, HttpClient* http,
-                                   std::string probeUrl, Random random)
-    : _engine(engine),
-      _application(application),
-      _sceneName(std::move(sceneName)),
-      _http(http),
-      _probeUrl(std::move(probeUrl)),
-      _random(std::move(random)) {
+ConnectionKeeper::ConnectionKeeper(Engine& engine, Application& application, std::string sceneName, Random random)
+    : _engine(engine), _application(application), _sceneName(std::move(sceneName)), _random(std::move(random)) {
     if (!_random) {
         _random = [rng = std::make_shared<std::mt19937>(std::random_device{}())] {
             return std::uniform_real_distribution<double>(0, 1)(*rng);
@@ -44,6 +37,17 @@ ConnectionKeeper::ConnectionKeeper(Engine& engine, Application& application, std
 
 ConnectionKeeper::~ConnectionKeeper() {
     _timer.Cancel();
+    _healthy.Cancel();
+}
+
+Subscription ConnectionKeeper::UseProbe(Probe probe) {
+    const std::uint64_t owner = ++_probeOwner;
+    _probe = std::move(probe);
+    Ref<ConnectionKeeper> self(this);
+    return Subscription([this, self, owner] {
+        // A later scene may have set its own probe before this one went.
+        if (self && _probeOwner == owner) _probe = nullptr;
+    });
 }
 
 double ConnectionKeeper::BackOff(int attempt) {
@@ -54,24 +58,27 @@ double ConnectionKeeper::BackOff(int attempt) {
 
 void ConnectionKeeper::ConnectionLost(const std::string& why) {
     if (_scheduled) return;
+    // Lost before it had stayed up long enough: the next wait is longer, not the first again.
+    _healthy.Cancel();
     ++_attempt;
+    _reconnecting = true;
     _scheduled = true;
     const double jitter = 0.8 + 0.4 * std::clamp(_random(), 0.0, 1.0);
     _lastDelay = BackOff(_attempt) * jitter;
     Log::Warning(fmt::format("Connection lost ({}); reconnecting in {:.1f} s (attempt {})", why, _lastDelay, _attempt));
     ShowNotice();
-    _timer = _engine.Routines().After(_lastDelay, [this] { Attempt(); }, this);
+    _timer = _engine.Routines().AfterRealTime(_lastDelay, [this] { Attempt(); }, this);
 }
 
 void ConnectionKeeper::Attempt() {
-    if (!_http || _probeUrl.empty()) {
+    if (!_probe) {
         _application.LoadScene(_sceneName);
         return;
     }
-    engine::Ref<ConnectionKeeper> self(this);
-    _http->Get(_probeUrl, [this, self](const HttpResponse& r) {
-        if (!self) return;
-        if (r.received) {
+    Ref<ConnectionKeeper> self(this);
+    _probe([this, self](bool answered) {
+        if (!self || !_scheduled) return;
+        if (answered) {
             _application.LoadScene(_sceneName);
             return;
         }
@@ -81,11 +88,20 @@ void ConnectionKeeper::Attempt() {
 }
 
 void ConnectionKeeper::Connected() {
-    if (_attempt > 0) Log::Info(fmt::format("Reconnected after {} attempt(s)", _attempt));
-    _attempt = 0;
+    if (_reconnecting) Log::Info(fmt::format("Reconnected after {} attempt(s)", _attempt));
+    _reconnecting = false;
     _timer.Cancel();
     _scheduled = false;
     HideNotice();
+    if (_attempt == 0) return;
+    _healthy.Cancel();
+    _healthy = _engine.Routines().AfterRealTime(
+        HealthySeconds,
+        [this] {
+            Log::Info("The connection has stayed up: the next loss starts the back-off again");
+            _attempt = 0;
+        },
+        this);
 }
 
 void ConnectionKeeper::ShowNotice() {

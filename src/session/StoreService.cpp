@@ -141,7 +141,7 @@ void StoreService::ProcessPurchase(const PurchaseRecord& purchase) {
     body.params = params;
 
     std::weak_ptr<Attempt> weak = attempt;
-    attempt->limit = _engine.Routines().After(
+    attempt->limit = _engine.Routines().AfterRealTime(
         _answerTimeLimit,
         [this, weak] {
             auto a = weak.lock();

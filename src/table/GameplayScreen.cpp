@@ -297,8 +297,9 @@ void GameplayScreen::DealCards(int dealCardsCount, int userId, int deckCount) {
     if (!_canDeal && !_stakeStarted && !_waitingForStake) {
         _waitingForStake = true;
         StartRoutine([](GameplayScreen* self) -> Routine {
-            const double until = self->GetEngine().Routines().Now() + StakeGraceSeconds;
-            auto stakeOrGrace = WaitUntil([self, until] { return self->_stakeStarted || self->GetEngine().Routines().Now() >= until; });
+            // The stake comes from the server: its grace is real time.
+            const double until = self->GetEngine().RealTime() + StakeGraceSeconds;
+            auto stakeOrGrace = WaitUntil([self, until] { return self->_stakeStarted || self->GetEngine().RealTime() >= until; });
             co_await stakeOrGrace;
             if (!self->_stakeStarted) {
                 Log::Info("No stake announced before the deal; the deck comes home without it");

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <memory>
 
 #include "app/Container.h"
@@ -39,11 +38,6 @@ namespace zob {
 using namespace engine;
 
 namespace {
-
-double LocalClockSeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::unique_ptr<GameplayScreenController> MakeGameFlow(Container& c) {
     auto& engine = c.Get<Engine>();
@@ -91,7 +85,7 @@ std::unique_ptr<GameplayScreenController> MakeGameFlow(Container& c) {
         k.playSfxFromArray = [sound](int id, int index) { sound->PlaySfxFromArray(static_cast<SoundType>(id), index); };
     }
     k.observeFocus = [&app](std::function<void(bool)> f) { return app.OnFocusChanged(std::move(f)); };
-    k.now = LocalClockSeconds;
+    k.now = [&engine] { return engine.RealTime(); };
     k.reloadScene = [&app] { app.LoadScene(app.ActiveSceneName()); };
     return std::make_unique<GameplayScreenController>(std::move(k));
 }

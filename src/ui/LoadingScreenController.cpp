@@ -64,8 +64,9 @@ void LoadingScreenController::Initialize() {
         [this](const WelcomeUserCallbackBody& body) { WelcomeUserCallback(body); }));
     _disposables.Add(_c.network.Observe<WebSocketEvents::ReconnectGameState>(
         [](const ReconnectGameStateBody&) { Log::Info("RECONNECT STATE ++++++++"); }));
-    // Any start-up that has not reached the server by then says so instead of waiting for ever.
-    _noAnswer = _c.engine.Routines().After(NoAnswerSeconds, [this] { OnNoAnswer(); }, this);
+    // Any start-up that has not reached the server by then says so instead of waiting for ever
+    // (in real time: a faster game clock must not give a slow server less of it).
+    _noAnswer = _c.engine.Routines().AfterRealTime(NoAnswerSeconds, [this] { OnNoAnswer(); }, this);
     _sdkListener = std::make_shared<SdkListener>(queue, *this);
     _c.sdk.Init(_sdkListener);
 }

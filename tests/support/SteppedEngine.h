@@ -48,6 +48,9 @@ public:
         if (!options.resources.empty()) UseResources(options.resources);
         engine.SetInputBackend(std::make_unique<engine::ScriptedInputBackend>());
         if (options.canvas) engine.GetScene().SetCanvasSize(*options.canvas);
+        // A frame takes 1/60 s of wall time too, as at the players' pacing; a test of a faster game
+        // clock (fixed step) sets a real clock of its own (ManualRealClock).
+        engine.SetRealClock([e = &engine] { return e->Time(); });
     }
 
     // The repository's test fixture folder `tests/<relative>` (e.g. "engine/fixtures").
@@ -92,6 +95,13 @@ public:
         }
         return -1;
     }
+
+    // The real clock from now on reads `realNow`, which the test moves: waits on a peer then run at
+    // a pace of the test's choosing, apart from the frames (as under --fixed-step).
+    void ManualRealClock() {
+        engine.SetRealClock([this] { return realNow; });
+    }
+    double realNow = 0;
 
     // --- input, through the scripted backend and the event system ---
     // A tap at the centre of the node's world rectangle; returns after the frames that deliver it

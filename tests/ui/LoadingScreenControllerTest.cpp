@@ -290,13 +290,24 @@ private:
     int _port = 0;
 };
 
-TEST_F(StartUp, NoAnswerWithinTwentySecondsOffersRetry) {
+// The guard counts real time: a game clock ten times faster than the wall (fixed step) gives a slow
+// server no less of it.
+TEST_F(StartUp, NoAnswerWithinTwentySecondsOfRealTimeOffersRetry) {
+    double real = 0;
+    h.engine.SetRealClock([&real] { return real; });
+    auto frames = [&](double realSeconds) {
+        for (double t = 0; t < realSeconds; t += 0.1 / 60) {
+            real += 0.1 / 60;
+            h.engine.Step(1.0 / 60);
+        }
+    };
     SilentPort silent;
     ASSERT_GT(silent.Port(), 0);
     Start("http://127.0.0.1:" + std::to_string(silent.Port()) + "/api");
-    h.StepFrames(static_cast<int>(LoadingScreenController::NoAnswerSeconds * 60) - 30);
+    frames(LoadingScreenController::NoAnswerSeconds - 0.5);
+    EXPECT_GT(h.engine.Time(), 10 * (LoadingScreenController::NoAnswerSeconds - 1));
     EXPECT_TRUE(popups.empty());
-    h.StepFrames(60);
+    frames(1);
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_TRUE(Saw("retry|The server does not answer"));
 }

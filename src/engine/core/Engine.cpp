@@ -19,8 +19,7 @@ constexpr int kDestroyRounds = 16;
 }  // namespace
 
 Engine::Engine()
-    : _startedAt(std::chrono::steady_clock::now()),
-      _tweens(std::make_unique<TweenManager>()),
+    : _tweens(std::make_unique<TweenManager>()),
       _scene(std::make_unique<Scene>(*this)) {}
 
 Engine::~Engine() {
@@ -30,10 +29,6 @@ Engine::~Engine() {
     _queue.Clear();
     _render.reset();
     _input.reset();
-}
-
-double Engine::RealTimeSinceStartup() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - _startedAt).count();
 }
 
 void Engine::SetInputBackend(std::unique_ptr<IInputBackend> backend) { _input = std::move(backend); }

@@ -64,8 +64,11 @@ public:
     double Time() const { return _time; }
     double DeltaTime() const { return _deltaTime; }
     std::uint64_t FrameCount() const { return _frameCount; }
-    // Wall-clock seconds since the engine was created (not affected by stepping).
-    double RealTimeSinceStartup() const;
+    // The real clock, in seconds (steady wall time; stepping does not move it). Every wait on a peer
+    // reads it or uses Routines().AfterRealTime; only differences between two readings mean anything.
+    double RealTime() const { return _scheduler.RealNow(); }
+    // Tests drive the real clock themselves; empty: the steady clock.
+    void SetRealClock(std::function<double()> now) { _scheduler.SetRealClock(std::move(now)); }
 
     MainThreadQueue& Queue() { return _queue; }
     Scheduler& Routines() { return _scheduler; }
@@ -130,7 +133,6 @@ private:
     double _time = 0;
     double _deltaTime = 0;
     std::uint64_t _frameCount = 0;
-    std::chrono::steady_clock::time_point _startedAt;
     bool _hasFocus = true;
     bool _quitRequested = false;
 

@@ -1,6 +1,7 @@
 #include "engine/routines/Scheduler.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -262,8 +263,15 @@ void Scheduler::Update() {
     Compact();
 }
 
+double Scheduler::RealNow() const {
+    if (_realClock) return _realClock();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 void Scheduler::RunTimers() {
     const std::size_t count = _timers.size();
+    double realNow = std::numeric_limits<double>::quiet_NaN();  // read once, when a timer needs it
     for (std::size_t i = 0; i < count; ++i) {
         Timer* timer = _timers[i].get();
         if (timer->cancelled) continue;
@@ -272,7 +280,13 @@ void Scheduler::RunTimers() {
             _timersDirty = true;
             continue;
         }
-        if (_clock.frame < timer->earliestFrame || _clock.now + kTimeEpsilon < timer->due) continue;
+        if (_clock.frame < timer->earliestFrame) continue;
+        if (timer->realTime) {
+            if (std::isnan(realNow)) realNow = RealNow();
+            if (realNow < timer->due) continue;
+        } else if (_clock.now + kTimeEpsilon < timer->due) {
+            continue;
+        }
         if (timer->interval <= 0) {
             timer->cancelled = true;  // before the call, so that the callback may cancel or re-arm freely
             _timersDirty = true;
@@ -318,11 +332,13 @@ void Scheduler::Compact() {
     }
 }
 
-TimerHandle Scheduler::AddTimer(double delay, double interval, std::function<void()> fn, const Object* owner) {
+TimerHandle Scheduler::AddTimer(double delay, double interval, std::function<void()> fn, const Object* owner,
+                                bool realTime) {
     if (!fn || (owner && !owner->IsAlive())) return {};
     auto timer = std::make_unique<Timer>();
     timer->id = _nextId++;
-    timer->due = _clock.now + (delay > 0 ? delay : 0);
+    timer->realTime = realTime;
+    timer->due = (realTime ? RealNow() : _clock.now) + (delay > 0 ? delay : 0);
     timer->interval = interval;
     timer->earliestFrame = _clock.frame + 1;
     timer->fn = std::move(fn);
@@ -337,6 +353,10 @@ TimerHandle Scheduler::AddTimer(double delay, double interval, std::function<voi
 
 TimerHandle Scheduler::After(double seconds, std::function<void()> fn, const Object* owner) {
     return AddTimer(seconds, 0, std::move(fn), owner);
+}
+
+TimerHandle Scheduler::AfterRealTime(double seconds, std::function<void()> fn, const Object* owner) {
+    return AddTimer(seconds, 0, std::move(fn), owner, true);
 }
 
 TimerHandle Scheduler::Every(double seconds, std::function<void()> fn, const Object* owner) {

@@ -52,8 +52,15 @@ private:
 // Runs routines and timers on the game clock, once per frame (main thread only).
 // Anything started with an owner dies with it: its routine frame is destroyed, never resumed, and no
 // timer callback runs after the owner's death.
+//
+// It keeps a second clock, the real one: steady wall time that stepping does not touch. A wait on a
+// peer (a time-out, a back-off, a guard) runs on it, so a run that steps the game clock faster than
+// the wall clock speeds up what the player sees and never how long the client waits for a server.
+// Real-time timers are still fired from the frame, at the first frame whose real clock has passed them.
 class Scheduler {
 public:
+    using RealClock = std::function<double()>;  // seconds; only differences are used
+
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -68,6 +75,11 @@ public:
     }
     double Now() const { return _clock.now; }
     std::uint64_t Frame() const { return _clock.frame; }
+
+    // The real clock now: the steady clock, or the one a test set.
+    double RealNow() const;
+    // Tests drive the real clock themselves (deterministic, no sleeping); empty: the steady clock.
+    void SetRealClock(RealClock clock) { _realClock = std::move(clock); }
 
     // Fires due timers, then resumes every routine whose wait is over.
     void Update();
@@ -86,6 +98,9 @@ public:
     TimerHandle After(double seconds, std::function<void()> fn, const Object* owner = nullptr);
     // `fn` runs every `seconds`; a frame longer than the interval runs every tick it covered.
     TimerHandle Every(double seconds, std::function<void()> fn, const Object* owner = nullptr);
+    // `fn` runs once, `seconds` of real time from now, in the first frame after that (at the earliest
+    // the next one). For waits on a peer.
+    TimerHandle AfterRealTime(double seconds, std::function<void()> fn, const Object* owner = nullptr);
     void Cancel(std::uint64_t timerId);
     bool IsTimerActive(std::uint64_t timerId) const;
 
@@ -117,6 +132,7 @@ private:
         std::shared_ptr<detail::LifeToken> owner;
         bool hasOwner = false;
         bool cancelled = false;
+        bool realTime = false;  // `due` is on the real clock
     };
 
     RoutineHandle StartTask(Routine routine, const Object* owner, bool checkOwner);
@@ -131,7 +147,8 @@ private:
     void RunTimers();
     void Compact();
     void CompactIfSparse();
-    TimerHandle AddTimer(double delay, double interval, std::function<void()> fn, const Object* owner);
+    TimerHandle AddTimer(double delay, double interval, std::function<void()> fn, const Object* owner,
+                         bool realTime = false);
 
     std::vector<Slot> _slots;
     std::vector<TaskInfo> _taskInfo;
@@ -141,6 +158,7 @@ private:
         double now = 0;
         std::uint64_t frame = 0;
     } _clock;
+    RealClock _realClock;
     std::uint64_t _nextId = 1;
     std::size_t _liveTasks = 0;
     std::size_t _eligibleEnd = 0;

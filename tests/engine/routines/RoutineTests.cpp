@@ -228,6 +228,31 @@ TEST_F(RoutineFixture, TimersFireOnTheGameClock) {
     EXPECT_FALSE(ticker.IsActive());
 }
 
+// Waits on a peer: the game clock running ahead (fixed step) or standing still changes nothing.
+TEST_F(RoutineFixture, RealTimeTimersFireOnTheRealClockFromTheFrame) {
+    ManualRealClock();
+    realNow = 100;
+    std::vector<double> firedAt;
+    struct Controller : Object {};
+    auto owner = std::make_unique<Controller>();
+    engine.Routines().AfterRealTime(1.0, [&] { firedAt.push_back(realNow); });
+    auto cancelled = engine.Routines().AfterRealTime(1.0, [&] { firedAt.push_back(-1); });
+    engine.Routines().AfterRealTime(0.5, [&] { firedAt.push_back(-2); }, owner.get());
+    cancelled.Cancel();
+    owner.reset();
+    Frames(600);  // ten seconds of game time, no real time
+    EXPECT_TRUE(firedAt.empty());
+    realNow = 100.99;
+    Frames(1);
+    EXPECT_TRUE(firedAt.empty());
+    realNow = 101;
+    EXPECT_TRUE(firedAt.empty()) << "only from a frame";
+    Frames(1);
+    EXPECT_EQ(firedAt, std::vector<double>{101});
+    Frames(60);
+    EXPECT_EQ(firedAt.size(), 1u) << "once";
+}
+
 TEST_F(RoutineFixture, IntervalCatchesUpTicksCoveredByALongFrame) {
     int ticks = 0;
     engine.Routines().Every(0.1, [&] { ++ticks; });
