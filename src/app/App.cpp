@@ -2,6 +2,7 @@
 
 #include "net/Lumbermill.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -129,6 +130,11 @@ bool App::Start() {
     // One client for pictures (avatars, offers); callbacks land on the main thread each frame.
     HttpClientSettings http;
     http.caFile = _settings.caFile.string();
+    http.totalTimeoutMs = static_cast<long>(_settings.httpTimeoutSeconds * 1000);
+    http.lowSpeedBytesPerSecond = static_cast<long>(_settings.httpLowSpeedBytes);
+    // libcurl counts the slow window in whole seconds.
+    http.lowSpeedSeconds = static_cast<long>(std::ceil(_settings.httpLowSpeedSeconds));
+    if (http.lowSpeedBytesPerSecond <= 0) http.lowSpeedSeconds = 0;
     _http = std::make_shared<HttpClient>(http);
     _httpDrive = _http->DriveFrom(*_engine);
     _engine->SetService(_http);

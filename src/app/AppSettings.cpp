@@ -57,6 +57,11 @@ constexpr Option Options[] = {
     {"--dump-ui", "ZOB_DUMP_UI", "dumpUi", "PATH", "write the visible nodes (name, rectangle, text, input) as JSON at exit"},
     {"--debug-keys", "ZOB_DEBUG_KEYS", "debugKeys", nullptr, "enable the debug keys (off: a stray key never fakes a balance)"},
     {"--video-seconds", "ZOB_VIDEO_SECONDS", "videoSeconds", "S", "length of a rewarded video (default 5)"},
+    {"--http-timeout", "ZOB_HTTP_TIMEOUT", "httpTimeout", "S", "give up an HTTP request after S seconds (default 60; 0: never)"},
+    {"--http-low-speed", "ZOB_HTTP_LOW_SPEED", "httpLowSpeed", "B",
+     "give up an HTTP answer averaging under B bytes a second over the low-speed time (default 16; 0: never)"},
+    {"--http-low-speed-time", "ZOB_HTTP_LOW_SPEED_TIME", "httpLowSpeedTime", "S",
+     "the window of --http-low-speed, in seconds (default 20)"},
     {"--demo", "ZOB_DEMO", "demo", nullptr, "show the engine's demo scene instead of the game"},
 };
 
@@ -121,11 +126,17 @@ std::string Assign(AppSettings& s, std::string_view key, std::string_view text, 
     } else if (key == "autoplayInput") {
         if (text != "mouse" && text != "keys" && text != "direct") return bad("mouse, keys or direct");
         s.autoplayInput = text;
-    } else if (key == "videoSeconds") {
+    } else if (key == "videoSeconds" || key == "httpTimeout" || key == "httpLowSpeedTime") {
+        const double most = key == "videoSeconds" ? 600 : 3600;
         double v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (ec != std::errc() || end != text.data() + text.size() || v < 0 || v > 600) return bad("seconds (0 to 600)");
-        s.videoSeconds = v;
+        if (ec != std::errc() || end != text.data() + text.size() || !(v >= 0) || v > most)
+            return bad(key == "videoSeconds" ? "seconds (0 to 600)" : "seconds (0 to 3600)");
+        (key == "videoSeconds" ? s.videoSeconds : key == "httpTimeout" ? s.httpTimeoutSeconds : s.httpLowSpeedSeconds) = v;
+    } else if (key == "httpLowSpeed") {
+        auto n = ParseCount(text);
+        if (!n || *n > 1 << 30) return bad("bytes a second (0 or more)");
+        s.httpLowSpeedBytes = *n;
     }
     else if (key == "storeUrlIos") s.storeUrlIos = text;
     else if (key == "logLevel") {

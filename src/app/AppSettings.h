@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
 
 namespace zob {
 
@@ -37,6 +38,10 @@ struct AppSettings {
     std::filesystem::path dumpUi;      // write the visible nodes as JSON here at exit
     std::string pushAppId;             // deployment id of the (inert) push service
     double videoSeconds = 5;           // length of the local rewarded video
+    // Limits of every HTTP request (0: none): the whole request, and the slowest answer kept going.
+    double httpTimeoutSeconds = engine::HttpClientSettings{}.totalTimeoutMs / 1000.0;
+    std::int64_t httpLowSpeedBytes = engine::HttpClientSettings{}.lowSpeedBytesPerSecond;
+    double httpLowSpeedSeconds = static_cast<double>(engine::HttpClientSettings{}.lowSpeedSeconds);
     std::string storeUrlAndroid;
     std::string storeUrlIos;
 

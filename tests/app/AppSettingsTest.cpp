@@ -63,7 +63,8 @@ TEST_F(AppSettingsTest, MistakesAreReportedNotGuessed) {
         {"--frames", "-3"}, {"--frames", "12x"}, {"--frames"}, {"--log-level", "loud"}, {"--bogus"}, {"--headless=maybe"},
         {"--room-type", "poker"}, {"--video-seconds", "-1"}, {"--video-seconds", "soon"}, {"--dump-ui"},
         {"--autoplay", "--leave-after-moves", "-1"}, {"--leave-after-moves", "3"}, {"--stay-after-moves", "1"},
-        {"--autoplay-input", "joystick"},
+        {"--autoplay-input", "joystick"}, {"--http-timeout", "-1"}, {"--http-timeout", "soon"},
+        {"--http-low-speed", "1.5"}, {"--http-low-speed-time", "99999"},
     };
     for (const auto& args : cases) {
         AppSettings s;
@@ -82,7 +83,8 @@ TEST_F(AppSettingsTest, AutomationOptions) {
     AppSettings s;
     auto r = s.Load({}, Env(), {"--room-type", "party", "--dump-ui", "ui.json", "--debug-keys", "--video-seconds", "2.5",
                                 "--autoplay", "--stay-after-moves", "1", "--leave-after-moves=3",
-                                "--autoplay-input", "keys"});
+                                "--autoplay-input", "keys", "--http-timeout", "7.5", "--http-low-speed", "100",
+                                "--http-low-speed-time=3"});
     ASSERT_EQ(r.outcome, AppSettings::Outcome::Run) << r.message;
     EXPECT_EQ(s.stayAfterMoves, 1);
     EXPECT_EQ(s.leaveAfterMoves, 3);
@@ -91,8 +93,15 @@ TEST_F(AppSettingsTest, AutomationOptions) {
     EXPECT_TRUE(s.debugKeys);
     EXPECT_DOUBLE_EQ(s.videoSeconds, 2.5);
     EXPECT_EQ(s.autoplayInput, "keys");
+    EXPECT_DOUBLE_EQ(s.httpTimeoutSeconds, 7.5);
+    EXPECT_EQ(s.httpLowSpeedBytes, 100);
+    EXPECT_DOUBLE_EQ(s.httpLowSpeedSeconds, 3);
     AppSettings defaults;
     ASSERT_EQ(defaults.Load({}, Env(), {}).outcome, AppSettings::Outcome::Run);
+    // Every request has limits unless asked otherwise.
+    EXPECT_GT(defaults.httpTimeoutSeconds, 0);
+    EXPECT_GT(defaults.httpLowSpeedBytes, 1);
+    EXPECT_GT(defaults.httpLowSpeedSeconds, 0);
     EXPECT_FALSE(defaults.debugKeys);
     EXPECT_EQ(defaults.roomType, "duel");
     EXPECT_EQ(defaults.autoplayInput, "mouse");

@@ -221,11 +221,16 @@ TEST_F(RequestsTest, RefusedTimedOutCutAndOversizedRequestsReportAFailure) {
         {"silent", {{"hang", true}}, "too slow"},
         {"cut", {{"cut", true}, {"body", std::string(4000, 'x')}}, ""},
         {"oversized", {{"body", std::string(1000, 'x')}, {"repeat", 100}}, "larger than 50000 bytes"},
+        // A byte a second never stops by itself: the default low-speed limit ends it.
+        {"trickled", {{"trickle", 1}, {"body", std::string(200, 'x')}}, "too slow"},
+        // Fast enough for the low-speed limit, too long for the whole request.
+        {"dripped", {{"trickle", 100}, {"body", std::string(2000, 'x')}}, "timed out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::HttpClientSettings settings;
         settings.lowSpeedSeconds = 1;  // the silent server is given up after a second
+        settings.totalTimeoutMs = 3000;
         settings.maxAnswerBytes = 50000;
         engine::HttpClient http(settings);
         auto hook = http.DriveFrom(h.engine);

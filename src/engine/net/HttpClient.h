@@ -25,13 +25,15 @@ struct HttpResponse {
     std::string error;   // transport error text when nothing was received
 };
 
+// Every request ends: answered, failed, or given up at one of these limits (0 switches one off).
 struct HttpClientSettings {
     long connectTimeoutMs = 10000;  // a server that does not take the connection within this is unreachable
-    long totalTimeoutMs = 0;        // 0: no overall limit, an answer that keeps coming may take its time
+    long totalTimeoutMs = 60000;    // the whole request, however its answer trickles in
     std::string caFile;             // extra trust anchors (PEM); empty = the system store only
-    // An answer slower than lowSpeedBytesPerSecond for lowSpeedSeconds is given up (a peer gone silent).
-    long lowSpeedBytesPerSecond = 1;
-    long lowSpeedSeconds = 30;
+    // An answer slower on average than lowSpeedBytesPerSecond over lowSpeedSeconds is given up: a peer
+    // gone silent, or one that drips a byte at a time to keep the request open.
+    long lowSpeedBytesPerSecond = 16;
+    long lowSpeedSeconds = 20;
     std::size_t maxAnswerBytes = 16 * 1024 * 1024;  // a longer answer fails rather than fill memory
 };
 
