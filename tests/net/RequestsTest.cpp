@@ -215,6 +215,7 @@ TEST_F(RequestsTest, RefusedTimedOutCutAndOversizedRequestsReportAFailure) {
         const char* name;
         json route;  // how the server answers; null: nobody listens
         const char* error;
+        long totalTimeoutMs = 0;  // 0: the client's default
     };
     const Case cases[] = {
         {"refused", nullptr, "onnect"},
@@ -224,13 +225,14 @@ TEST_F(RequestsTest, RefusedTimedOutCutAndOversizedRequestsReportAFailure) {
         // A byte a second never stops by itself: the default low-speed limit ends it.
         {"trickled", {{"trickle", 1}, {"body", std::string(200, 'x')}}, "too slow"},
         // Fast enough for the low-speed limit, too long for the whole request.
-        {"dripped", {{"trickle", 100}, {"body", std::string(2000, 'x')}}, "timed out"},
+        {"dripped", {{"trickle", 200}, {"body", std::string(20000, 'x')}}, "timed out", 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::HttpClientSettings settings;
-        settings.lowSpeedSeconds = 1;  // the silent server is given up after a second
-        settings.totalTimeoutMs = 3000;
+        // The silent server is given up after a second; a drip faster than the limit only by the total.
+        settings.lowSpeedSeconds = c.totalTimeoutMs ? 10 : 1;
+        if (c.totalTimeoutMs) settings.totalTimeoutMs = c.totalTimeoutMs;
         settings.maxAnswerBytes = 50000;
         engine::HttpClient http(settings);
         auto hook = http.DriveFrom(h.engine);
