@@ -243,6 +243,8 @@ test('a dropped player keeps the seat, is played for, and resumes with the whole
   assert.ok(state.nextUser.timeout > 0 && state.nextUser.timeout <= 20000);
   assert.equal(state.validCards.myTurn, true);
   assert.equal(state.totalRates, 800);
+  assert.equal(state.nextDirection, table.round.direction);
+  assert.equal(state.wishSuit, table.round.wish);
   assert.equal(got[1].userRate, 0, 'the stake is not taken off the shown balance twice');
   assert.ok(env.lines.includes(`table ${roomId}: user 7 is back at seat 0 holding ${state.userCards.join(',')}`));
 });

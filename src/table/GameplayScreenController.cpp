@@ -105,6 +105,15 @@ void GameplayScreenController::ReconnectGame(const ReconnectGameStateBody& body)
         }
         OpenFirstCard.Invoke(code);
     }
+    // The rest of the table as it stands: direction, whose turn, the suit in force.
+    if (data.nextDirection == 1 || data.nextDirection == -1) {
+        _directionAnnounced = true;
+        _currentDirection = data.nextDirection;
+        ChangeDirection.Invoke(_currentDirection);
+    }
+    if (data.nextUser.userId != 0)
+        ShowNextPlayerTurn.Invoke(data.nextUser.userId, data.nextDirection, std::nullopt);
+    if (data.wishSuit && *data.wishSuit >= 0 && *data.wishSuit <= 3) ShowWishSuit.Invoke(static_cast<CardSuit>(*data.wishSuit));
 }
 
 // ---------------------------------------------------------------- stakes and rounds

@@ -151,6 +151,13 @@ void HandController::UserCardsValueTotal(const UserCardsValueBody& body) {
 
 void HandController::ReconnectGameState(const ReconnectGameStateBody& body) {
     const auto& data = body.data;
+    // Whose turn it is shows in the hands as after any move.
+    const int me = LocalUser();
+    const int next = data.nextUser.userId;
+    if (next != 0) {
+        MoveCardsValue.Invoke(next != me);
+        ScaleHand.Invoke(next == _userInfo.userId && _userInfo.userId != me ? TurnScale : 1.0f);
+    }
     if (IsLocalHand()) {
         if (!CheckedCount(static_cast<int>(data.userCards.size()), "hand size")) return;
         _pendingMove.reset();

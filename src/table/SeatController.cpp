@@ -1,6 +1,7 @@
 #include "table/SeatController.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace zob {
 
@@ -88,8 +89,33 @@ void SeatController::NewRoundReceived(const NewRoundBody& body) {
 }
 
 void SeatController::ReconnectReceived(const ReconnectGameStateBody& body) {
-    for (const UserInfo& user : body.data.usersInfo)
-        if (user.userId == _userInfo.userId) _cardsInHand = std::max(0, user.cardsCount);
+    const auto& data = body.data;
+    const int owner = _userInfo.userId;
+    double turnMs = 0;
+    for (const UserInfo& user : data.usersInfo)
+        if (user.userId == owner) {
+            _cardsInHand = std::max(0, user.cardsCount);
+            turnMs = std::max(0, user.timeout);
+        }
+    const NextUser& next = data.nextUser;
+    if (next.userId != owner) {
+        ResetTimer.Invoke();
+        return;
+    }
+    // The server's count of what is left was made when it sent the state, which may have waited
+    // since; the turn's start on the server's clock tells what is left now.
+    double leftMs = std::max(0, next.timeout);
+    if (turnMs <= 0) turnMs = leftMs;
+    if (next.handStartTime) {
+        const std::int64_t now = _c.wallClockMs ? _c.wallClockMs()
+                                                : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                      std::chrono::system_clock::now().time_since_epoch()).count();
+        const double elapsed = static_cast<double>(now - *next.handStartTime);
+        // A clock behind the server's would count time not yet passed: the server's own count then.
+        if (elapsed >= 0) leftMs = std::min(leftMs > 0 ? leftMs : turnMs, turnMs - elapsed);
+    }
+    leftMs = std::clamp(leftMs, 0.0, turnMs);
+    ResumeTimer.Invoke(leftMs / 1000, turnMs / 1000);
 }
 
 void SeatController::RoundEndReceived(const RoundEndBody& body) {

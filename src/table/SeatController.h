@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ public:
         std::function<void()> showUserPanel;
         std::function<void(int soundId)> playSfx;
         std::function<std::string(std::string_view key)> localize;
+        // The wall clock in milliseconds since 1970, the server's time base (default: the system clock).
+        std::function<std::int64_t()> wallClockMs;
     };
 
     enum SoundId { SkipUser = 16 };
@@ -49,6 +52,8 @@ public:
     // ---- events for the view
     engine::Event<const std::string&, float> SayMessage;  // text, delay in seconds
     engine::Event<int> StartTimer;                        // seconds
+    // A turn under way when the table was resumed: seconds left of a turn of this many seconds.
+    engine::Event<double, double> ResumeTimer;
     engine::Event<> ResetTimer;
     engine::Event<> SkipUserAnim;
     engine::Event<const RoundEndUserInfo&, bool> RoundEnd;  // the owner's result, is the local player

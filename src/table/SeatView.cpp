@@ -114,6 +114,7 @@ void SeatView::Initialize(const UserInfo& userInfo) {
         auto& k = *_controller;
         _subscriptions += k.SayMessage.Add([this](const std::string& text, float delay) { ShowMessage(text, delay); });
         _subscriptions += k.StartTimer.Add([this](int seconds) { StartTimer(seconds); });
+        _subscriptions += k.ResumeTimer.Add([this](double left, double turn) { ResumeTimer(left, turn); });
         _subscriptions += k.ResetTimer.Add([this] { ResetTimer(); });
         _subscriptions += k.SkipUserAnim.Add([this] { SkipUser(); });
         _subscriptions += k.RoundEnd.Add([this](const RoundEndUserInfo& info, bool isPlayer) { RoundEnd(info, isPlayer); });
@@ -135,24 +136,39 @@ void SeatView::OnDestroy() {
 // ---- turn timer
 
 void SeatView::StartTimer(int seconds) {
+    const double s = std::max(0, seconds);
     if (!_firstCardDealt) {
-        _heldTimer = seconds;  // a newer start replaces a held one
+        _heldTimer = HeldTimer{s, s, false, {}};  // a newer start replaces a held one
         return;
     }
-    RunTimer(seconds);
+    RunTimer(s, s);
+}
+
+void SeatView::ResumeTimer(double secondsLeft, double turnSeconds) {
+    if (!_firstCardDealt) {
+        _heldTimer = HeldTimer{secondsLeft, turnSeconds, true, std::chrono::steady_clock::now()};
+        return;
+    }
+    RunTimer(secondsLeft, turnSeconds);
 }
 
 void SeatView::Update(double) {
-    if (_heldTimer && _firstCardDealt) RunTimer(*std::exchange(_heldTimer, std::nullopt));
+    if (!_heldTimer || !_firstCardDealt) return;
+    const HeldTimer held = *std::exchange(_heldTimer, std::nullopt);
+    double left = held.seconds;
+    if (held.resumed)
+        left -= std::chrono::duration<double>(std::chrono::steady_clock::now() - held.since).count();
+    RunTimer(std::max(0.0, left), held.turnSeconds);
 }
 
-void SeatView::RunTimer(int seconds) {
+void SeatView::RunTimer(double seconds, double turnSeconds) {
     if (!timerImage) return;
     _fill.Kill();
     timerImage->SetFillAmount(0);
     if (seatTransform) _seatScale = Tweens::ScaleTo(*seatTransform, TurnScale, 0.3);
-    timerImage->SetFillAmount(1);
-    _fill = Tweens::FillTo(*timerImage, 0.0f, std::max(0, seconds)).SetEase(Ease::Linear);
+    const float start = turnSeconds > 0 ? static_cast<float>(std::clamp(seconds / turnSeconds, 0.0, 1.0)) : 0.0f;
+    timerImage->SetFillAmount(start);
+    if (start > 0) _fill = Tweens::FillTo(*timerImage, 0.0f, seconds).SetEase(Ease::Linear);
 }
 
 void SeatView::ResetTimer() {

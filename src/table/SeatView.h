@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,6 +83,8 @@ public:
 
     void ShowMessage(const std::string& text, float delay);
     void StartTimer(int seconds);
+    // A turn already under way: the ring starts part-empty and runs out with the time left.
+    void ResumeTimer(double secondsLeft, double turnSeconds);
     void ResetTimer();
     void SkipUser();
     void RoundEnd(const RoundEndUserInfo& info, bool isPlayer);
@@ -98,7 +101,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void RunTimer(int seconds);
+    void RunTimer(double seconds, double turnSeconds);
     engine::Routine PlayerScore();
     engine::Routine LeftCards(std::vector<Card> cards);
     engine::Routine Prize();
@@ -115,7 +118,14 @@ private:
     engine::CompositeDisposable _subscriptions;
     engine::Subscription _click;
     bool _firstCardDealt = false;
-    std::optional<int> _heldTimer;
+    // A timer start that waits for the deal. A resumed turn's time runs on while it waits (measured on
+    // the steady clock: the game clock can run faster than time passes).
+    struct HeldTimer {
+        double seconds = 0, turnSeconds = 0;
+        bool resumed = false;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::optional<HeldTimer> _heldTimer;
     std::optional<engine::Vec2> _bubbleHome;
     std::vector<engine::Ref<CardItem>> _leftCards;
     engine::TweenSlot _fill, _seatScale, _bubble, _skipScale, _skipFade, _stripSize, _scoreMove;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -113,7 +114,9 @@ protected:
         k.mainThread = &engine.Queue();
         k.slots = &slots;
         k.localUserId = [] { return kMe; };
-        view->Construct(std::make_unique<SeatController>(std::move(k)), {}, deck);
+        SeatView::Collaborators v;
+        v.observeFirstCardDealt = [this](std::function<void()> f) { return firstCardDealtSignal.Add(std::move(f)); };
+        view->Construct(std::make_unique<SeatController>(std::move(k)), std::move(v), deck);
         view->Initialize(info);
     }
 
@@ -132,7 +135,10 @@ protected:
         s.localUserId = [] { return kMe; };
         s.cardByCode = [this](const std::string& code) { return deck->GetDataByCardCode(code); };
         s.playSfx = [this](int id) { sounds.push_back(id); };
-        s.raiseFirstCardDealt = [this] { ++firstCardDealt; };
+        s.raiseFirstCardDealt = [this] {
+            ++firstCardDealt;
+            firstCardDealtSignal.Invoke();
+        };
         s.seatPlayer = [this](Node& place, const UserInfo& info) { MakeSeat(place, info); };
         s.seatHand = [this](Node& place, const UserInfo& info, Node& pile, bool isPlayer) {
             auto data = std::make_shared<BaseHandView::DataContainer>();
@@ -192,6 +198,7 @@ protected:
     std::map<std::string, double> dealtAt;
     Subscription dealt;
     int firstCardDealt = 0;
+    Event<> firstCardDealtSignal;
 };
 
 TEST_F(TableTest, DealWaitsForTheStakeAndSendsCardsInPairs) {
@@ -350,6 +357,53 @@ TEST_F(TableTest, DeckResetSendsAllButTheTopTwoBack) {
     Seconds(1.5);
     ASSERT_EQ(screen->Pile()->ChildCount(), 2u);
     EXPECT_EQ(screen->Pile()->Child(1).GetComponent<CardItem>()->cardData->cardCode, "i");
+}
+
+// A game resumed after a reconnection shows all of it at once: the turn (arrow, ring at the time
+// left), the direction, the wished suit, the pile, the deck and every hand's count.
+TEST_F(TableTest, AResumedTableShowsTheWholeState) {
+    Open("GameplayScreen4Player");
+    const char* folder = std::getenv("ZOB_TABLE_SHOTS");
+    if (folder) UseOffscreen();
+    screen->Show();
+    ReconnectGameStateBody state;
+    auto& d = state.data;
+    for (int id : {kMe, 1, 2, 3}) {
+        d.usersInfo.push_back(Player(id));
+        d.usersInfo.back().timeout = 20000;
+    }
+    d.usersInfo[1].cardsCount = 4;
+    d.usersInfo[2].cardsCount = 2;
+    d.usersInfo[3].cardsCount = 6;
+    d.userCards = {"a", "k", "u", "F", "H"};
+    d.cards = {"c", "l", "J"};
+    d.deckCardsCount = 11;
+    d.nextUser.userId = 2;
+    d.nextUser.timeout = 16000;
+    d.nextUser.handStartTime = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   (std::chrono::system_clock::now() - std::chrono::seconds(5)).time_since_epoch())
+                                   .count();
+    d.nextDirection = -1;
+    d.wishSuit = 2;
+    Write<WebSocketEvents::ReconnectGameState>(state);
+    Seconds(1);
+    EXPECT_NEAR(std::remainder(Arrow() + 45, 360.0f), 0, 0.01) << "the arrow on player 2";
+    EXPECT_NEAR(screen->DirectionCircle()->Transform().LocalScale().x, -1, 0.01);
+    EXPECT_NEAR(screen->WishBadge()->Transform().LocalScale().x, 1, 0.01);
+    EXPECT_EQ(screen->Pile()->ChildCount(), 3u);
+    auto cardsIn = [&](int id) { return screen->HandOf(id)->GetComponentsInChildren<CardItem>().size(); };
+    EXPECT_EQ(cardsIn(kMe), 5u);
+    EXPECT_EQ(cardsIn(1), 4u);
+    EXPECT_EQ(cardsIn(2), 2u);
+    EXPECT_EQ(cardsIn(3), 6u);
+    for (SeatView* seat : screen->GetNode().GetComponentsInChildren<SeatView>()) {
+        const float fill = seat->timerImage->FillAmount();
+        if (seat->GetUserInfo().userId == 2)
+            EXPECT_NEAR(fill, 14.0 / 20, 0.03) << "5 s gone, and 1 s since the table was rebuilt";
+        else
+            EXPECT_EQ(fill, 0) << "seat of " << seat->GetUserInfo().userId;
+    }
+    if (folder) ASSERT_TRUE(renderer->SaveScreenshot(std::string(folder) + "/table-resumed.png"));
 }
 
 // What the table and its controller play together: one card sound per card dealt or opened, one

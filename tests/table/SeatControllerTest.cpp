@@ -36,6 +36,7 @@ struct SeatControllerTest : zob::testing::HandsFixture {
             c.showOpponentPanel = [this, id](const UserInfo& u) { Log(id, "opponentPanel " + std::to_string(u.userId)); };
             c.showUserPanel = [this, id] { Log(id, "userPanel"); };
             c.playSfx = [this, id](int s) { Log(id, "sound " + std::to_string(s)); };
+            c.wallClockMs = [this] { return wallNow; };
             c.localize = [](std::string_view key) {
                 return key == "gameplay-tooltip-six" ? std::string("{0} makes you take {1}") : "<" + std::string(key) + ">";
             };
@@ -48,6 +49,9 @@ struct SeatControllerTest : zob::testing::HandsFixture {
             }));
             subs.push_back(s.StartTimer.Add([=, this](int sec) { Log(id, "timer " + std::to_string(sec)); }));
             subs.push_back(s.ResetTimer.Add([=, this] { Log(id, "reset"); }));
+            subs.push_back(s.ResumeTimer.Add([=, this](double left, double turn) {
+                Log(id, "resume " + std::to_string(left).substr(0, 4) + " of " + std::to_string(turn).substr(0, 4));
+            }));
             subs.push_back(s.SkipUserAnim.Add([=, this] { Log(id, "skip"); }));
             subs.push_back(s.RoundEnd.Add([=, this](const RoundEndUserInfo& i, bool p) {
                 Log(id, "round " + std::to_string(i.position) + (p ? " mine" : ""));
@@ -65,6 +69,7 @@ struct SeatControllerTest : zob::testing::HandsFixture {
         Frames();
         return log;
     }
+    std::int64_t wallNow = 1'800'000'000'000;
     WebSocketEventSlots slots;
     std::map<int, std::unique_ptr<SeatController>> seats;
     std::vector<engine::Subscription> subs;
@@ -135,6 +140,32 @@ TEST_F(SeatControllerTest, AClickOpensThePlayersProfile) {
     seats.at(kMe)->OpenUserPanel();
     seats.at(kRight)->OpenUserPanel();
     EXPECT_EQ(log, (Lines{"7 userPanel", "9 opponentPanel 9"}));
+}
+
+// A resumed turn's ring shows the time left: the turn started at handStartTime on the server's clock,
+// and the state may have waited before it was read.
+TEST_F(SeatControllerTest, AResumedTurnRunsOnFromWhenItStarted) {
+    auto resumed = [&](std::optional<std::int64_t> startedAgo, int timeoutLeft) {
+        ReconnectGameStateBody b;
+        for (int id : {kMe, kLeft, kRight}) {
+            UserInfo u;
+            u.userId = id;
+            u.timeout = 20000;
+            b.data.usersInfo.push_back(u);
+        }
+        b.data.nextUser.userId = kLeft;
+        b.data.nextUser.timeout = timeoutLeft;
+        if (startedAgo) b.data.nextUser.handStartTime = wallNow - *startedAgo;
+        return Write<WebSocketEvents::ReconnectGameState>(b);
+    };
+    struct Case { const char* what; std::optional<std::int64_t> startedAgo; int timeoutLeft; std::string expected; };
+    const Case cases[] = {
+        {"started 6 s ago, counted 2 s ago", 6000, 16000, "8 resume 14.0 of 20.0"},
+        {"the client's clock behind the server's", -3000, 16000, "8 resume 16.0 of 20.0"},
+        {"long over", 25000, 0, "8 resume 0.00 of 20.0"},
+        {"no start time", std::nullopt, 9000, "8 resume 9.00 of 20.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(resumed(c.startedAgo, c.timeoutLeft), (Lines{"7 reset", c.expected, "9 reset"})) << c.what;
 }
 
 }  // namespace

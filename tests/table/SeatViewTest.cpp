@@ -131,6 +131,18 @@ TEST_F(SeatViewTest, GameResultsShowThePrizeOrTheLoss) {
     EXPECT_NEAR(winner._rewardTransform->Transform().LocalScale().x, 0, 0.01);
 }
 
+TEST_F(SeatViewTest, AResumedTurnsRingStartsWithTheTimeLeft) {
+    SeatView& seat = MakeSeat(kOther);
+    firstCardDealt.Invoke();
+    seat.ResumeTimer(10, 20);
+    Frames(1);
+    EXPECT_NEAR(Fill(seat), 0.5, 0.01);
+    Seconds(5);
+    EXPECT_NEAR(Fill(seat), 0.25, 0.01);
+    Seconds(5.1);
+    EXPECT_EQ(Fill(seat), 0);
+}
+
 // At the server's pacing the game's end comes some seconds after the last round's, when the round's
 // result has gone: the game's place shows all the same, and it is the game's, not the round's.
 TEST_F(SeatViewTest, TheGamesPlaceShowsWithThePrizeWhateverTheLastRoundShowed) {

@@ -468,6 +468,9 @@ class Table {
         usersInfo: this.seats.map((q, i) => this._userInfo(q, i)),
         users: this.seats.map((q) => q.userId),
         totalRates: this.totalRates,
+        // What the pile and the moves so far have set, so the returning player sees it as it is.
+        nextDirection: st ? st.direction : 1,
+        wishSuit: st && st.wish !== null ? st.wish : null,
         validCards: myTurn ? this._validCards(seat) : { event: EV.ValidCards, cards: [], action: 0, collectedCardsCount: 0, myTurn: false },
       },
     });

@@ -46,7 +46,7 @@ ZOB_JSON_RECORD(AllowPlayBody, ZOB_EVT, ZOB_FIELD(allowPlay), ZOB_FIELD(roomType
 ZOB_JSON_RECORD(GameEndBody, ZOB_EVT, ZOB_FIELD(data), ZOB_FIELD(forceEnd))
 ZOB_JSON_RECORD(ReconnectGameStateData, ZOB_FIELD(userCards), ZOB_FIELD(cards), ZOB_FIELD(nextUser),
                 ZOB_FIELD(lastCard), ZOB_FIELD(deckCardsCount), ZOB_FIELD(usersInfo), ZOB_FIELD(users),
-                ZOB_FIELD(totalRates), ZOB_FIELD(validCards))
+                ZOB_FIELD(totalRates), ZOB_FIELD(validCards), ZOB_FIELD(nextDirection), ZOB_FIELD(wishSuit))
 ZOB_JSON_RECORD(ReconnectGameStateBody, ZOB_EVT, ZOB_FIELD(data))
 ZOB_JSON_RECORD(DealCardsBody, ZOB_EVT, ZOB_FIELD(roomId), ZOB_FIELD(userId), ZOB_FIELD(cardCount))
 ZOB_JSON_RECORD(UserRatesBody, ZOB_EVT, ZOB_FIELD(totalRates), ZOB_FIELD(userRate))

@@ -241,6 +241,8 @@ struct ReconnectGameStateData {
     std::vector<int> users;
     int totalRates = 0;
     ValidCardsBody validCards;
+    int nextDirection = 0;           // 1 or -1; 0 when the server does not say
+    std::optional<int> wishSuit;     // the suit in force, when one was wished
     ZOB_JSON_RECORD_DECL();
 };
 
