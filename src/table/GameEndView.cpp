@@ -22,6 +22,16 @@ template <class F>
 void Call(const F& f, auto&&... args) {
     if (f) f(std::forward<decltype(args)>(args)...);
 }
+
+// "+1 500" or "-250": the amount in the coins' pattern with its sign, without the pattern's leading blank.
+std::string Signed(char sign, int amount) {
+    std::string digits = NumberFormat::Thousands(amount);
+    digits.erase(0, digits.find_first_not_of(' '));
+    return sign + digits;
+}
+
+constexpr Color kWonGold{0.949f, 0.788f, 0.298f, 1};
+constexpr Color kLostCoral{0.878f, 0.353f, 0.278f, 1};
 }  // namespace
 
 void GameEndView::BindTemplate(TemplateBinder& b) {
@@ -65,7 +75,7 @@ void GameEndView::OnDestroy() {
     _shoudTurnOnSound = false;
 }
 
-void GameEndView::Initialize(int place, int goldCount, int xpCount, bool isWon, Callback onComplete) {
+void GameEndView::Initialize(int place, int goldCount, int xpCount, bool isWon, Callback onComplete, int stake) {
     _goldCount = goldCount;
     _xpCount = xpCount;
     _onComplete = std::move(onComplete);
@@ -97,7 +107,18 @@ void GameEndView::Initialize(int place, int goldCount, int xpCount, bool isWon, 
         // Authored hidden beside the view; the copy shows its clip's first frame until "Play".
         anim->SetActive(true);
     }
-    if (auto* t = _goldCountText.Get()) t->SetText(NumberFormat::Thousands(_goldCount));
+    // The result says what the game brought: the gold won, or the stake lost.
+    if (auto* t = _goldCountText.Get()) {
+        if (_goldCount > 0) {
+            t->SetText(Signed('+', _goldCount));
+            t->SetColor(kWonGold);
+        } else if (!isWon && stake > 0) {
+            t->SetText(Signed('-', stake));
+            t->SetColor(kLostCoral);
+        } else {
+            t->SetText(NumberFormat::Thousands(_goldCount));
+        }
+    }
     if (auto* t = _xpCountText.Get()) t->SetText(NumberFormat::Thousands(_xpCount));
     Tweens::ScaleTo(*container, 1.0f, 0.1).OnComplete([this, me = Ref<GameEndView>(this)] {
         if (!me) return;
@@ -125,8 +146,8 @@ Routine GameEndView::AnimateCoinsAndXp() {
                 Call(_c.showCoinsAnimation, Flat(coin->GetNode().Transform().Position()), *target, 25, 0.7f);
         }
         if (_controller) _controller->UpdateUserCoins(_goldCount);
-        Routine gold = CountDown(_goldCountText, _goldCount, 0.7);
-        co_await std::move(gold);
+        // The won amount stays written while the coins fly into the balance.
+        co_await Wait(0.7);
     }
     if (_xpCount != 0) {
         auto* icon = _xpImage.Get();

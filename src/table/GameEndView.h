@@ -44,7 +44,8 @@ public:
 
     void BindTemplate(engine::TemplateBinder& binder) override;
     void Inject(std::unique_ptr<GameEndViewController> controller, Collaborators collaborators);
-    void Initialize(int place, int goldCount, int xpCount, bool isWon, Callback onComplete);
+    // `stake` is what a lost game cost the player: the result says so instead of nothing.
+    void Initialize(int place, int goldCount, int xpCount, bool isWon, Callback onComplete, int stake = 0);
     void InitLevelFieldView(const PlayerLevelData& data);
 
     bool IsShowing() const { return _showing; }

@@ -210,6 +210,7 @@ void GameplayScreen::OpenHand(Place& place) {
 }
 
 void GameplayScreen::SetPlayerInfo(const UserInfo& info) {
+    if (_stake <= 0) _stake = info.rate;  // the table's bet, until the stake itself is announced
     if (auto* pile = _playedCardsPosition.Get(); pile && pile->Parent()) pile->Parent()->SetActive(true);
     SeatHand(_player, info, true);
 }
@@ -236,6 +237,7 @@ void GameplayScreen::SeatEntrance() {
 // ---------------------------------------------------------------- stake and pot
 
 void GameplayScreen::SetUserRates(int userRate, int totalRates) {
+    if (userRate > 0) _stake = userRate;
     auto* pot = _smallSizePrizeTransform.Get();
     if (auto* frame = _prizeTransform.Get()) frame->Transform().SetAnchoredPosition({10, -10});
     if (pot) {
@@ -561,7 +563,8 @@ Routine GameplayScreen::GameEndSequence(std::optional<GameEndUserInfo> info, Cal
         }
     if (auto* seat = _playerSeatView.Get()) Tweens::AnchorPosTo(*seat, PlayerSeatEnd, 0.4);
     if (info && _gameEndView) {
-        _gameEndView->Initialize(info->position, info->chipsInfo.gold, info->chipsInfo.xp, info->winner, std::move(onComplete));
+        _gameEndView->Initialize(info->position, info->chipsInfo.gold, info->chipsInfo.xp, info->winner, std::move(onComplete),
+                                  _stake);
     } else {
         // Nothing to show for the local player: go straight to the replay offer.
         Call(onComplete);

@@ -187,6 +187,7 @@ private:
     bool _waitingForStake = false;
     bool _initialized = false;
     bool _gameEnding = false;
+    int _stake = 0;  // what the player put in: lost with the game
     engine::Tween _arrowTween;
     int _arrowGeneration = 0;
     std::mt19937 _random{std::random_device{}()};

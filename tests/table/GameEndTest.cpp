@@ -39,6 +39,7 @@ namespace {
 using namespace engine;
 constexpr int kMe = 7;
 constexpr int kStartGold = 1000;
+constexpr int kBet = 100;
 
 template <class T>
 std::shared_ptr<T> Borrowed(T& t) {
@@ -109,6 +110,7 @@ protected:
             UserInfo u;
             u.userId = id;
             u.name = "P" + std::to_string(id);
+            u.rate = kBet;
             b.data.usersInfo.push_back(u);
         }
         Write<WebSocketEvents::PlayersInfo>(b);
@@ -165,10 +167,11 @@ TEST_F(GameEndTest, TheResultCreditsTheGoldOnceAndFillsTheLevelBarByTheWonExperi
         bool won;
         int gold, xp;
         float fillAfter;
+        const char* goldText;  // what the result says the game brought
     };
     const Case cases[] = {
-        {"a win with gold", "GameplayScreen", {kMe, 3}, true, 250, 400, 0.7f},
-        {"a loss with no gold, capped at full", "GameplayScreen4Player", {kMe, 1, 2, 3}, false, 0, 900, 1.0f},
+        {"a win with gold", "GameplayScreen", {kMe, 3}, true, 1250, 400, 0.7f, "+1 250"},
+        {"a loss with no gold, capped at full", "GameplayScreen4Player", {kMe, 1, 2, 3}, false, 0, 900, 1.0f, "-100"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -237,6 +240,7 @@ TEST_F(GameEndTest, TheResultCreditsTheGoldOnceAndFillsTheLevelBarByTheWonExperi
             EXPECT_TRUE(flights.empty()) << "no coins fly for nothing won";
         }
         EXPECT_EQ(user->Coins().Value(), kStartGold + k.gold) << "credited once";
+        EXPECT_EQ(end->GetNode().Find("GoldText")->GetComponent<Text>()->GetText(), k.goldText);
         EXPECT_EQ(CoinDisplay()._coinsCountText->GetText(), UserCoinsPanel::FormatCoins(kStartGold + k.gold));
 
         ASSERT_TRUE(StepUntil([&] { return !end->IsShowing(); }, 120));
