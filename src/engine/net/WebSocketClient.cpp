@@ -108,8 +108,6 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
     bool failed = false;         // the peer broke the protocol: the socket is dropped once our close is out
     bool closeReported = false;
     bool binaryLogged = false;   // binary messages are dropped; the first one of the connection is logged
-    static constexpr int kReadsPerTurn = 4;
-    int readsThisTurn = 0;
     int closeCode = 0;
     std::string closeReason;
 
@@ -434,18 +432,68 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         });
     }
 
-    // While data is waiting, read it at once: Asio's own read posts every completion and polls
-    // epoll once more for each. After a few reads in a row the turn goes back to Asio, so posted
-    // sends are not held up by a long burst.
+    // The plain read path. While data is waiting, read it at once: Asio's own read posts every
+    // completion and polls epoll once more for each. After a few reads in a row the turn goes back
+    // to Asio, so posted sends are not held up by a long burst.
+    //
+    // A peer that streams (a turn brought at least kStreamingBytes) would otherwise wake this
+    // thread for every few frames it writes, and those wake-ups, with the reads and window
+    // updates they bring, cost several times the decoding. So while it streams the socket's
+    // receive low-water mark is raised to kBatchBytes: the kernel wakes us once that much has
+    // gathered, or the gather timer lowers the mark again after kGatherTime (lowering it wakes a
+    // waiting reader when anything is queued), so the tail of a burst waits at most that long.
+    // A single message, or a few, is read the moment it arrives, as before.
+    // Invariant: exactly one read chain runs (a read turn, or one wait on the socket); the gather
+    // timer only changes the mark, never reads.
+    static constexpr int kReadsPerTurn = 4;
+    static constexpr std::size_t kStreamingBytes = 1024;
+    static constexpr int kBatchBytes = 64 * 1024;
+    static constexpr auto kGatherTime = std::chrono::microseconds(1000);
+    int readsThisTurn = 0;
+    std::size_t bytesThisTurn = 0;
+    bool batching = false;  // the low-water mark is raised
+    Timer gatherTimer{ioc.get_executor()};
+
+    // Linux only: there, lowering the mark wakes a waiting reader when enough is queued already;
+    // elsewhere the mark is never raised, and every arrival is read at once.
+    void SetLowWaterMark(int bytes) {
+#if defined(__linux__)
+        ::setsockopt(plain->native_handle(), SOL_SOCKET, SO_RCVLOWAT, &bytes, sizeof bytes);
+#else
+        (void)bytes;
+#endif
+    }
+
     void ReadPlain() {
         if (readsThisTurn < kReadsPerTurn) {
             ++readsThisTurn;
             auto space = codec.Prepare();
             beast::error_code ec;
             std::size_t n = plain->read_some(asio::buffer(space.data(), space.size()), ec);
+            bytesThisTurn += n;
             if (ec != asio::error::would_block && ec != asio::error::try_again) return OnRead(ec, n);
         }
+        const bool streaming = bytesThisTurn >= kStreamingBytes;
         readsThisTurn = 0;
+        bytesThisTurn = 0;
+#if defined(__linux__)
+        if (streaming) {
+            if (!batching) SetLowWaterMark(kBatchBytes);
+            batching = true;
+            gatherTimer.expires_after(kGatherTime);  // a pending gather ends as aborted
+            gatherTimer.async_wait([self = this](beast::error_code ec) {
+                if (ec || !self->batching || !self->plain->is_open()) return;
+                self->batching = false;
+                self->SetLowWaterMark(1);
+            });
+        } else if (batching) {
+            batching = false;
+            gatherTimer.cancel();
+            SetLowWaterMark(1);
+        }
+#else
+        (void)streaming;
+#endif
         plain->async_wait(tcp::socket::wait_read, [self = this](beast::error_code ec) {
             if (ec) return self->OnRead(ec, 0);
             self->ReadPlain();
@@ -616,6 +664,7 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         connectTimer.cancel();
         closeTimer.cancel();
         idleTimer.cancel();
+        gatherTimer.cancel();
         std::lock_guard lock(writeMutex);  // a sending thread may be writing to it
         socketClosed = true;
         beast::error_code ignored;

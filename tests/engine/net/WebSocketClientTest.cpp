@@ -172,6 +172,26 @@ TEST_P(WebSocketClientTest, FloodArrivesWholeAndInOrderAndCloseStillEndsIt) {
     });
 }
 
+// A burst puts the reader in its batching mode, where the kernel holds data back until a batch has
+// gathered; a burst's tail and a lone message after it must still arrive, in order, without more
+// traffic to push them through.
+TEST_P(WebSocketClientTest, AfterABurstItsTailAndALoneMessageStillArrive) {
+    std::size_t expected = 0;
+    for (int round = 0; round < 3; ++round) {
+        server.Command({{"cmd", "flood"}, {"count", 12}, {"pad", 300}});  // a few kilobytes: a burst, not a batch
+        expected += 12;
+        ASSERT_TRUE(Eventually([&] { return messages.size() == expected; })) << "round " << round;
+        server.Command({{"cmd", "flood"}, {"count", 1}, {"pad", 0}});
+        ++expected;
+        ASSERT_TRUE(Eventually([&] { return messages.size() == expected; })) << "round " << round;
+        Locked([&] {
+            for (std::size_t i = 0; i < 12; ++i)
+                EXPECT_EQ(messages[expected - 13 + i].substr(0, messages[expected - 13 + i].find(':')), std::to_string(i));
+            EXPECT_EQ(messages.back(), "0:");
+        });
+    }
+}
+
 TEST_P(WebSocketClientTest, AHandlerThatThrowsIsLoggedAndTheConnectionGoesOn) {
     server.Command({{"cmd", "fragments"}, {"parts", {"throw"}}});
     server.Command({{"cmd", "fragments"}, {"parts", {"after"}}});
