@@ -1,13 +1,18 @@
-// CPU of the real-time loop in a window: a static screen (nothing changes) and an animating one (a
-// card swinging forever). Not a Google Benchmark: it runs Engine::Run for a while and reports the
-// process's CPU time against the wall clock, frames stepped and frames presented.
-// Run it under a display: bench/run-idle-bench starts Xvfb and runs both screens.
-//   bench_idle static|animating [seconds]
+// CPU of the real-time loop in a window. Not a Google Benchmark: it runs Engine::Run for a while and
+// reports the process's CPU time against the wall clock, frames stepped and frames presented.
+//   static     a lobby-like screen where nothing changes;
+//   animating  the same screen with a card swinging forever (the whole screen keeps changing);
+//   waiting    the table waiting for players: the waiting panel counting down, its placeholders rolling;
+//   playing    a four-seat table in play: a card flies every 0.6 s (to the pile, then one dealt back),
+//              the direction circle turns, the next seat's turn timer runs.
+// Run it under a display: bench/run-idle-bench starts Xvfb and runs every case.
+//   bench_idle static|animating|waiting|playing [seconds]
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/anim/Tweens.h"
@@ -20,6 +25,8 @@
 #include "engine/resources/ProceduralSprites.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+
+#include "TableScene.h"
 
 using namespace zob::engine;
 
@@ -66,8 +73,8 @@ Node& BuildScreen(Engine& engine) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "static";
     const double seconds = argc > 2 ? std::atof(argv[2]) : 5;
-    if (mode != "static" && mode != "animating") {
-        std::fprintf(stderr, "usage: bench_idle static|animating [seconds]\n");
+    if (mode != "static" && mode != "animating" && mode != "waiting" && mode != "playing") {
+        std::fprintf(stderr, "usage: bench_idle static|animating|waiting|playing [seconds]\n");
         return 2;
     }
     Engine engine;
@@ -79,9 +86,26 @@ int main(int argc, char** argv) {
     SceneRenderer* renderer = made.renderer.get();
     engine.SetInputBackend(std::make_unique<SdlInputBackend>(renderer));
     engine.SetRenderBackend(std::move(made.renderer));
-    Node& screen = BuildScreen(engine);
-    if (mode == "animating")
-        Tweens::LocalRotateTo(*screen.FindChild("Table 1"), 30, 1.0).SetLoops(kInfiniteLoops, LoopType::Yoyo);
+    std::unique_ptr<zob::bench::TableScene> table;
+    if (mode == "static" || mode == "animating") {
+        Node& screen = BuildScreen(engine);
+        if (mode == "animating")
+            Tweens::LocalRotateTo(*screen.FindChild("Table 1"), 30, 1.0).SetLoops(kInfiniteLoops, LoopType::Yoyo);
+    } else {
+        table = std::make_unique<zob::bench::TableScene>(engine);
+        if (mode == "waiting") {
+            table->Waiting();
+        } else {
+            table->Seat();
+            // One card in flight at a time: a play, then the card dealt back, 0.6 s apart.
+            auto refill = std::make_shared<bool>(false);
+            engine.Routines().Every(0.6, [t = table.get(), refill] {
+                if (*refill) t->Refill();
+                else t->Move(false);
+                *refill = !*refill;
+            });
+        }
+    }
 
     // A second to settle (window mapped, first frames), then the measurement.
     engine.Run({.maxFrames = 60});
