@@ -4,6 +4,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace zob::engine {
@@ -95,7 +97,18 @@ TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize, bool bold, bool
     Key key{file.path, file.index, pixelSize, style};
     auto it = _open.find(key);
     if (it != _open.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+    auto& bytes = _files[file.path];
+    if (!bytes) {
+        bytes = std::make_unique<std::string>();
+        std::ifstream in(file.path, std::ios::binary);
+        std::ostringstream all;
+        if (in && (all << in.rdbuf())) *bytes = std::move(all).str();
+    }
+    TTF_Font* font = nullptr;
+    if (!bytes->empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, file.index) : nullptr;
+    }
     if (font) {
         TTF_SetFontStyle(font, style);
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);

@@ -15,6 +15,8 @@ struct _TTF_Font;
 namespace zob::engine {
 
 // Opens TTF faces at pixel sizes and keeps them open; finds system fonts with fontconfig.
+// Each font file is read into memory once and every size is opened from that copy, so a text
+// drawn at many sizes (a scale tween) costs no file descriptor per size.
 // Main thread only, like all drawing.
 class FontLibrary {
 public:
@@ -40,6 +42,8 @@ public:
 
 private:
     using Key = std::tuple<std::string, int, int, int>;  // path, index, size, style
+    // The files' bytes; declared before the fonts opened from them, which the destructor closes first.
+    std::unordered_map<std::string, std::unique_ptr<std::string>> _files;
     std::map<Key, _TTF_Font*> _open;
     std::optional<std::vector<FontFace>> _defaults;
     // Remembers which face serves a code point; glyph lookups dominate layout otherwise.

@@ -1,5 +1,7 @@
 #include "support/SteppedEngine.h"
 
+#include <filesystem>
+
 #include "engine/render/TextLayout.h"
 #include "engine/resources/FontLibrary.h"
 #include "engine/ui/Text.h"
@@ -31,6 +33,22 @@ TEST_F(TextLayoutTest, SystemFontsCoverLatinAndChinese) {
     ASSERT_GE(faces.size(), 2u) << "DejaVu Sans and WenQuanYi Micro Hei are expected on this machine";
     EXPECT_EQ(Res().Fonts().FaceFor(faces, U'A', 30), 0u);
     EXPECT_EQ(Res().Fonts().FaceFor(faces, U'\u4f60', 30), 1u);
+}
+
+// A text under a scale tween is drawn at a new pixel size nearly every frame; a long session must
+// not hold a file open for each of them.
+TEST_F(TextLayoutTest, ManySizesOfOneFontHoldNoFileEach) {
+    auto openFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+    };
+    const auto& faces = Res().DefaultFont()->Faces();
+    ASSERT_NE(Res().Fonts().Open(faces.front(), 12, false, false), nullptr);
+    const auto before = openFiles();
+    for (int size = 13; size < 213; ++size) {
+        ASSERT_NE(Res().Fonts().Open(faces.front(), size, false, false), nullptr) << size;
+        ASSERT_NE(Res().Fonts().Open(faces.front(), size, true, false), nullptr) << size;
+    }
+    EXPECT_LE(openFiles(), before + 2);
 }
 
 TEST_F(TextLayoutTest, ASystemFamilyByNameLeadsTheChain) {
