@@ -230,9 +230,12 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
     out.preferredWidth = unwrapped / ppu;
     out.preferredHeight = total / ppu;
 
-    // Half a pixel of slack for rounding.
+    // A line is wrapped by the sum of its advances but measured as the font draws it, which can
+    // come out a pixel wider: a little slack for that and for rounding. Height counts only where
+    // lines below the rect would be dropped.
     const float maxHeight = s.height * ppu;
-    if ((maxWidth > 0 && widest > maxWidth + 0.5f) || (maxHeight > 0 && total > maxHeight + 0.5f)) out.fits = false;
+    if (maxWidth > 0 && widest > maxWidth * 1.01f + 0.5f) out.fits = false;
+    if (s.verticalOverflow == VerticalWrapMode::Truncate && maxHeight > 0 && total > maxHeight + 0.5f) out.fits = false;
 
     // Lines that do not fit are dropped (the first one is always kept).
     if (s.verticalOverflow == VerticalWrapMode::Truncate && maxHeight > 0) {

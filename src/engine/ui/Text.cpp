@@ -45,24 +45,26 @@ void Text::SetBestFit(bool value) { ZOB_TEXT_SETTER(BestFit, _bestFit) }
 void Text::SetMinFontSize(float value) { ZOB_TEXT_SETTER(MinFontSize, _minFontSize) }
 #undef ZOB_TEXT_SETTER
 
-// Measured in canvas units, so every output scale draws the same size.
-float Text::FittedSize(Resources& resources) {
+// Measured at the scale it is drawn: glyphs at a few pixels take relatively more room than at
+// many, so a text that fits at one scale can wrap at another.
+float Text::FittedSize(Resources& resources, float pixelsPerUnit) {
     if (!_bestFit) return _fontSize;
     const Vec2 size = Transform().Size();
-    if (_fittedSize > 0 && size == _fittedFor) return _fittedSize;
-    TextSettings s = Settings(resources, 1);
+    if (_fittedSize > 0 && size == _fittedFor && pixelsPerUnit == _fittedPixelsPerUnit) return _fittedSize;
+    TextSettings s = Settings(resources, pixelsPerUnit);
     s.style.size = _fontSize;
     _fittedSize = TextLayout::BestFitSize(resources.Fonts(), s, _minFontSize);
     _fittedFor = size;
+    _fittedPixelsPerUnit = pixelsPerUnit;
     return _fittedSize;
 }
 
-float Text::ShownFontSize() { return FittedSize(Resources::Of(GetEngine())); }
+float Text::ShownFontSize(float pixelsPerUnit) { return FittedSize(Resources::Of(GetEngine()), pixelsPerUnit); }
 
-bool Text::Fits() {
+bool Text::Fits(float pixelsPerUnit) {
     auto& resources = Resources::Of(GetEngine());
-    auto s = Settings(resources, 1);
-    s.style.size = FittedSize(resources);
+    auto s = Settings(resources, pixelsPerUnit);
+    s.style.size = FittedSize(resources, pixelsPerUnit);
     return TextLayout::Render(resources.Fonts(), s, false).fits;
 }
 
@@ -86,7 +88,7 @@ TextSettings Text::Settings(Resources& resources, float pixelsPerUnit) {
     return s;
 }
 
-const TextImage& Text::Layout(Resources& resources, float pixelsPerUnit) {
+const TextImage& Text::Layout(Resources& resources, float pixelsPerUnit, float fitPixelsPerUnit) {
     const Vec2 size = Transform().Size();
     // Alpha is applied when drawing, so fades do not rebuild the picture.
     const Color rgb = GetColor().WithAlpha(1);
@@ -96,7 +98,7 @@ const TextImage& Text::Layout(Resources& resources, float pixelsPerUnit) {
         _builtColor = rgb;
         _dirty = false;
     }
-    const float shown = FittedSize(resources);
+    const float shown = FittedSize(resources, fitPixelsPerUnit > 0 ? fitPixelsPerUnit : pixelsPerUnit);
     const int pixelSize = std::max(1, int(std::lround(shown * pixelsPerUnit)));
     for (std::size_t i = 0; i < _built.size(); ++i)
         if (_built[i].pixelSize == pixelSize) {
@@ -136,7 +138,7 @@ float Text::PreferredHeight() {
 }
 
 void Text::Draw(DrawContext& ctx) {
-    const TextImage& image = Layout(ctx.resources, DrawScale(ctx.painter.Scale()));
+    const TextImage& image = Layout(ctx.resources, DrawScale(ctx.painter.Scale()), ctx.painter.Scale());
     if (!image.sprite) return;
     Color color = TransitionTint();
     color.a *= GetColor().a * ctx.alpha;

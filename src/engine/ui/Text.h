@@ -49,11 +49,12 @@ public:
     void SetBestFit(bool bestFit);
     float MinFontSize() const { return _minFontSize; }
     void SetMinFontSize(float size);
-    // The size the text is drawn at: the font size, or less where best fit shrinks it.
-    float ShownFontSize();
-    // Whether the text as shown fits its rectangle (canvas units): every line within it, no line
+    // The size the text is drawn at (pixels per canvas unit as drawn): the font size, or less
+    // where best fit shrinks it.
+    float ShownFontSize(float pixelsPerUnit = 1);
+    // Whether the text as drawn at that scale fits its rectangle: every line within it, no line
     // dropped, no word split.
-    bool Fits();
+    bool Fits(float pixelsPerUnit = 1);
 
     // Measured without wrapping / with wrapping to the current width (canvas units).
     float PreferredWidth();
@@ -62,7 +63,9 @@ public:
     void Draw(DrawContext& context) override;
 
     // The cached layout, up to date for the given pixels per canvas unit; also used by tests.
-    const TextImage& Layout(Resources& resources, float pixelsPerUnit);
+    // Best fit measures at fitPixelsPerUnit (0: the same), the output's scale without the node's own,
+    // so a label growing in a tween keeps the size it ends at.
+    const TextImage& Layout(Resources& resources, float pixelsPerUnit, float fitPixelsPerUnit = 0);
     // How many times the text was laid out and drawn into a picture (the cache's misses).
     int RebuildCount() const { return _rebuilds; }
 
@@ -72,7 +75,7 @@ private:
         _fittedSize = 0;
     }
     TextSettings Settings(Resources& resources, float pixelsPerUnit);
-    float FittedSize(Resources& resources);
+    float FittedSize(Resources& resources, float pixelsPerUnit);
 
     std::string _text;
     std::string _fontName;
@@ -88,6 +91,7 @@ private:
     float _minFontSize = 10;
     float _fittedSize = 0;  // 0: to be measured again
     Vec2 _fittedFor;
+    float _fittedPixelsPerUnit = 0;
 
     // Pixels per canvas unit the text is drawn at, kept within what a picture can hold.
     float DrawScale(float outputScale) const;
