@@ -13,6 +13,7 @@
 #include "localization/LocalizationController.h"
 #include "localization/LocalizationKeys.h"
 #include "store/OffersPanelController.h"
+#include "support/EnglishWords.h"
 #include "store/StoreScreenController.h"
 #include "ui/LoadingScreenController.h"
 
@@ -93,6 +94,16 @@ TEST(LocalizationFiles, EveryKeyCodeOrTemplatesAskForExistsInBothLanguages) {
               (std::set<int>{0, 1}));
     EXPECT_EQ(LocalizationController::Placeholders(en[LocalizationKeys::gameplay_take_with_count].get<std::string>()),
               (std::set<int>{0}));
+}
+
+// A player who reads only Chinese reads every text of the Chinese file: no English word in it but
+// the game's title.
+TEST(LocalizationFiles, TheChineseTextsHoldNoEnglishWord) {
+    const Json zh = Read(Assets / "localization/zh.json");
+    const auto allowed = testing::AlwaysAllowedWords();
+    for (const auto& [key, text] : zh.items())
+        for (const auto& word : testing::LatinWords(text.get<std::string>()))
+            EXPECT_TRUE(allowed.contains(word)) << key << ": " << word;
 }
 
 // Texts the system writes as they stand keep those words in English; Chinese has its own.
