@@ -17,7 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "e2e/support/SandboxServer.h"
+#include "support/EnglishWords.h"
 
 namespace zob {
 namespace {
@@ -271,6 +274,47 @@ TEST_F(TableAutoplay, LeavingThroughTheExitPopupReturnsToTheLobbyWhileTheOtherPl
     EXPECT_NE(over, std::string::npos) << "the game went on to its end\n" << s;
     EXPECT_LT(lobby, over) << "the restart came while the game still ran\n" << s;
     EXPECT_EQ(s.find("every player left"), std::string::npos) << s;
+}
+
+
+// English words in a --dump-ui file: every shown text but the names at the seats and on the panels.
+std::vector<std::string> EnglishInDump(const fs::path& dump) {
+    const auto nodes = nlohmann::json::parse(test::ReadFile(dump), nullptr, false);
+    std::set<std::string> allowed = zob::testing::AlwaysAllowedWords();
+    static const std::set<std::string> nameNodes = {"NameText", "Name", "FirstChar", "AvatarInitial"};
+    for (const auto& n : nodes)
+        if (nameNodes.contains(n.value("name", "")))
+            for (const auto& w : zob::testing::LatinWords(n.value("text", ""))) allowed.insert(w);
+    std::vector<std::string> words;
+    for (const auto& n : nodes)
+        for (const auto& w : zob::testing::LatinWords(n.value("text", "")))
+            if (!allowed.contains(w)) words.push_back(n.value("path", "") + ": " + w);
+    return words;
+}
+
+// A player who reads only Chinese (the language of a first start) plays a duel to its end: the
+// lobby, the table and the result's replay offer show no English but names.
+TEST_F(TableAutoplay, InChineseTheLobbyTheTableAndTheResultShowNoEnglish) {
+    Start();
+    const fs::path lobby = Dir("lobby-ui.json"), table = Dir("table-ui.json"), result = Dir("result-ui.json");
+    ClientProcess first(*server, Dir("zh"), "zh", {"--fixed-step", "--frames", "240", "--dump-ui", lobby.string()},
+                        Dir("zh-lobby.log"));
+    ASSERT_EQ(first.Wait(60s), std::optional<int>(0)) << first.Log();
+    ClientProcess mid(*server, Dir("zh"), "zh",
+                      {"--fixed-step", "--autoplay", "--stay-after-moves", "1", "--frames", "900", "--dump-ui", table.string()},
+                      Dir("zh-table.log"));
+    ASSERT_EQ(mid.Wait(120s), std::optional<int>(0)) << mid.Log();
+    ClientProcess played(*server, Dir("zh"), "zh",
+                         {"--fixed-step", "--autoplay", "--quit-after-games", "1", "--dump-ui", result.string()},
+                         Dir("zh-result.log"));
+    ASSERT_EQ(played.Wait(150s), std::optional<int>(0)) << played.Log();
+    for (const auto& dump : {lobby, table, result}) {
+        const std::string ui = test::ReadFile(dump);
+        ASSERT_FALSE(ui.empty()) << dump;
+        for (const auto& word : EnglishInDump(dump)) ADD_FAILURE() << dump.filename() << ": " << word;
+    }
+    EXPECT_NE(test::ReadFile(table).find("\"Screens/GameplayScreen"), std::string::npos) << "the table was shown";
+    EXPECT_NE(test::ReadFile(result).find("WantToReplayPanel"), std::string::npos) << "the result's replay offer was shown";
 }
 
 }  // namespace
