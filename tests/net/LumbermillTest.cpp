@@ -51,7 +51,7 @@ TEST(Lumbermill, SettingTheGateWritesOneOrZero) {
     EXPECT_EQ(prefs.prefs->GetInt(Lumbermill::EnabledKey), 0);
 }
 
-TEST(Lumbermill, RedactsTokenValues) {
+TEST(Lumbermill, RedactsTokensInEveryShapeTheyTravelIn) {
     struct Case {
         const char* in;
         const char* out;
@@ -67,9 +67,53 @@ TEST(Lumbermill, RedactsTokenValues) {
              Case{R"({"url":"ws://h/?token=zz"})", R"({"url":"ws://h/?token=<hidden>"})"},
              Case{"mytoken=keep", "mytoken=keep"},
              Case{R"({"jwt":"cut sho)", R"({"jwt":"<hidden>")"},
+             // Names written with JSON escapes, and JSON carried inside an escaped string.
+             Case{R"({"to\u006Ben":"s2"})", R"({"to\u006Ben":"<hidden>"})"},
+             Case{R"({"\u006a\u0077\u0074" : "s3"})", R"({"\u006a\u0077\u0074" : "<hidden>"})"},
+             Case{R"({"data":"{\"token\":\"s4\",\"n\":1}"})", R"({"data":"{\"token\":\"<hidden>\",\"n\":1}"})"},
+             Case{R"("{\\\"jwt\\\":\\\"s5\\\"}")", R"("{\\\"jwt\\\":\\\"<hidden>\\\"}")"},
+             Case{R"({"log":"a\ntoken=s6"})", R"({"log":"a\ntoken=<hidden>"})"},
+             // Any case, and names that end in the word token.
+             Case{R"({"Token":"s7","TOKEN":"s8","AUTHTOKEN":"s9"})", R"({"Token":"<hidden>","TOKEN":"<hidden>","AUTHTOKEN":"<hidden>"})"},
+             Case{R"({"access_token":"a1","userToken":"a2","WebsocketAuthToken":"a3","x-refresh-token":"a4"})",
+                  R"({"access_token":"<hidden>","userToken":"<hidden>","WebsocketAuthToken":"<hidden>","x-refresh-token":"<hidden>"})"},
+             Case{R"({"tokens":"keep","tokenCount":3})", R"({"tokens":"keep","tokenCount":3})"},
+             // Query parameters, plain and URL-encoded, the value itself maybe encoded.
+             Case{"GET /s?jwt=q1.q2&x=1", "GET /s?jwt=<hidden>&x=1"},
+             Case{"/s?x=1&token=q3#frag", "/s?x=1&token=<hidden>#frag"},
+             Case{"/s?TOKEN=q4 and more", "/s?TOKEN=<hidden> and more"},
+             Case{"/s?token=abc%3D%3D&y=2", "/s?token=<hidden>&y=2"},
+             Case{"next=%2Fs%3Ftoken%3Dq5%26y%3D2", "next=%2Fs%3Ftoken%3D<hidden>%26y%3D2"},
+             Case{"?access_token=q6", "?access_token=<hidden>"},
+             // Bearer credentials, as a header or inside JSON.
+             Case{"Authorization: Bearer eyJhbGci.eyJzdWIi.c2ln\r\n", "Authorization: Bearer <hidden>\r\n"},
+             Case{R"({"Authorization":"bearer b1b1b1b1b1"})", R"({"Authorization":"bearer <hidden>"})"},
+             Case{"authorization=Bearer%20b2b2b2b2b2&x=1", "authorization=Bearer%20<hidden>&x=1"},
+             Case{"the bearer of news", "the bearer of news"},
+             // Cut short inside an escaped value, or inside an object.
+             Case{R"({\"jwt\":\"cut)", R"({\"jwt\":\"<hidden>\")"},
+             Case{R"({"token":{"a":"b)", R"({"token":"<hidden>")"},
          }) {
         EXPECT_EQ(Lumbermill::Redact(c.in), c.out) << c.in;
     }
+}
+
+TEST(Lumbermill, AFrameOrBodyIsCutWithItsLengthNotedAndStillRedacted) {
+    test::TempPreferences prefs;
+    prefs.prefs->SetInt(Lumbermill::EnabledKey, 1);
+    test::LogCapture log;
+    const std::string frame = R"({"event":"#setAuthToken","data":{"token":")" + std::string(5000, 'T') + R"("}})";
+    Lumbermill::LogSocketMessageReceived(frame);
+    Lumbermill::LogRequestSuccess("/api/x", std::string(100, 'a') + R"({"jwt":")" + std::string(500, 'J') + "\"}");
+    Lumbermill::LogError("event " + std::string(100000, 'e'));
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].second, "<color=red> \u25BC </color> " R"({"event":"#setAuthToken","data":{"token":"<hidden>")"
+                               "\u2026 (" + engine::Log::Count(frame.size()) + " bytes)");
+    EXPECT_EQ(lines[1].second.find('J'), std::string::npos) << lines[1].second;
+    EXPECT_NE(lines[1].second.find("\u2026 (610 bytes)"), std::string::npos) << lines[1].second;
+    EXPECT_LT(lines[2].second.size(), Lumbermill::LineBytes + 40);
+    EXPECT_NE(lines[2].second.find("(100,006 bytes)"), std::string::npos);
 }
 
 TEST(WebSocketClient, ParsesAddresses) {
