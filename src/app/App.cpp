@@ -151,6 +151,7 @@ bool App::Start() {
         _application->RegisterScene(MainScene, [](Engine& e) { return SceneContextInstaller::StartUp(e); });
     if (!_application->LoadSceneNow(MainScene)) {
         _error = "the first scene could not be loaded";
+        if (!_application->LastLoadError().empty()) _error += ": " + _application->LastLoadError();
         return false;
     }
     _started = true;

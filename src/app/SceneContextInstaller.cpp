@@ -28,6 +28,7 @@
 #include "session/SocialService.h"
 #include "session/UserService.h"
 #include "localization/LocalizationController.h"
+#include "localization/Localized.h"
 #include "sound/SoundManager.h"
 #include "store/SandboxPurchasePopup.h"
 #include "ui/Autoplay.h"
@@ -82,6 +83,10 @@ struct SceneContext {
 struct SceneLinks {
     std::vector<Subscription> items;
 };
+// The store's subscriptions, bound after the store so that they go before it.
+struct StoreLinks {
+    std::vector<Subscription> items;
+};
 
 bool TemplateExists(Engine& engine, const std::string& name) {
     std::error_code ec;
@@ -104,6 +109,9 @@ LoadingScreenController::Dialogs LoggedDialogs() {
     d.retryOrQuit = [](const std::string& message, std::function<void()>, std::function<void()>) {
         Log::Error("Popup: " + message + " [RETRY] [QUIT]");
     };
+    d.freshAccountOrQuit = [](const std::string& message, std::function<void()>, std::function<void()>) {
+        Log::Error("Popup: " + message + " [NEW ACCOUNT] [QUIT]");
+    };
     d.serverWorks = [] { Log::Error("Popup: the server is under maintenance"); };
     return d;
 }
@@ -117,23 +125,29 @@ LoadingScreenController::Dialogs PopupDialogs(Engine& engine, PopupsManager& pop
             if (onClose) onClose();
         }, button);
     };
-    d.retryOrQuit = [&engine, &popups](const std::string& message, std::function<void()> onRetry,
-                                       std::function<void()> onQuit) {
-        try {
-            auto& popup = Templates::Of(engine).Instantiate<StartUpFailurePopup>(
-                "StartUpFailurePopup", engine.GetScene().Layer(SceneLayer::Popups));
-            popup.Initialise(message, [&popups, onRetry = std::move(onRetry)] {
-                popups.HidePopup();
-                if (onRetry) onRetry();
-            }, [&popups, onQuit = std::move(onQuit)] {
-                popups.HidePopup();
-                if (onQuit) onQuit();
-            });
-            popups.ShowCustomPopup(popup);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Start-up stopped (") + e.what() + "): " + message);
-        }
+    // RETRY or another main button (by its label's key), and QUIT.
+    auto choice = [&engine, &popups](const char* mainKey) {
+        return [&engine, &popups, mainKey](const std::string& message, std::function<void()> onMain,
+                                           std::function<void()> onQuit) {
+            try {
+                auto& popup = Templates::Of(engine).Instantiate<StartUpFailurePopup>(
+                    "StartUpFailurePopup", engine.GetScene().Layer(SceneLayer::Popups));
+                popup.Initialise(message, [&popups, onMain = std::move(onMain)] {
+                    popups.HidePopup();
+                    if (onMain) onMain();
+                }, [&popups, onQuit = std::move(onQuit)] {
+                    popups.HidePopup();
+                    if (onQuit) onQuit();
+                });
+                if (mainKey) popup.SetMainButtonKey(mainKey);
+                popups.ShowCustomPopup(popup);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("Start-up stopped (") + e.what() + "): " + message);
+            }
+        };
     };
+    d.retryOrQuit = choice(nullptr);
+    d.freshAccountOrQuit = choice("startup-new-account");
     d.serverWorks = [&popups] { popups.ShowServerWorksPopup(); };
     return d;
 }
@@ -221,7 +235,14 @@ void SceneContextInstaller::InstallBindings(Container& c, Engine& engine, const 
         [&engine, &c](const PurchaseProduct& product, std::function<void(bool)> answer) {
             SandboxPurchasePopup::Ask(engine, c.Find<PopupsManager>(), c.Find<UserService>(), product, std::move(answer));
         });
-    c.Bind(std::make_shared<StoreService>(c.Get<ReportingService>(), network, userService, purchases, engine));
+    auto& store = c.Bind(std::make_shared<StoreService>(c.Get<ReportingService>(), network, userService, purchases, engine));
+    // What the store has to tell with nobody waiting (a receipt sent again at start-up) is a popup.
+    auto& storeLinks = c.Bind(std::make_shared<StoreLinks>());
+    storeLinks.items.push_back(store.OnPlayerNotice.Add([&c](const std::string& text) {
+        auto* popups = c.Find<PopupsManager>();
+        if (!popups) return Log::Warning("Store: " + text);
+        popups->ShowMessagePopup(text, [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
+    }));
     c.Bind(std::make_shared<SocialService>(preferences));
     c.Bind(std::make_shared<AdsService>());
     c.Bind(std::make_shared<SignalService>());

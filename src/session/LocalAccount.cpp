@@ -4,13 +4,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/AtomicFile.h"
+#include "engine/prefs/StoredFile.h"
 
 namespace zob {
 
@@ -91,39 +90,52 @@ std::string LocalAccount::LoginName() {
     return "player";
 }
 
+// An id or token as we write them: printable, short; anything else is not ours.
+bool UsableSecret(const std::string& s) {
+    if (s.empty() || s.size() > 256) return false;
+    for (unsigned char c : s)
+        if (c < 0x21 || c == 0x7F) return false;
+    return true;
+}
+
 bool LocalAccount::LoadOrCreate(const std::filesystem::path& file, const std::string& displayName, LocalAccount& out,
-                                std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = "the account file " + file.string() + " cannot be read";
+                                std::string& error, Problem* problem) {
+    Problem ignored;
+    Problem& why = problem ? *problem : ignored;
+    why = Problem::None;
+    const auto read = engine::StoredFile::Read(file, MaxFileBytes);
+    if (read.exists) {
+        if (read.unreadable) {
+            // Not damage a fresh account would mend: the file may be whole behind a permission.
+            error = "the account file " + file.string() + " " + read.error;
+            why = Problem::Other;
             return false;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        const auto json = nlohmann::json::parse(text.str(), nullptr, false);
-        auto field = [&json](const char* key) -> const nlohmann::json* {
-            if (!json.is_object()) return nullptr;
-            auto it = json.find(key);
-            return it != json.end() && it->is_string() && !it->get_ref<const std::string&>().empty() ? &*it : nullptr;
-        };
-        const auto* id = field("userId");
-        const auto* name = field("userName");
-        const auto* token = field("userToken");
-        if (!id || !name || !token) {
-            error = "the account file " + file.string() +
-                    " is damaged (it needs userId, userName and userToken); move it away to start a new account";
-            return false;
+        std::string damage = read.error;
+        nlohmann::json json;
+        if (damage.empty() && engine::StoredFile::ParseJson(read.text, 4, json, damage)) {
+            auto field = [&json](const char* key) -> std::string {
+                if (!json.is_object()) return {};
+                auto it = json.find(key);
+                return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+            };
+            LocalAccount account{field("userId"), field("userName"), field("userToken")};
+            std::string nameWhy;
+            if (UsableSecret(account.userId) && UsableSecret(account.userToken) && IsUsableName(account.userName, nameWhy)) {
+                out = std::move(account);
+                return true;
+            }
+            damage = "does not hold userId, userName and userToken as texts";
         }
-        out.userId = id->get<std::string>();
-        out.userName = name->get<std::string>();
-        out.userToken = token->get<std::string>();
-        return true;
+        error = "the account file " + file.string() + " is damaged (it " + damage + ")";
+        why = Problem::Damaged;
+        return false;
     }
+    std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
         error = "cannot create the account folder " + file.parent_path().string() + ": " + ec.message();
+        why = Problem::Other;
         return false;
     }
     LocalAccount account;
@@ -132,13 +144,18 @@ bool LocalAccount::LoadOrCreate(const std::filesystem::path& file, const std::st
     account.userToken = RandomHex(32);
     const nlohmann::json json = {
         {"userId", account.userId}, {"userName", account.userName}, {"userToken", account.userToken}};
-    std::string why;
-    if (!engine::AtomicFile::Write(file, json.dump(2) + "\n", 0600, &why)) {
-        error = "cannot write the account file " + file.string() + ": " + why;
+    std::string writeError;
+    if (!engine::AtomicFile::Write(file, json.dump(2) + "\n", 0600, &writeError)) {
+        error = "cannot write the account file " + file.string() + ": " + writeError;
+        why = Problem::Other;
         return false;
     }
     out = std::move(account);
     return true;
+}
+
+std::filesystem::path LocalAccount::SetAside(const std::filesystem::path& file, std::string& error) {
+    return engine::StoredFile::MoveAside(file, error);
 }
 
 }  // namespace zob

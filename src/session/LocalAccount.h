@@ -15,10 +15,20 @@ struct LocalAccount {
     std::string userName;
     std::string userToken;
 
+    // Why LoadOrCreate failed: the file is there and holds no account (cut short, wrong types, a
+    // stray byte, too large, too deep), or anything else (it cannot be opened, a write failed).
+    enum class Problem { None, Damaged, Other };
+
     // Reads the account in `file`, or creates one for `displayName` when there is no file.
-    // False with a message naming the file when it cannot be read or written.
+    // False with a message naming the file when it cannot be read or written. Never throws.
     static bool LoadOrCreate(const std::filesystem::path& file, const std::string& displayName, LocalAccount& out,
-                             std::string& error);
+                             std::string& error, Problem* problem = nullptr);
+    // Moves a damaged account file aside (<file>.corrupt, never over another file, never deleted),
+    // so that the next LoadOrCreate makes a fresh account. The new path, or empty with `error`.
+    static std::filesystem::path SetAside(const std::filesystem::path& file, std::string& error);
+
+    // An account file larger than this is damage.
+    static constexpr std::size_t MaxFileBytes = 64 * 1024;
 
     // A player name usable for an account: 1 to 64 bytes of valid UTF-8 without control characters
     // or slashes. Otherwise false with what is wrong.

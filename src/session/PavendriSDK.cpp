@@ -21,15 +21,31 @@ PavendriSDK::~PavendriSDK() {
 void PavendriSDK::Init(std::shared_ptr<IInitListener> listener) {
     std::lock_guard lock(_mutex);
     if (_initThread.joinable()) _initThread.join();  // a second start waits for the first
-    _initThread = std::thread([file = _settings.accountFile, name = _settings.displayName, listener = std::move(listener)] {
+    _initThread = std::thread([file = _settings.accountFile, name = _settings.displayName, listener = std::move(listener),
+                               damaged = _damagedFlag] {
         LocalAccount account;
         std::string error;
-        if (!LocalAccount::LoadOrCreate(file, name, account, error)) {
+        LocalAccount::Problem problem = LocalAccount::Problem::None;
+        const bool ok = LocalAccount::LoadOrCreate(file, name, account, error, &problem);
+        damaged->store(problem == LocalAccount::Problem::Damaged);
+        if (!ok) {
             if (listener) listener->onInitializeFailed(error);
             return;
         }
         if (listener) listener->onInitialized({account.userId, account.userName, account.userToken});
     });
+}
+
+std::filesystem::path PavendriSDK::SetAsideDamagedAccount(std::string& error) {
+    std::lock_guard lock(_mutex);
+    if (_initThread.joinable()) _initThread.join();  // no read of the file may be under way
+    if (!_damagedFlag->load()) {
+        error = "the account file is not damaged";
+        return {};
+    }
+    auto aside = LocalAccount::SetAside(_settings.accountFile, error);
+    if (!aside.empty()) _damagedFlag->store(false);
+    return aside;
 }
 
 void PavendriSDK::RewardedVideoAd(std::shared_ptr<IAdsListener> listener) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -60,6 +61,13 @@ public:
     // Shows a video; onAdsComplete only when it plays to its end (closing it early reports nothing).
     void RewardedVideoAd(std::shared_ptr<IAdsListener> listener);
 
+    // Whether the last Init failed because the account file is damaged (set before the listener
+    // hears of the failure). A fresh account can then be started with SetAsideDamagedAccount.
+    bool AccountDamaged() const { return _damagedFlag->load(); }
+    // Moves the damaged account file aside (kept, never deleted); the next Init makes a fresh
+    // account. The path it now has, or empty with `error`.
+    std::filesystem::path SetAsideDamagedAccount(std::string& error);
+
     const Settings& GetSettings() const { return _settings; }
 
 private:
@@ -68,6 +76,7 @@ private:
     std::mutex _mutex;  // the thread handle
     std::thread _initThread;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::shared_ptr<std::atomic<bool>> _damagedFlag = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace zob

@@ -46,6 +46,9 @@ public:
     virtual void InitiatePurchase(std::string_view productId) = 0;
     // The purchase has been credited: forget it for good.
     virtual void ConfirmPendingPurchase(std::string_view transactionId) = 0;
+    // The server refused the purchase for good: keep its receipt, marked refused with the reason,
+    // and never hand it over again.
+    virtual void MarkRefused(std::string_view transactionId, std::string_view reason) = 0;
 };
 
 // Extensions a real store offers (restoring, deferred payments); the sandbox has none.

@@ -18,7 +18,11 @@ namespace zob {
 //    came back survives a crash or a quit.
 //  - Initialize reports OnInitialized, then hands every pending purchase to ProcessPurchase again:
 //    the server credits each transaction once, so sending it again is safe.
-//  - A pending file that cannot be read is moved aside (".corrupt") rather than overwritten.
+//  - A purchase the server refused for good (MarkRefused) stays in the file, in its "refused"
+//    list with the reason, and is never handed over again.
+//  - A damaged file (cut short, a member of the wrong type, a stray byte, too large, too deep) is
+//    moved aside (".corrupt", ".corrupt.1" …), never overwritten or deleted; the receipts that can
+//    still be read from it are written to a fresh file and handed over as usual.
 //  - Main thread only; the listener must outlive the store's use.
 class SandboxStore final : public IPurchaseService {
 public:
@@ -35,6 +39,15 @@ public:
 
     // Receipts written and not yet confirmed, oldest first.
     std::vector<PurchaseRecord> Pending() const;
+    struct Refusal {
+        PurchaseRecord purchase;
+        std::string reason;
+    };
+    // Receipts the server refused for good, oldest first.
+    std::vector<Refusal> Refused() const;
+
+    // A file larger than this is damage, not receipts.
+    static constexpr std::size_t MaxFileBytes = 4u << 20;
 
     static constexpr const char* CurrencyCode = "USD";
 

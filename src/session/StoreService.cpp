@@ -164,19 +164,37 @@ void StoreService::ProcessPurchase(const PurchaseRecord& purchase) {
 void StoreService::Answered(const std::shared_ptr<Attempt>& attempt, const PurchaseSuccessData& data) {
     attempt->answered = true;
     const bool credited = data.success || data.message == AlreadyCreditedMessage;
-    if (!credited) {
-        // Refused: kept, so the next start asks again rather than the purchase being lost.
-        Lumbermill::LogError(fmt::format("Purchase {} refused by the server: {}", attempt->purchase.transactionId, data.message));
-        ReportFail(*attempt, KeptMessage("store-purchase-refused-reason", "the server refused it"));
-        return;
-    }
+    if (!credited) return Refused(attempt, data.message);
     if (_controller) _controller->ConfirmPendingPurchase(attempt->purchase.transactionId);
     _reportingService.SendAnalyticsLog(ReportingService::AnalyticsLogType::buy_product);
     _userService.UpdateUserCoins(data.total);
-    if (!attempt->waited || attempt->reported) return;
+    if (!attempt->waited) {
+        // Handed over again at start-up: the player has waited for this. An answer that it was
+        // credited before (its first answer was lost) names no amount; the catalogue's pack does.
+        int amount = data.amount;
+        if (amount <= 0)
+            if (const auto gold = _userService.GetGoldStoreItemById(attempt->purchase.productId)) amount = gold->value;
+        if (amount > 0)
+            OnPlayerNotice.Invoke(LocalizedFormat("store-purchase-credited-later", {std::to_string(amount)},
+                                                  fmt::format("An earlier purchase has now been credited: {} gold.", amount)));
+        return;
+    }
+    if (attempt->reported) return;
     attempt->reported = true;
     if (_hasOwner && !_owner) return;
     if (OnPurchaseSuccess) OnPurchaseSuccess(data);
+}
+
+void StoreService::Refused(const std::shared_ptr<Attempt>& attempt, const std::string& reason) {
+    // Sending the same receipt again gets the same answer: it is kept, marked, and not sent again.
+    Lumbermill::LogError(fmt::format("Purchase {} refused by the server: {}", attempt->purchase.transactionId, reason));
+    if (_controller) _controller->MarkRefused(attempt->purchase.transactionId, reason);
+    const std::string text = Localized("store-purchase-refused",
+                                       "The server refused this purchase, so no gold was credited for it. Its receipt is kept for support.");
+    const bool callerHears = attempt->waited && !attempt->reported && !(_hasOwner && !_owner) && OnPurchaseFail;
+    attempt->reported = true;
+    if (callerHears) OnPurchaseFail(text);
+    else OnPlayerNotice.Invoke(text);
 }
 
 void StoreService::Failed(const std::shared_ptr<Attempt>& attempt, const std::string& message) {

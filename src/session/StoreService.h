@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/reactive/Event.h"
 #include "net/bodies/AnswerBodies.h"
 #include "session/PurchaseTypes.h"
 
@@ -37,6 +38,11 @@ std::vector<StoreItemData> GoldStoreItems(const StoreItemsResponse& catalogue);
 //  - Every purchase ends its caller's wait: credited (onSuccess), or refused, failed or unanswered
 //    within the time limit (onFail with a sentence the player can read in their language, empty
 //    when the player cancelled). A late answer still counts.
+//  - A purchase the server refuses (an answer that is not a credit) is refused for good: the
+//    purchase service keeps its receipt marked refused and never hands it over again; the player
+//    hears of it once, through the caller's onFail or, with nobody waiting, OnPlayerNotice.
+//  - A receipt handed over again at start-up that the server credits is announced through
+//    OnPlayerNotice.
 //  - The shown balance follows the server's total whenever an answer about a purchase lands, even
 //    after the page that asked is gone; the caller's callbacks are dropped once their owner is.
 //  - Main thread only.
@@ -58,6 +64,9 @@ public:
     // The server's text for a transaction it credited before.
     static constexpr const char* AlreadyCreditedMessage = "this purchase was already credited";
 
+    // A sentence for the player about a purchase nobody is waiting for (a popup shows it).
+    engine::Event<const std::string&> OnPlayerNotice;
+
 private:
     struct Attempt;
 
@@ -70,6 +79,7 @@ private:
     void Failed(const std::shared_ptr<Attempt>& attempt, const std::string& message);
     void ReportFail(const std::string& message);
     void ReportFail(Attempt& attempt, const std::string& message);
+    void Refused(const std::shared_ptr<Attempt>& attempt, const std::string& reason);
 
     ReportingService& _reportingService;
     NetworkService& _networkService;

@@ -103,7 +103,30 @@ void LoadingScreenController::OnSdkInitialized(const PavendriSDK::UserInfo& user
 
 void LoadingScreenController::OnSdkFailed(const std::string& message) {
     Log::Error("Account: " + message);
+    if (_c.sdk.AccountDamaged() && _c.dialogs.freshAccountOrQuit) {
+        // Trying again would read the same bytes: a fresh account or nothing.
+        StopWaiting();
+        const std::string file = _c.sdk.GetSettings().accountFile.string();
+        _c.dialogs.freshAccountOrQuit(
+            Text("startup-account-damaged",
+                 "The local account file " + file + " is damaged. Start a new account? The damaged file is kept beside it.",
+                 {file}),
+            [this] { StartFreshAccount(); }, [this] { Quit(); });
+        return;
+    }
     ShowRetryOrQuit(Text("startup-account-failed", "The local account could not be opened: " + message, {message}));
+}
+
+void LoadingScreenController::StartFreshAccount() {
+    std::string error;
+    const auto aside = _c.sdk.SetAsideDamagedAccount(error);
+    if (aside.empty()) {
+        Log::Error("Account: " + error);
+        ShowRetryOrQuit(Text("startup-account-failed", "The local account could not be opened: " + error, {error}));
+        return;
+    }
+    Log::Warning("Account: the damaged file is kept as " + aside.string() + "; starting a new account");
+    Reload();
 }
 
 void LoadingScreenController::Authenticate(AuthRequestBody body) {

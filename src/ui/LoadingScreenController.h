@@ -38,6 +38,8 @@ class UserService;
 //  - a refused room subscription on the resume path leads to the lobby;
 //  - a refused sign-in (401), an account failure, a failed rooms request and no answer within
 //    NoAnswerSeconds each end in a popup that says so (RETRY reloads the scene where it can help);
+//  - a damaged account file offers a fresh account instead of RETRY: the file is moved aside
+//    (kept, never deleted) and the start-up runs again;
 //  - while the connection keeper is bringing the client back, transport failures hand back to it.
 class LoadingScreenController : public engine::Object {
 public:
@@ -46,6 +48,9 @@ public:
         std::function<void(const std::string& message, const std::string& button, std::function<void()> onClose)> message;
         std::function<void(const std::string& message, std::function<void()> onRetry, std::function<void()> onQuit)>
             retryOrQuit;
+        // A damaged account file: start a fresh account (the damaged file is kept) or quit.
+        std::function<void(const std::string& message, std::function<void()> onFresh, std::function<void()> onQuit)>
+            freshAccountOrQuit;
         std::function<void()> serverWorks;
     };
     struct Collaborators {
@@ -94,6 +99,7 @@ private:
     class SdkListener;
     void OnSdkInitialized(const PavendriSDK::UserInfo& user);
     void OnSdkFailed(const std::string& message);
+    void StartFreshAccount();
     void OnUserAuthSuccess(const AuthResponseBody& body);
     void OnUserAuthFail(int status, const std::string& message);
     void WelcomeUserCallback(const WelcomeUserCallbackBody& body);

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizedText.h"
 
 namespace zob {
 
@@ -21,6 +22,13 @@ void StartUpFailurePopup::Initialise(const std::string& message, Callback onRetr
     _quit = _quitButton->AddListener([onQuit = std::move(onQuit)] {
         if (onQuit) onQuit();
     });
+}
+
+void StartUpFailurePopup::SetMainButtonKey(const std::string& key) {
+    if (auto* label = _retryButton->GetNode().GetComponentInChildren<LocalizedText>(true)) {
+        label->SetLocalizationKey(key);
+        label->Refresh();
+    }
 }
 
 void StartUpFailurePopup::SetCloseButtonInteractable(bool interactable) {

@@ -13,11 +13,14 @@ class Text;
 
 namespace zob {
 
-// Why the start-up stopped, with RETRY (Enter) and QUIT (Esc). Automation never retries.
+// Why the start-up stopped, with RETRY (Enter) and QUIT (Esc), or another main button that mends
+// what stopped it. Automation presses neither.
 class StartUpFailurePopup : public BasePopup {
 public:
     void BindTemplate(engine::TemplateBinder& binder) override;
     void Initialise(const std::string& message, Callback onRetry, Callback onQuit);
+    // The main button's label by localization key (RETRY unless told).
+    void SetMainButtonKey(const std::string& key);
 
     void SetCloseButtonInteractable(bool interactable) override;
     engine::Button* MainButton() const override { return _retryButton.Get(); }

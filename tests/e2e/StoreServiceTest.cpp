@@ -165,7 +165,11 @@ TEST_F(Purchases, AReceiptWhoseAnswerNeverCameIsKeptAndCreditedOnceAtTheNextStar
     auto keep = std::move(server);  // its folder holds the data folder
     StartServer({}, data);
     auto c = Start("patient");
+    std::vector<std::string> notices;
+    auto sub = c->store->OnPlayerNotice.Add([&](const std::string& t) { notices.push_back(t); });
     ASSERT_TRUE(StepUntil([&] { return c->sandbox->Pending().empty(); })) << "sent again and consumed";
+    ASSERT_EQ(notices.size(), 1u) << "the credit is announced";
+    EXPECT_NE(notices[0].find("12000"), std::string::npos) << notices[0];
     EXPECT_EQ(ServerBalance(*c), before + 12000) << "credited once in all";
     StepUntil([&] { return c->user->Coins().Value() == before + 12000; }, std::chrono::seconds(5));
     EXPECT_EQ(c->user->Coins().Value(), before + 12000);
@@ -191,16 +195,20 @@ TEST_F(Purchases, TheCallbacksOfAClosedPageAreDroppedButTheBalanceStillFollows) 
 namespace zob::test {
 namespace {
 
-TEST_F(Purchases, ARefusedPurchaseTellsThePlayerWhyAndIsKept) {
+TEST_F(Purchases, ARefusedPurchaseTellsThePlayerAndIsKeptMarkedRefused) {
     StartServer({"--accept-sandbox-receipts", "false"});
     auto c = Start("refused");
     std::optional<std::string> failed;
+    std::vector<std::string> notices;
+    auto sub = c->store->OnPlayerNotice.Add([&](const std::string& t) { notices.push_back(t); });
     c->store->Buy(Pack, [&](const PurchaseSuccessData&) { failed = "credited?"; }, [&](const std::string& m) { failed = m; });
     ASSERT_TRUE(StepUntil([&] { return failed.has_value(); }));
-    // The server's own words go to the log; the player reads why in the game's language.
-    EXPECT_NE(failed->find("(the server refused it)"), std::string::npos) << *failed;
-    EXPECT_NE(failed->find("kept"), std::string::npos) << *failed;
-    EXPECT_EQ(c->sandbox->Pending().size(), 1u);
+    // The server's own words go to the log and the file; the player reads it in the game's language.
+    EXPECT_NE(failed->find("refused"), std::string::npos) << *failed;
+    EXPECT_TRUE(notices.empty()) << "the caller heard it: once is enough";
+    EXPECT_TRUE(c->sandbox->Pending().empty()) << "sending it again would be refused again";
+    ASSERT_EQ(c->sandbox->Refused().size(), 1u);
+    EXPECT_EQ(c->sandbox->Refused()[0].reason, "purchases cannot be verified on this server");
 
     std::optional<std::string> early;
     StoreService idle(c->reporting, *c->net, *c->user, nullptr, engine);

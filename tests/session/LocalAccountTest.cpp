@@ -57,7 +57,9 @@ TEST_F(Accounts, ADamagedFileStopsWithItsNameAndIsLeftAlone) {
         { std::ofstream(File("ann")) << body; }
         LocalAccount a;
         std::string error;
-        EXPECT_FALSE(LocalAccount::LoadOrCreate(File("ann"), "ann", a, error)) << body;
+        LocalAccount::Problem problem = LocalAccount::Problem::None;
+        EXPECT_FALSE(LocalAccount::LoadOrCreate(File("ann"), "ann", a, error, &problem)) << body;
+        EXPECT_EQ(problem, LocalAccount::Problem::Damaged) << "a fresh account would mend it";
         EXPECT_NE(error.find(File("ann").string()), std::string::npos) << error;
         std::ifstream in(File("ann"));
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), body) << "never replaced";

@@ -150,5 +150,42 @@ TEST_F(SandboxStoreTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
     EXPECT_EQ(ReadAll(dir / "purchases.json.corrupt"), "{\"pending\": [ {\"transactionId\": \"sbx-1\",");
 }
 
+TEST_F(SandboxStoreTest, ARefusedPurchaseIsKeptMarkedAndNeverHandedOverAgain) {
+    {
+        auto store = Open();
+        listener.controller->InitiatePurchase("gold.1");
+        ASSERT_EQ(listener.processed.size(), 1u);
+        listener.controller->MarkRefused(listener.processed[0].transactionId, "unknown product");
+        EXPECT_TRUE(store->Pending().empty());
+        ASSERT_EQ(store->Refused().size(), 1u);
+        EXPECT_EQ(store->Refused()[0].reason, "unknown product");
+    }
+    listener.processed.clear();
+    auto again = Open();
+    EXPECT_TRUE(listener.processed.empty()) << "not handed over at the next start";
+    ASSERT_EQ(again->Refused().size(), 1u);
+    EXPECT_EQ(again->Refused()[0].purchase.receipt.empty(), false);
+}
+
+TEST_F(SandboxStoreTest, ADamagedFileIsMovedAsideEachTimeAndItsReadableReceiptsGoOn) {
+    fs::create_directories(dir);
+    const std::string good = R"({"transactionId": "sbx-1", "productId": "gold.1", "receipt": "r1"})";
+    const std::string texts[] = {
+        R"({"pending": [)" + good + R"(, {"transactionId": 5, "receipt": "r2"}]})",
+        R"({"pending": [)" + good + R"(, {"transactionId": "sbx-2", "rec)",
+    };
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(i);
+        { std::ofstream(file, std::ios::trunc) << texts[i]; }
+        listener.processed.clear();
+        auto store = Open();
+        ASSERT_EQ(listener.processed.size(), 1u) << "the readable receipt is handed over";
+        EXPECT_EQ(listener.processed[0].transactionId, "sbx-1");
+        const fs::path aside = i == 0 ? dir / "purchases.json.corrupt" : dir / "purchases.json.corrupt.1";
+        EXPECT_EQ(ReadAll(aside), texts[i]) << "kept whole, never over an earlier one";
+        EXPECT_EQ(nlohmann::json::parse(ReadAll(file))["pending"].size(), 1u) << "a fresh file with what could be read";
+    }
+}
+
 }  // namespace
 }  // namespace zob

@@ -57,7 +57,7 @@ bool Application::LoadScene(std::string_view name) {
         if (!self) return;
         std::string next = std::move(_pendingScene);
         _pendingScene.clear();
-        DoLoad(next);
+        if (!DoLoad(next)) _engine.RequestQuit();
     });
     return true;
 }
@@ -67,8 +67,7 @@ bool Application::LoadSceneNow(std::string_view name) {
         Log::Error("Application: no scene named \"" + std::string(name) + "\"");
         return false;
     }
-    DoLoad(std::string(name));
-    return true;
+    return DoLoad(std::string(name));
 }
 
 void Application::UnloadScene() {
@@ -78,15 +77,29 @@ void Application::UnloadScene() {
     _activeScene.clear();
 }
 
-void Application::DoLoad(const std::string& name) {
+bool Application::DoLoad(const std::string& name) {
     auto it = _scenes.find(name);
-    if (it == _scenes.end()) return;
+    if (it == _scenes.end()) return false;
     UnloadScene();
     _activeScene = name;
     _engine.GetScene().SetName(name);
     Log::Info("Application: loading scene \"" + name + "\"");
-    _context = it->second(_engine);
+    _lastLoadError.clear();
+    try {
+        _context = it->second(_engine);
+    } catch (const std::exception& e) {
+        _lastLoadError = e.what();
+    } catch (...) {
+        _lastLoadError = "unknown exception";
+    }
+    if (!_lastLoadError.empty()) {
+        // Half a scene is worse than none: what was built goes, and the reason is told.
+        Log::Error("Application: the scene \"" + name + "\" could not start: " + _lastLoadError);
+        UnloadScene();
+        return false;
+    }
     SceneLoaded.Invoke(_activeScene);
+    return true;
 }
 
 }  // namespace zob::engine

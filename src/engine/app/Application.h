@@ -52,8 +52,11 @@ public:
     // Tears the current scene down and runs the named start-up, before the next frame's updates.
     // Several requests in one frame load the last one once. False for an unknown name.
     bool LoadScene(std::string_view name);
-    // The same, at once; for the first scene (not from inside a view's callback).
+    // The same, at once; for the first scene (not from inside a view's callback). False also when
+    // the start-up failed (a damaged template, say): the scene is then empty and
+    // LastLoadError() says why. A later load that fails the same way asks the engine to quit.
     bool LoadSceneNow(std::string_view name);
+    const std::string& LastLoadError() const { return _lastLoadError; }
     const std::string& ActiveSceneName() const { return _activeScene; }
     // Raised after a scene's start-up has run, with its name.
     Event<const std::string&> SceneLoaded;
@@ -61,7 +64,7 @@ public:
     void UnloadScene();
 
 private:
-    void DoLoad(const std::string& name);
+    bool DoLoad(const std::string& name);
 
     Engine& _engine;
     std::unique_ptr<IUrlLauncher> _launcher;
@@ -70,6 +73,7 @@ private:
     std::map<std::string, SceneStartUp, std::less<>> _scenes;
     std::string _activeScene;
     std::string _pendingScene;
+    std::string _lastLoadError;
     SceneContext _context;
 };
 

@@ -4,14 +4,13 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/prefs/AtomicFile.h"
+#include "engine/prefs/StoredFile.h"
 #include "engine/resources/JsonDepth.h"
 
 namespace zob::engine {
@@ -25,6 +24,8 @@ namespace {
 constexpr unsigned OwnerOnly = 0600;
 // Settings are one flat object; anything nesting deeper than this is not ours.
 constexpr std::size_t kMaxDepth = 16;
+// A handful of short values; a file far larger is not ours.
+constexpr std::size_t kMaxBytes = 1u << 20;
 
 // A float kept through double keeps its shortest text form (0.35, not 0.3499999940395355).
 double FloatToStored(float v) {
@@ -33,17 +34,6 @@ double FloatToStored(float v) {
     double d = v;
     std::from_chars(buf, r.ptr, d);
     return d;
-}
-
-std::filesystem::path FreeCorruptName(const std::filesystem::path& file) {
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
-    std::error_code ec;
-    for (int i = 1; std::filesystem::exists(aside, ec); ++i) {
-        aside = file;
-        aside += ".corrupt." + std::to_string(i);
-    }
-    return aside;
 }
 
 }  // namespace
@@ -71,28 +61,28 @@ void Preferences::Load() {
     }
     // A writer killed before its rename leaves a temp file; the real file is still whole.
     AtomicFile::RemoveLeftovers(_file);
-    if (!std::filesystem::exists(_file, ec)) return;
-
-    std::ifstream in(_file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        Log::Error("Preferences: cannot read " + _file.string() + "; using defaults");
-        return;
-    }
+    const auto read = StoredFile::Read(_file, kMaxBytes);
+    if (!read.exists) return;
     // Settings are flat; a deeply nested file is refused like any other unreadable one, before
-    // anything (the parser's result, the next save) walks it.
-    const std::string content = text.str();
+    // anything (the parser's result, the next save) walks it. A raw NUL byte is not JSON, so a
+    // value holding one is never read as the part before it: the whole file is refused.
+    std::string damage = read.error;
     nlohmann::json parsed;
-    if (JsonNestingDepth(content) <= kMaxDepth) parsed = nlohmann::json::parse(content, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_object()) {
-        _state->values = std::move(parsed);
+    if (damage.empty() && StoredFile::ParseJson(read.text, kMaxDepth, parsed, damage)) {
+        if (parsed.is_object()) {
+            _state->values = std::move(parsed);
+            return;
+        }
+        damage = "is not an object of settings";
+    }
+    // Moved aside before the next save could replace it, even when it could not be read at all.
+    std::string error;
+    const auto aside = StoredFile::MoveAside(_file, error);
+    if (aside.empty()) {
+        Log::Error("Preferences: " + _file.string() + " " + damage + "; " + error + "; using defaults");
         return;
     }
-    const auto aside = FreeCorruptName(_file);
-    std::filesystem::rename(_file, aside, ec);
-    Log::Error("Preferences: " + _file.string() + " is not readable settings; kept as " + aside.string() +
-               ", using defaults");
+    Log::Error("Preferences: " + _file.string() + " " + damage + "; kept as " + aside.string() + ", using defaults");
 }
 
 int Preferences::GetInt(std::string_view key, int def) const {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/prefs/StoredFile.h"
 #include "engine/resources/JsonDepth.h"
 #include "engine/resources/ProceduralSprites.h"
 
@@ -20,12 +21,17 @@ namespace {
 constexpr std::size_t kMaxJsonDepth = 128;
 constexpr int kProceduralSize = 64;
 
-std::optional<std::string> ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return std::move(ss).str();
+// The largest text asset (a template, a catalogue, a language file) is tens of kilobytes.
+constexpr std::size_t kMaxTextBytes = 16u << 20;
+
+// The file's text, or nullopt with the reason: missing, not a regular file, far too large.
+std::optional<std::string> ReadFile(const std::filesystem::path& p, std::string* why = nullptr) {
+    auto read = StoredFile::Read(p, kMaxTextBytes);
+    if (!read.exists || !read.error.empty()) {
+        if (why) *why = read.exists ? "'" + p.string() + "' " + read.error : "no such text asset '" + p.string() + "'";
+        return std::nullopt;
+    }
+    return std::move(read.text);
 }
 }  // namespace
 
@@ -173,9 +179,10 @@ std::optional<std::string> Resources::GetText(std::string_view relativePath, std
         if (error) *error = "text asset name '" + std::string(relativePath) + "' leaves the assets folder";
         return std::nullopt;
     }
-    auto text = ReadFile(*path);
+    std::string why;
+    auto text = ReadFile(*path, &why);
     if (!text) {
-        if (error) *error = "no such text asset '" + path->string() + "'";
+        if (error) *error = why;
         return std::nullopt;
     }
     _texts.emplace(std::string(relativePath), *text);

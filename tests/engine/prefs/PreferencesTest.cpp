@@ -133,6 +133,22 @@ TEST_F(PreferencesTest, HostileFilesReadAsDefaultsWithoutHarm) {
     }
 }
 
+TEST_F(PreferencesTest, AnEscapedNulIsReadWholeAndAFileFarTooLargeOrNotAFileIsSetAside) {
+    fs::create_directories(_file.parent_path());
+    Write(_file, R"({"WebsocketAuthToken": "ab\u0000cd"})");
+    EXPECT_EQ(Preferences(_file).GetString("WebsocketAuthToken"), std::string("ab\0cd", 5)) << "never the part before the NUL";
+
+    Write(_file, std::string(2u << 20, ' ') + R"({"Language": 2})");
+    EXPECT_EQ(Preferences(_file).GetInt("Language", 1), 1);
+    EXPECT_EQ(fs::file_size(_file.string() + ".corrupt"), (2u << 20) + 15);
+
+    // A pipe in the file's place would hold a blocking read for ever.
+    ASSERT_EQ(::mkfifo(_file.c_str(), 0600), 0);
+    Preferences prefs(_file);
+    EXPECT_EQ(prefs.GetInt("Language", 1), 1);
+    EXPECT_TRUE(fs::is_fifo(_file.string() + ".corrupt.1"));
+}
+
 TEST_F(PreferencesTest, RepeatedKeysKeepTheLastAndOutOfRangeNumbersReadAsDefaults) {
     fs::create_directories(_file.parent_path());
     Write(_file, R"({"Language": 1, "Language": 2, "MusicVolume": 1e300, "SfxSoundVolume": -1e39, "Big": 1e19})");
