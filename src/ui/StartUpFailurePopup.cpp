@@ -26,6 +26,11 @@ void StartUpFailurePopup::Initialise(const std::string& message, Callback onRetr
 
 void StartUpFailurePopup::SetMainButtonKey(const std::string& key) {
     if (auto* label = _retryButton->GetNode().GetComponentInChildren<LocalizedText>(true)) {
+        // A longer label than RETRY ("NEW ACCOUNT") shrinks to its button rather than wrap out of it.
+        if (auto* text = label->GetNode().GetComponent<engine::Text>()) {
+            text->SetMinFontSize(30);
+            text->SetBestFit(true);
+        }
         label->SetLocalizationKey(key);
         label->Refresh();
     }
