@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/DemoScene.h"
 #include "app/SceneContextInstaller.h"
 #include "session/ConnectionKeeper.h"
 #include "ui/Autoplay.h"
@@ -145,10 +144,7 @@ bool App::Start() {
     _engine->SetService(std::make_shared<Autoplay>(*_engine, _settings.autoplay, _settings.roomType, _settings.quitAfterGames,
                                                     Autoplay::WayFromName(_settings.autoplayInput)));
 
-    if (_settings.demo)
-        _application->RegisterScene(MainScene, [assets](Engine& e) { return DemoScene::StartUp(e, assets); });
-    else
-        _application->RegisterScene(MainScene, [](Engine& e) { return SceneContextInstaller::StartUp(e); });
+    _application->RegisterScene(MainScene, [](Engine& e) { return SceneContextInstaller::StartUp(e); });
     if (!_application->LoadSceneNow(MainScene)) {
         _error = "the first scene could not be loaded";
         if (!_application->LastLoadError().empty()) _error += ": " + _application->LastLoadError();

@@ -62,7 +62,6 @@ constexpr Option Options[] = {
      "give up an HTTP answer averaging under B bytes a second over the low-speed time (default 16; 0: never)"},
     {"--http-low-speed-time", "ZOB_HTTP_LOW_SPEED_TIME", "httpLowSpeedTime", "S",
      "the window of --http-low-speed, in seconds (default 20)"},
-    {"--demo", "ZOB_DEMO", "demo", nullptr, "show the engine's demo scene instead of the game"},
 };
 
 }  // namespace
@@ -150,14 +149,13 @@ std::string Assign(AppSettings& s, std::string_view key, std::string_view text, 
          : key == "quitAfterGames" ? s.quitAfterGames
          : key == "leaveAfterMoves" ? s.leaveAfterMoves
                                     : s.stayAfterMoves) = *n;
-    } else if (key == "headless" || key == "fixedStep" || key == "autoplay" || key == "demo" || key == "debugKeys") {
+    } else if (key == "headless" || key == "fixedStep" || key == "autoplay" || key == "debugKeys") {
         auto b = ParseBool(text);
         if (!b) return bad("true or false");
         (key == "headless"    ? s.headless
          : key == "fixedStep" ? s.fixedStep
          : key == "autoplay"  ? s.autoplay
-         : key == "debugKeys" ? s.debugKeys
-                              : s.demo) = *b;
+                              : s.debugKeys) = *b;
     }
     return {};
 }

@@ -31,7 +31,6 @@ struct AppSettings {
     bool headless = false;
     bool fixedStep = false;
     bool autoplay = false;
-    bool demo = false;  // the layer's demo scene instead of the game
     bool debugKeys = false;            // the session's debug keys (a stray key must not fake a balance)
     std::string roomType = "duel";     // the table type autoplay picks in the lobby
     std::string autoplayInput = "mouse";  // how autoplay moves at the table: taps, keys or direct calls

@@ -1,6 +1,5 @@
 #include "app/SceneContextInstaller.h"
 
-#include <filesystem>
 
 #include "app/AppSettings.h"
 #include "app/Container.h"
@@ -38,7 +37,6 @@
 #include "ui/LoadingScreen.h"
 #include "ui/LoadingScreenController.h"
 #include "session/RewardedVideoPopup.h"
-#include "ui/PlaceholderScreen.h"
 #include "ui/ScreenManager.h"
 
 namespace zob {
@@ -88,13 +86,7 @@ struct StoreLinks {
     std::vector<Subscription> items;
 };
 
-bool TemplateExists(Engine& engine, const std::string& name) {
-    std::error_code ec;
-    return std::filesystem::exists(Templates::Of(engine).GetResources().Root() / "templates" / (name + ".json"), ec);
-}
-
 void RegisterShellViews(Templates& templates) {
-    if (!templates.IsRegistered("PlaceholderScreen")) templates.Register<PlaceholderScreen>("PlaceholderScreen");
     if (!templates.IsRegistered("LoadingScreen")) templates.Register<LoadingScreen>("LoadingScreen");
     if (!templates.IsRegistered("StartUpFailurePopup")) templates.Register<StartUpFailurePopup>("StartUpFailurePopup");
     if (!templates.IsRegistered("RewardedVideoPopup")) templates.Register<RewardedVideoPopup>("RewardedVideoPopup");
@@ -276,16 +268,12 @@ void SceneContextInstaller::BuildScene(Container& c, Engine& engine) {
     Templates& templates = Templates::Of(engine);
     Node& screens = engine.GetScene().Layer(SceneLayer::Screens);
     // The lobby first, so the loading screen draws above it until it fades out.
-    auto place = [&](const char* templateName, const char* nodeName, const char* placeholder) {
-        const bool exists = TemplateExists(engine, templateName);
-        Node& node = templates.Instantiate(exists ? templateName : ScreenManager::PlaceholderTemplate, screens);
+    auto place = [&](const char* templateName, const char* nodeName) {
+        Node& node = templates.Instantiate(templateName, screens);
         node.SetName(nodeName);
-        if (!exists)
-            if (auto* view = node.GetComponent<PlaceholderScreen>()) view->SetMessage(placeholder);
-        return &node;
     };
-    place("LobbyScreen", ScreenManager::LobbyScreenName, "Lobby");
-    place("LoadingScreen", ScreenManager::LoadingScreenName, "Loading");
+    place("LobbyScreen", ScreenManager::LobbyScreenName);
+    place("LoadingScreen", ScreenManager::LoadingScreenName);
 }
 
 }  // namespace zob

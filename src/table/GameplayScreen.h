@@ -51,7 +51,7 @@ public:
         Callback raiseFirstCardDealt;
         std::function<engine::Subscription(std::function<void(CardSuit)>)> observeShowWishedSuit;
         std::function<float()> safeAreaY;
-        // The hand and seat views seated at a place (their own Parts); `handDealt` opens a hand's cards.
+        // The hand and seat views seated at a place; `handDealt` opens a hand's cards.
         // Without seatHand, a hand view already in the place is initialised directly.
         std::function<void(engine::Node& hand, const UserInfo&, engine::Node& pile, bool isPlayer)> seatHand;
         std::function<void(engine::Node& seat, const UserInfo&)> seatPlayer;

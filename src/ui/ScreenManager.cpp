@@ -1,6 +1,5 @@
 #include "ui/ScreenManager.h"
 
-#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -9,7 +8,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
 #include "session/UserService.h"
-#include "ui/PlaceholderScreen.h"
 
 namespace zob {
 
@@ -45,19 +43,12 @@ void ScreenManager::FindScreens() {
     if (!_storeScreen) _storeScreen = find(StoreScreenName);
 }
 
-BaseScreen* ScreenManager::CreateScreen(const std::string& templateName, const std::string& nodeName,
-                                        const std::string& placeholderText) {
+BaseScreen* ScreenManager::CreateScreen(const std::string& templateName, const std::string& nodeName) {
     Templates& templates = Templates::Of(_engine);
     Node& layer = _engine.GetScene().Layer(SceneLayer::Screens);
-    std::error_code ec;
-    const bool exists =
-        std::filesystem::exists(templates.GetResources().Root() / "templates" / (templateName + ".json"), ec);
     try {
-        Node& node = templates.Instantiate(exists ? templateName : std::string(PlaceholderTemplate), layer);
+        Node& node = templates.Instantiate(templateName, layer);
         node.SetName(nodeName);
-        if (!exists) {
-            if (auto* placeholder = node.GetComponent<PlaceholderScreen>()) placeholder->SetMessage(placeholderText);
-        }
         auto* screen = node.GetComponent<BaseScreen>();
         if (!screen) Log::Error("ScreenManager: template " + templateName + " has no screen component");
         return screen;
@@ -140,7 +131,7 @@ void ScreenManager::GameToLobbyTransition() {
 void ScreenManager::LobbyToStoreTransition() {
     SetState(ScreenState::Store);
     if (auto* old = _storeScreen.Get()) _engine.Destroy(old->GetNode());
-    _storeScreen = CreateScreen("StoreScreen", StoreScreenName, "Store");
+    _storeScreen = CreateScreen("StoreScreen", StoreScreenName);
     if (auto* store = _storeScreen.Get()) store->Initialize();
     if (auto* lobby = _lobbyScreen.Get()) lobby->Hide();
     Call(_surroundings.hideOffersPanel);
@@ -170,7 +161,7 @@ void ScreenManager::LoadGameplayScreen() {
     const auto room = _data.find(roomType);
     const int players = room != _data.end() ? room->second.playersCount : 2;
     const char* templateName = players > 2 ? "GameplayScreen4Player" : "GameplayScreen";
-    _gameplayScreen = CreateScreen(templateName, GameplayScreenName, "Table: " + roomType);
+    _gameplayScreen = CreateScreen(templateName, GameplayScreenName);
     if (auto* game = _gameplayScreen.Get()) game->Initialize();
 }
 

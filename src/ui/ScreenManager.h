@@ -46,7 +46,6 @@ public:
     static constexpr const char* GameplayScreenName = "GameplayScreen";
     static constexpr const char* StoreScreenName = "StoreScreen";
     // Used while a screen's template does not exist yet (a screen that says where the player is).
-    static constexpr const char* PlaceholderTemplate = "PlaceholderScreen";
 
     ScreenManager(engine::Engine& engine, UserService& userService, ScreenSurroundings surroundings = {});
 
@@ -76,8 +75,8 @@ public:
 
 private:
     void FindScreens();
-    BaseScreen* CreateScreen(const std::string& templateName, const std::string& nodeName,
-                             const std::string& placeholderText);
+    // A template that is missing or does not bind is logged as an error; no screen then.
+    BaseScreen* CreateScreen(const std::string& templateName, const std::string& nodeName);
     static void Call(const std::function<void()>& hook) {
         if (hook) hook();
     }

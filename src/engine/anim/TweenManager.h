@@ -62,7 +62,7 @@ public:
     template <class T>
     Tween To(const Object* owner, std::function<T()> getter, std::function<void(T)> setter, T end,
              double duration) {
-        TweenSettings settings = AccessorSpec<T>(std::move(getter), std::move(setter), end, duration);
+        TweenSettings settings = AccessorSettings<T>(std::move(getter), std::move(setter), end, duration);
         TweenSettings ownerFields = SettingsFor(owner);
         settings.owner = ownerFields.owner;
         settings.life = std::move(ownerFields.life);
@@ -73,7 +73,7 @@ public:
     // without a liveness check of its own.
     template <class T>
     Tween To(ObjectId owner, std::function<T()> getter, std::function<void(T)> setter, T end, double duration) {
-        TweenSettings settings = AccessorSpec<T>(std::move(getter), std::move(setter), end, duration);
+        TweenSettings settings = AccessorSettings<T>(std::move(getter), std::move(setter), end, duration);
         settings.owner = owner;
         return Add(std::move(settings));
     }
@@ -86,7 +86,7 @@ public:
 
 private:
     template <class T>
-    static TweenSettings AccessorSpec(std::function<T()> getter, std::function<void(T)> setter, T end, double duration) {
+    static TweenSettings AccessorSettings(std::function<T()> getter, std::function<void(T)> setter, T end, double duration) {
         struct Access {
             std::function<T()> get;
             std::function<void(T)> set;

@@ -98,7 +98,7 @@ concept HasFill = std::derived_from<T, Object> && requires(T& t, float f) {
 
 namespace detail {
 template <class T>
-TweenSettings ComponentSpec(T& target, int width, const float* end, double duration) {
+TweenSettings ComponentSettings(T& target, int width, const float* end, double duration) {
     TweenSettings settings = TweenManager::SettingsFor(&target);
     settings.property.target = &target;
     settings.property.width = width;
@@ -113,7 +113,7 @@ template <class T>
 Tween ColorTo(T& target, Color color, double duration) {
     float end[4];
     TweenValue<Color>::Write(color, end);
-    TweenSettings settings = detail::ComponentSpec(target, 4, end, duration);
+    TweenSettings settings = detail::ComponentSettings(target, 4, end, duration);
     settings.property.read = [](const void* t, float* v) {
         TweenValue<Color>::Write(static_cast<const T*>(t)->GetColor(), v);
     };
@@ -125,7 +125,7 @@ Tween ColorTo(T& target, Color color, double duration) {
 template <class T>
     requires HasAlpha<T> || HasColor<T>
 Tween FadeTo(T& target, float alpha, double duration) {
-    TweenSettings settings = detail::ComponentSpec(target, 1, &alpha, duration);
+    TweenSettings settings = detail::ComponentSettings(target, 1, &alpha, duration);
     if constexpr (HasAlpha<T>) {
         settings.property.read = [](const void* t, float* v) { v[0] = static_cast<const T*>(t)->Alpha(); };
         settings.property.write = [](void* t, const float* v) { static_cast<T*>(t)->SetAlpha(v[0]); };
@@ -142,7 +142,7 @@ Tween FadeTo(T& target, float alpha, double duration) {
 template <class T>
     requires HasFill<T>
 Tween FillTo(T& target, float amount, double duration) {
-    TweenSettings settings = detail::ComponentSpec(target, 1, &amount, duration);
+    TweenSettings settings = detail::ComponentSettings(target, 1, &amount, duration);
     settings.property.read = [](const void* t, float* v) { v[0] = static_cast<const T*>(t)->FillAmount(); };
     settings.property.write = [](void* t, const float* v) { static_cast<T*>(t)->SetFillAmount(v[0]); };
     return target.GetEngine().Tweens().Add(std::move(settings));

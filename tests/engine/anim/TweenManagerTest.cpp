@@ -291,12 +291,12 @@ TEST_F(TweenManagerTest, ShortestAngleAndLiteralRotation) {
     for (Case c : {Case{0, -360, false, -180, -360}, Case{0, -360, true, 0, 0}, Case{350, 10, true, 360, 370},
                    Case{350, 10, false, 180, 10}, Case{0, 270, true, -45, -90}}) {
         target.value = c.from;
-        TweenSettings spec = TweenManager::SettingsFor(&target);
-        spec.property.target = &target.value;
-        spec.end[0] = c.to;
-        spec.duration = 1.0;
-        spec.shortestAngle = c.shortest;
-        tweens.Add(spec).SetEase(Ease::Linear);
+        TweenSettings settings = TweenManager::SettingsFor(&target);
+        settings.property.target = &target.value;
+        settings.end[0] = c.to;
+        settings.duration = 1.0;
+        settings.shortestAngle = c.shortest;
+        tweens.Add(settings).SetEase(Ease::Linear);
         Step(30);
         EXPECT_NEAR(target.value, c.halfway, 1e-3f) << c.from << "->" << c.to << " " << c.shortest;
         Step(30);
@@ -305,23 +305,23 @@ TEST_F(TweenManagerTest, ShortestAngleAndLiteralRotation) {
 }
 
 TweenSettings Shaped(Target& t, TweenShape shape, Vec3 amount, double duration, float vibrato) {
-    TweenSettings spec = TweenManager::SettingsFor(&t);
-    spec.property.target = &t.position;
-    spec.property.width = 3;
-    TweenValue<Vec3>::Write(amount, spec.end);
-    spec.duration = duration;
-    spec.shape = shape;
-    spec.vibrato = vibrato;
-    return spec;
+    TweenSettings settings = TweenManager::SettingsFor(&t);
+    settings.property.target = &t.position;
+    settings.property.width = 3;
+    TweenValue<Vec3>::Write(amount, settings.end);
+    settings.duration = duration;
+    settings.shape = shape;
+    settings.vibrato = vibrato;
+    return settings;
 }
 
 TEST_F(TweenManagerTest, PunchSwingsBothWaysAndReturnsToTheStart) {
     for (float elasticity : {1.0f, 0.0f}) {
         const Vec3 start(1, 1, 1);
         target.position = start;
-        TweenSettings spec = Shaped(target, TweenShape::Punch, Vec3(1.3f, 1.3f, 1.3f), 0.5, 2);
-        spec.elasticity = elasticity;
-        tweens.Add(spec);
+        TweenSettings settings = Shaped(target, TweenShape::Punch, Vec3(1.3f, 1.3f, 1.3f), 0.5, 2);
+        settings.elasticity = elasticity;
+        tweens.Add(settings);
         float highest = -1e9f, lowest = 1e9f;
         for (int i = 0; i < 29; ++i) {
             tweens.Update(kFrame);
@@ -346,9 +346,9 @@ TEST_F(TweenManagerTest, ShakeStaysWithinItsStrengthEndsAtTheStartAndRepeatsWith
         tweens.SetRandomSeed(run < 2 ? 7 : 8);
         const Vec3 start(100, 50, 0);
         target.position = start;
-        TweenSettings spec = Shaped(target, TweenShape::Shake, Vec3(20, 20, 0), 0.4, 20);
-        spec.randomness = 90;
-        tweens.Add(spec);
+        TweenSettings settings = Shaped(target, TweenShape::Shake, Vec3(20, 20, 0), 0.4, 20);
+        settings.randomness = 90;
+        tweens.Add(settings);
         std::vector<float> xs;
         float furthest = 0;
         for (int i = 0; i < 23; ++i) {

@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct DemoRun : ::testing::Test {
+struct AppRun : ::testing::Test {
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("zob-demo-" + std::to_string(::getpid()) + "-" +
+              ("zob-app-run-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -37,7 +37,6 @@ struct DemoRun : ::testing::Test {
         s.frames = frames;
         s.dataDir = dir;
         s.logLevel = engine::LogLevel::Warning;
-        s.demo = true;
         return s;
     }
     fs::path dir;
@@ -48,9 +47,11 @@ int Key(engine::Color c) {
     return (static_cast<int>(c.r * 7.99f) << 6) | (static_cast<int>(c.g * 7.99f) << 3) | static_cast<int>(c.b * 7.99f);
 }
 
-TEST_F(DemoRun, HeadlessRunDrawsTheSceneAndWritesTheScreenshot) {
+// Headless, without a server to answer: the loading screen is drawn and the last frame written.
+TEST_F(AppRun, HeadlessRunDrawsTheSceneAndWritesTheScreenshot) {
     AppSettings s = Headless(120);
     s.screenshot = dir / "out.png";
+    s.apiUrl = "http://127.0.0.1:9/api";  // the discard port: nothing answers there
     App app(s);
     ASSERT_TRUE(app.Start()) << app.Error();
     ASSERT_EQ(app.Run(), 0);
@@ -70,54 +71,11 @@ TEST_F(DemoRun, HeadlessRunDrawsTheSceneAndWritesTheScreenshot) {
         for (int x = 0; x < 40; ++x)
             if (auto c = surface->ReadPixel(static_cast<int>(size.x * x / 40), static_cast<int>(size.y * y / 40)))
                 colours.insert(Key(*c));
-    EXPECT_GE(colours.size(), 6u) << "the frame looks blank";
-
-    // Background green in a corner; the red card of the fan left of centre at card height.
-    auto corner = surface->ReadPixel(4, 4);
-    ASSERT_TRUE(corner);
-    EXPECT_GT(corner->g, corner->r);
-    auto redCard = surface->ReadPixel(static_cast<int>(size.x * 0.5f), static_cast<int>(size.y * (0.5f - 250 / 1920.0f)));
-    ASSERT_TRUE(redCard);
-    EXPECT_GT(redCard->r, 0.6f);
-    EXPECT_LT(redCard->g, 0.4f);
+    EXPECT_GE(colours.size(), 4u) << "the frame looks blank";
     EXPECT_TRUE(fs::exists(app.UserDataDir() / "zobzob.log"));
 }
 
-engine::Node* FindNode(engine::Node& from, std::string_view name) {
-    if (from.Name() == name) return &from;
-    for (auto& child : from.Children())
-        if (auto* n = FindNode(*child, name)) return n;
-    return nullptr;
-}
-
-TEST_F(DemoRun, TheButtonReactsToHoverAndTapping) {
-    App app(Headless(0));
-    ASSERT_TRUE(app.Start()) << app.Error();
-    engine::Engine& e = app.GetEngine();
-    auto step = [&] { for (int i = 0; i < 5; ++i) e.Step(1.0 / 60); };
-    step();
-    engine::Node* button = FindNode(e.GetScene().Root(), "Button");
-    ASSERT_NE(button, nullptr);
-    const engine::Color idle = button->GetComponent<engine::Image>()->GetColor();
-    // The button sits 520 canvas pixels below the centre of the 1080x1920 canvas.
-    const engine::Vec2 onButton{540, 960 - 520};
-    engine::Input::Of(e).Enqueue(engine::InputEvent::Move(onButton));
-    step();
-    EXPECT_NE(button->GetComponent<engine::Image>()->GetColor(), idle);
-    engine::Input::Of(e).Enqueue(engine::InputEvent::Move({100, 1800}));
-    step();
-    EXPECT_EQ(button->GetComponent<engine::Image>()->GetColor(), idle);
-    engine::ScriptedInputBackend::Tap(e, onButton);
-    for (int i = 0; i < 5; ++i) e.Step(1.0 / 60);
-    auto* audio = e.GetService<engine::AudioService>();
-    ASSERT_NE(audio, nullptr);
-    auto* silent = dynamic_cast<engine::SilentAudioBackend*>(&audio->Backend());
-    ASSERT_NE(silent, nullptr);
-    ASSERT_EQ(silent->Records().size(), 1u);
-    EXPECT_EQ(silent->Records()[0].clip, "click");
-}
-
-TEST_F(DemoRun, WindowedWithoutADisplayExplainsAndFails) {
+TEST_F(AppRun, WindowedWithoutADisplayExplainsAndFails) {
     const fs::path exe = fs::path(ZOB_BINARY_DIR) / "src" / "app" / "zobzob";
     ASSERT_TRUE(fs::exists(exe));
     const fs::path err = dir / "stderr.txt";
@@ -131,7 +89,7 @@ TEST_F(DemoRun, WindowedWithoutADisplayExplainsAndFails) {
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
 }
 
-TEST_F(DemoRun, NoDisplayAtAllIsNotMistakenForAWindow) {
+TEST_F(AppRun, NoDisplayAtAllIsNotMistakenForAWindow) {
     // Without any display SDL would fall back to an invisible window; the client must say so.
     const fs::path exe = fs::path(ZOB_BINARY_DIR) / "src" / "app" / "zobzob";
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" +
@@ -141,7 +99,7 @@ TEST_F(DemoRun, NoDisplayAtAllIsNotMistakenForAWindow) {
     EXPECT_NE(WEXITSTATUS(status), 0);
 }
 
-TEST_F(DemoRun, HelpExitsZeroAndBadOptionsExitNonZero) {
+TEST_F(AppRun, HelpExitsZeroAndBadOptionsExitNonZero) {
     const fs::path exe = fs::path(ZOB_BINARY_DIR) / "src" / "app" / "zobzob";
     EXPECT_EQ(WEXITSTATUS(std::system(("'" + exe.string() + "' --help >/dev/null").c_str())), 0);
     EXPECT_EQ(WEXITSTATUS(std::system(("'" + exe.string() + "' --frames nine 2>/dev/null").c_str())), 2);
