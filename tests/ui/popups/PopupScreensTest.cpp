@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/EnglishWords.h"
 #include "ui/popups/PopupsFixture.h"
 
 namespace zob {
@@ -15,7 +16,8 @@ namespace {
 
 using namespace engine;
 
-// Every popup and panel of the layers, made from its template and shown in both languages. With
+// Every popup and panel of the layers, made from its template and shown in both languages (in
+// Chinese with no English word on it). With
 // ZOB_SCREENS_DIR set, each is also written there as a PNG to look at.
 class PopupScreensTest : public testing::PopupsFixture {
 protected:
@@ -63,6 +65,12 @@ TEST_F(PopupScreensTest, EveryPopupAndPanelShowsInBothLanguages) {
             Shoot(name, std::string(name) == "levelup" ? 1.8 : 0.4);
             const bool shown = popups->CurrentPopup() || panels->CurrentPanel() || layers.popups->Loader().ActiveSelf();
             EXPECT_TRUE(shown);
+            if (language == LocalizationLanguage::China) {
+                std::vector<std::string> english;
+                for (auto layer : {SceneLayer::Panels, SceneLayer::Popups})
+                    testing::CollectEnglishWords(engine.GetScene().Layer(layer), testing::AlwaysAllowedWords(), english);
+                for (const auto& word : english) ADD_FAILURE() << "English in Chinese: " << word;
+            }
             if (popups->CurrentPopup()) popups->HidePopup();
             if (panels->CurrentPanel()) panels->HidePanel();
             popups->HideLoader();
