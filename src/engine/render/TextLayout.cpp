@@ -12,6 +12,18 @@ namespace zob::engine {
 namespace {
 constexpr int kMaxPictureSide = 4096;
 constexpr int kMaxPixelSize = 512;
+// Settings come from templates and views, so any float may arrive (NaN, infinite, 1e38). They are
+// bounded first, so that every pixel position below stays far inside int range.
+constexpr float kMaxPixelsPerUnit = 64;
+constexpr float kMaxRectUnits = 1e6f;
+constexpr float kMaxLineSpacing = 100;
+constexpr float kMaxFontUnits = 10000;
+
+float Bounded(float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
+// A pixel position, for sums of glyph advances too (a text of millions of glyphs is far wider than int).
+int PixelFloor(float v) { return int(std::floor(Bounded(v, -1e9f, 1e9f, 0))); }
+int PixelCeil(float v) { return int(std::ceil(Bounded(v, -1e9f, 1e9f, 0))); }
+int PixelRound(float v) { return int(std::lround(Bounded(v, -1e9f, 1e9f, 0))); }
 
 struct Glyph {
     char32_t cp;
@@ -105,8 +117,8 @@ float MeasureRange(const std::vector<TextRun>& runs, const std::vector<Glyph>& g
 }  // namespace
 
 float TextLayout::BestFitSize(FontLibrary& fonts, const TextSettings& settings, float minSize) {
-    const float top = settings.style.size;
-    minSize = std::min(minSize, top);
+    const float top = Bounded(settings.style.size, 0, kMaxFontUnits, 0);
+    minSize = std::min(Bounded(minSize, 0, kMaxFontUnits, 0), top);
     auto fitsAt = [&](float size) {
         TextSettings s = settings;
         s.style.size = size;
@@ -128,7 +140,10 @@ float TextLayout::BestFitSize(FontLibrary& fonts, const TextSettings& settings, 
 TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool rasterize) {
     TextImage out;
     if (!s.font || s.font->Faces().empty() || s.text.empty()) return out;
-    const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 1;
+    const float ppu = s.pixelsPerUnit > 0 ? Bounded(s.pixelsPerUnit, 1e-3f, kMaxPixelsPerUnit, 1) : 1;
+    const float rectWidth = Bounded(s.width, -kMaxRectUnits, kMaxRectUnits, 0);
+    const float rectHeight = Bounded(s.height, -kMaxRectUnits, kMaxRectUnits, 0);
+    const float lineSpacing = Bounded(s.lineSpacing, -kMaxLineSpacing, kMaxLineSpacing, 1);
 
     std::vector<TextRun> runs = s.richText ? ParseRichText(s.text, s.style) : std::vector<TextRun>{{s.text, s.style}};
     const auto& faces = s.font->Faces();
@@ -138,7 +153,7 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
     glyphs.reserve(s.text.size());
     for (std::uint32_t r = 0; r < runs.size(); ++r) {
         const auto& run = runs[r];
-        const int px = std::clamp(int(std::lround(run.style.size * ppu)), 1, kMaxPixelSize);
+        const int px = int(std::lround(Bounded(run.style.size * ppu, 1, kMaxPixelSize, 1)));
         std::size_t i = 0;
         while (i < run.text.size()) {
             const std::size_t start = i;
@@ -162,7 +177,7 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
     }
     if (glyphs.empty()) return out;
 
-    const float maxWidth = s.width * ppu;
+    const float maxWidth = rectWidth * ppu;
     const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap && maxWidth > 0;
 
     // Break into lines: at newlines, and when wrapping at the last blank or around a Chinese glyph.
@@ -215,7 +230,7 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
     // Measure the untruncated block.
     float total = 0;
     for (auto& line : lines) {
-        line.height *= s.lineSpacing;
+        line.height *= lineSpacing;
         total += line.height;
     }
     float unwrapped = 0;
@@ -233,7 +248,7 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
     // A line is wrapped by the sum of its advances but measured as the font draws it, which can
     // come out a pixel wider: a little slack for that and for rounding. Height counts only where
     // lines below the rect would be dropped.
-    const float maxHeight = s.height * ppu;
+    const float maxHeight = rectHeight * ppu;
     if (maxWidth > 0 && widest > maxWidth * 1.01f + 0.5f) out.fits = false;
     if (s.verticalOverflow == VerticalWrapMode::Truncate && maxHeight > 0 && total > maxHeight + 0.5f) out.fits = false;
 
@@ -252,7 +267,7 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
 
     const int col = int(s.alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = int(s.alignment) / 3;  // 0 upper, 1 middle, 2 lower
-    const float rectW = s.width * ppu, rectH = s.height * ppu;
+    const float rectW = rectWidth * ppu, rectH = rectHeight * ppu;
     const float blockTop = row == 0 ? 0 : row == 1 ? (rectH - total) / 2 : rectH - total;
 
     // Bounds of the drawn block inside the rect, in pixels.
@@ -267,12 +282,12 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
     if (lines.empty() || maxX <= minX) return out;
     // A little room for glyphs that reach past their advance (italics, bold).
     const float pad = 2;
-    const int originX = int(std::floor(minX - pad));
-    const int originY = int(std::floor(blockTop));
+    const int originX = PixelFloor(minX - pad);
+    const int originY = PixelFloor(blockTop);
     // A runaway text (a huge string with no wrapping, an absurd size) is cut rather than allowed
     // to ask for a picture of gigabytes.
-    const int pw = std::min(kMaxPictureSide, int(std::ceil(maxX + pad)) - originX);
-    const int ph = std::clamp(int(std::ceil(blockTop + total)) - originY, 1, kMaxPictureSide);
+    const int pw = std::clamp(PixelCeil(maxX + pad) - originX, 1, kMaxPictureSide);
+    const int ph = std::clamp(PixelCeil(blockTop + total) - originY, 1, kMaxPictureSide);
     out.left = float(originX) / ppu;
     out.top = float(originY) / ppu;
     out.width = float(pw) / ppu;
@@ -303,8 +318,8 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
             SDL_Color fg{Byte(c.r), Byte(c.g), Byte(c.b), 255};
             if (c.a > 0 && segment.find_first_not_of(" \t") != std::string::npos) {
                 if (SDL_Surface* surf = TTF_RenderUTF8_Blended(first.font, segment.c_str(), fg)) {
-                    Composite(pixels, pw, ph, surf, int(std::lround(x)) - originX,
-                              int(std::lround(baseline - first.ascent)) - originY, c.a);
+                    Composite(pixels, pw, ph, surf, PixelRound(x) - originX,
+                              PixelRound(baseline - first.ascent) - originY, c.a);
                     SDL_FreeSurface(surf);
                     anyInk = true;
                 }

@@ -1,6 +1,8 @@
 #include "support/SteppedEngine.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "engine/render/TextLayout.h"
 #include "engine/resources/FontLibrary.h"
@@ -223,6 +225,49 @@ TEST_F(TextLayoutTest, ABestFitTextFollowsItsTextAndRect) {
     node.Transform().SetSizeDelta({1000, 40});
     EXPECT_EQ(text.ShownFontSize(), 30) << "a wider rect is measured again";
     Frames(1);
+}
+
+// Settings come from template files and views, so any float can arrive; the four bytes 38 5b 85 41
+// are the fuzzer's first finding against the layout, kept here with the settings around them.
+TEST_F(TextLayoutTest, NonsenseSettingsGiveABoundedPictureAndABestFitSize) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float width, height, size, pixelsPerUnit, lineSpacing;
+        TextAnchor alignment;
+    };
+    const Case cases[] = {
+        {nan, 100, 30, 1, 1, TextAnchor::MiddleCenter},   {3e38f, 100, 30, 1, 1, TextAnchor::UpperCenter},
+        {200, 3e38f, 30, 1, 1, TextAnchor::LowerRight},   {200, -1e9f, 30, 1, 1, TextAnchor::MiddleLeft},
+        {200, 100, 30, 1, nan, TextAnchor::LowerLeft},    {200, 100, 30, 1, 1e30f, TextAnchor::UpperLeft},
+        {200, 100, 30, 1, -1e30f, TextAnchor::LowerCenter}, {200, 100, 30, 1e30f, 1, TextAnchor::MiddleRight},
+        {200, 100, 30, nan, 1, TextAnchor::UpperRight},   {200, 100, nan, 1, 1, TextAnchor::MiddleCenter},
+        {200, 100, 1e30f, 1, 1, TextAnchor::MiddleCenter}, {inf, inf, inf, inf, inf, TextAnchor::LowerRight},
+    };
+    for (const std::string text : {std::string("8[\x85" "A"), std::string("one <b>two</b> three\nfour")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.width << " " << c.height << " " << c.size << " " << c.pixelsPerUnit
+                                              << " " << c.lineSpacing << " " << int(c.alignment));
+            TextSettings s;
+            s.text = text;
+            s.font = Res().DefaultFont();
+            s.width = c.width;
+            s.height = c.height;
+            s.style.size = c.size;
+            s.pixelsPerUnit = c.pixelsPerUnit;
+            s.lineSpacing = c.lineSpacing;
+            s.alignment = c.alignment;
+            const TextImage image = TextLayout::Render(Res().Fonts(), s);
+            for (float v : {image.left, image.top, image.width, image.height}) {
+                EXPECT_TRUE(std::isfinite(v));
+                EXPECT_LT(std::abs(v), 1e8f);
+            }
+            if (image.sprite) {
+                EXPECT_LE(image.sprite->Width(), 4096);
+                EXPECT_LE(image.sprite->Height(), 4096);
+            }
+            EXPECT_TRUE(std::isfinite(TextLayout::BestFitSize(Res().Fonts(), s, nan)));
+        }
+    }
 }
 
 }  // namespace
