@@ -1,52 +1,46 @@
-// Both JSON readers of the wire records agree on any text: they accept and refuse the same
-// inputs, and what they accept writes back to the same text.
+// Every wire record (the list is generated from the records' field tables, so a new one is fuzzed
+// without being added here) and every answer that is a list or map of them: both JSON readers accept
+// and refuse the same texts, agree on what they read, and what they read writes out as text that
+// reads back to the same value.
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
 #include "FuzzInput.h"
 #include "net/bodies/AnswerBodies.h"
 #include "net/bodies/GameEventBodies.h"
+#include "net/bodies/RequestBodies.h"
+#include "net/bodies/SendBodies.h"
 #include "net/json/JsonText.h"
 
 namespace {
 
-// The one documented disagreement: an integer literal too long for 64 bits.
-bool HasHugeInteger(std::string_view text) {
-    std::size_t run = 0;
-    for (char c : text) {
-        run = std::isdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
-        if (run >= 21) return true;
-    }
-    return false;
-}
-
 template <class T>
-void Compare(std::string_view text) {
+void Check(std::string_view text) {
     T tree{}, fast{};
     const bool a = zob::FromJsonText(text, tree, zob::json::Reader::Tree);
     const bool b = zob::FromJsonText(text, fast, zob::json::Reader::Fast);
     if (a != b) std::abort();
-    if (a && zob::ToJsonText(tree) != zob::ToJsonText(fast)) std::abort();
+    if (!a) return;
+    const std::string written = zob::ToJsonText(tree);
+    if (written != zob::ToJsonText(fast)) std::abort();
+    T again{};
+    if (!zob::FromJsonText(written, again, zob::json::Reader::Fast)) std::abort();
+    if (zob::ToJsonText(again) != written) std::abort();
 }
+
+using Checker = void (*)(std::string_view);
+constexpr Checker kRecords[] = {
+#define ZOB_WIRE_RECORD(T) &Check<zob::T>,
+#include "WireRecords.inc"
+#undef ZOB_WIRE_RECORD
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zob::fuzz::Input in(data, size);
-    const std::uint8_t which = in.Byte();
-    const std::string_view text = in.Rest();
-    if (HasHugeInteger(text)) return 0;
-    switch (which % 8) {
-        case 0: Compare<zob::PlayedCardBody>(text); break;
-        case 1: Compare<zob::ReconnectGameStateBody>(text); break;
-        case 2: Compare<zob::RoundEndBody>(text); break;
-        case 3: Compare<zob::AuthResponseBody>(text); break;
-        case 4: Compare<zob::RoomsResponse>(text); break;
-        case 5: Compare<zob::StoreItemsResponse>(text); break;
-        case 6: Compare<zob::LeaderboardData>(text); break;
-        default: Compare<zob::GameEndBody>(text); break;
-    }
+    const std::size_t which = (std::size_t{in.Byte()} << 8 | in.Byte()) % std::size(kRecords);
+    kRecords[which](in.Rest());
     return 0;
 }

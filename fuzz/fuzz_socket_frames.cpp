@@ -2,7 +2,6 @@
 // (tree and fast) agree on any publish frame: the same body, or all refuse it. Frames of any other
 // shape are read or refused without a crash.
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -24,22 +23,12 @@ std::string TextOf(int eventId, const SocketBodyDecoder::Body& body) {
     return json::WriteText(kind->type(), body.get());
 }
 
-bool HasHugeInteger(std::string_view text) {
-    std::size_t run = 0;
-    for (char c : text) {
-        run = std::isdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
-        if (run >= 21) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
     const std::uint8_t mode = in.Byte();
     const std::string_view rest = in.Rest();
-    if (HasHugeInteger(rest)) return 0;
 
     // Mode 0: the input is a whole frame. Otherwise it is the inner body of a publish with the id
     // chosen by the mode byte, wrapped in a well-formed frame.

@@ -39,7 +39,7 @@ public:
                   });
     }
 
-private:
+    // What a finished exchange reports (Send's completion runs it); any answer a peer can give.
     void Complete(const std::string& url, const engine::HttpResponse& r) {
         if (!r.received) {
             Lumbermill::LogRequestFail(url, 0, r.error);
@@ -62,6 +62,7 @@ private:
         if (_onFail) _onFail(static_cast<int>(r.status), r.reason);
     }
 
+private:
     SuccessCallback _onSuccess;
     FailCallback _onFail;
 };

@@ -95,7 +95,7 @@ void PlayerHandView::Initialize(std::shared_ptr<DataContainer> data) {
                                                   {clubsSuitButton.Get(), CardSuit::Clubs},
                                                   {spadesSuitButton.Get(), CardSuit::Spades}};
     for (auto [button, suit] : suits)
-        if (button) _suitClicks.push_back(button->AddListener([this, suit] { OnSuiteChoose(static_cast<int>(suit)); }));
+        if (button) _suitClicks.push_back(button->AddListener([this, suit = suit] { OnSuiteChoose(static_cast<int>(suit)); }));
     if (_cardsValueRectTransform) _cardsValueStartPos = _cardsValueRectTransform->Transform().AnchoredPosition();
     if (actionButton) actionButton->GetNode().SetActive(false);
     if (selectSuitPanel) selectSuitPanel->Transform().SetLocalScale({0, 0, 1});
