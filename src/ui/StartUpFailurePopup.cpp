@@ -28,6 +28,7 @@ void StartUpFailurePopup::SetMainButtonKey(const std::string& key) {
     if (auto* label = _retryButton->GetNode().GetComponentInChildren<LocalizedText>(true)) {
         // A longer label than RETRY ("NEW ACCOUNT") shrinks to its button rather than wrap out of it.
         if (auto* text = label->GetNode().GetComponent<engine::Text>()) {
+            text->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);  // one line, never "NEW" over "ACCOUNT"
             text->SetMinFontSize(30);
             text->SetBestFit(true);
         }
