@@ -208,7 +208,7 @@ void NetworkService::StartSocket(const std::string& jwt, int userId) {
 
     engine::WebSocketSettings wsSettings;
     wsSettings.caFile = _settings.trustedCaFile;
-    _socket = std::make_unique<Socket>(_settings.socketUrl + jwt, wsSettings);
+    _socket = std::make_unique<Socket>(_settings.socketUrl + jwt, wsSettings, _settings.socketHandshakeSeconds);
     _socket->SetAuthToken(WebsocketAuthToken());
     _socket->SetListener(_listener.get());
     _socket->onEvent = [this](int eventId, std::string_view channel, std::shared_ptr<const BaseSocketReceive> body) {

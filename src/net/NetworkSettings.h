@@ -13,6 +13,8 @@ struct NetworkSettings {
     std::string trustedCaFile;  // extra trust anchors (PEM) for https and wss; empty = system store only
     long httpConnectTimeoutMs = 0;  // 0 keeps the HTTP client's own defaults
     long httpTotalTimeoutMs = 0;
+    // A socket whose handshake goes unanswered this long is closed and reported (0: no limit).
+    double socketHandshakeSeconds = 10;
 
     // What the shared HTTP client is built with.
     engine::HttpClientSettings Http() const {

@@ -317,6 +317,28 @@ TEST(SocketPingTimeOut, ASilentServerIsTakenForGoneAfterItsPingTimeOut) {
     EXPECT_TRUE(h.StepUntil([&] { return server.Command({{"cmd", "clients"}})["count"] == 0; }));
 }
 
+// A peer that takes the upgrade and then never answers the handshake: the socket itself gives up
+// (closed, reported as lost with why), however long a start-up would have waited.
+TEST(SocketHandshakeTimeOut, AnUnansweredHandshakeClosesAndIsReported) {
+    NodeProcess silent{"ws-peer.js"};
+    ASSERT_TRUE(silent.Running());
+    NetHarness h;
+    NetworkSettings s;
+    s.socketUrl = test::SocketUrl(silent.Port());
+    s.socketHandshakeSeconds = 0.5;
+    auto& net = h.Make(s);
+    std::vector<std::string> lost;
+    auto subscription = net.ConnectionLost.Add([&](const std::string& why) { lost.push_back(why); });
+    net.StartSocket("jwt", kUser);
+    ASSERT_TRUE(h.StepUntil([&] { return !lost.empty(); }, 10)) << "the unanswered handshake was never given up";
+    h.StepFrames(5);
+    for (const auto& why : lost) EXPECT_NE(why.find("no answer to the handshake"), std::string::npos) << why;
+    EXPECT_FALSE(net.IsSocketOpen());
+    auto state = silent.Command({{"cmd", "state"}});
+    ASSERT_EQ(state["messages"].size(), 1u);
+    EXPECT_EQ(json::parse(state["messages"][0].get<std::string>())["event"], "#handshake");
+}
+
 TEST(SocketTls, SelfSignedServerIsRefusedUnlessItsCertificateIsTrusted) {
     test::SelfSignedCert cert;
     ASSERT_TRUE(cert.ok) << "openssl could not make a certificate";

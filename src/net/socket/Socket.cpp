@@ -1,6 +1,7 @@
 #include "net/socket/Socket.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -14,8 +15,8 @@
 
 namespace zob {
 
-Socket::Socket(std::string url, engine::WebSocketSettings settings)
-    : _url(std::move(url)), _settings(std::move(settings)) {}
+Socket::Socket(std::string url, engine::WebSocketSettings settings, double handshakeAnswerSeconds)
+    : _url(std::move(url)), _settings(std::move(settings)), _handshakeAnswerSeconds(handshakeAnswerSeconds) {}
 
 Socket::~Socket() {
     // The network thread reads _transport until it has ended, so end it before letting go.
@@ -106,8 +107,20 @@ void Socket::Emit(const std::string& event, std::string dataJson) {
     Send(fmt::format(R"({{"event":{},"data":{}}})", QuoteJson(event), dataJson));
 }
 
+namespace {
+std::int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 void Socket::HandleOpen() {
     _counter = 0;
+    _handshakeAnswered = false;
+    _openedAtMs = SteadyMs();
+    // Until the handshake is answered, silence that long ends the connection (the transport's idle
+    // limit, which the answer's ping time-out then replaces).
+    if (_handshakeAnswerSeconds > 0 && _transport) _transport->SetIdleTimeout(_handshakeAnswerSeconds);
     Send(fmt::format(R"({{"event":"#handshake","data":{{"authToken":{}}},"cid":{}}})", QuoteJson(AuthToken()),
                      NextCallId()));
     if (auto* l = _listener.load()) l->OnConnected(*this);
@@ -140,7 +153,8 @@ void Socket::HandleMessage(WebsocketMessage& message) {
                 channels = _channels;
             }
             // The server pings well within its ping time-out: silence that long means the peer is gone.
-            if (auth.pingTimeout > 0 && _transport) _transport->SetIdleTimeout(auth.pingTimeout / 1000.0);
+            _handshakeAnswered = true;
+            if (_transport) _transport->SetIdleTimeout(auth.pingTimeout > 0 ? auth.pingTimeout / 1000.0 : 0);
             if (auto* l = _listener.load()) l->OnAuthentication(*this, auth.isAuthenticated);
             for (auto& c : channels) Subscribe(c->Name());
             break;
@@ -176,12 +190,19 @@ void Socket::HandleMessage(WebsocketMessage& message) {
     }
 }
 
+std::string Socket::Described(std::string what) const {
+    const bool waitedItOut = _handshakeAnswerSeconds > 0 && !_handshakeAnswered && _openedAtMs > 0 &&
+                             SteadyMs() - _openedAtMs >= static_cast<std::int64_t>(_handshakeAnswerSeconds * 1000) - 50;
+    if (!waitedItOut) return what;
+    return fmt::format("no answer to the handshake within {:g} s ({})", _handshakeAnswerSeconds, what);
+}
+
 void Socket::HandleClose(int code, std::string reason) {
-    if (auto* l = _listener.load()) l->OnDisconnected(*this, code, reason);
+    if (auto* l = _listener.load()) l->OnDisconnected(*this, code, Described(std::move(reason)));
 }
 
 void Socket::HandleError(std::string message) {
-    if (auto* l = _listener.load()) l->OnConnectError(*this, message);
+    if (auto* l = _listener.load()) l->OnConnectError(*this, Described(std::move(message)));
 }
 
 }  // namespace zob

@@ -30,7 +30,9 @@ public:
     using EventCallback =
         std::function<void(int eventId, std::string_view channel, std::shared_ptr<const BaseSocketReceive> body)>;
 
-    explicit Socket(std::string url, engine::WebSocketSettings settings = {});
+    // A peer that takes the connection and then leaves the handshake unanswered for
+    // `handshakeAnswerSeconds` (0: no limit) is given up: the connection closes and is reported.
+    explicit Socket(std::string url, engine::WebSocketSettings settings = {}, double handshakeAnswerSeconds = 10);
     ~Socket();
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
@@ -68,8 +70,14 @@ private:
     void HandleError(std::string message);
     void HandleMessage(WebsocketMessage& message);
 
+    // What a failure is called: one that ends the wait for the handshake answer says so.
+    std::string Described(std::string what) const;
+
     std::string _url;
     engine::WebSocketSettings _settings;
+    double _handshakeAnswerSeconds;
+    std::atomic<bool> _handshakeAnswered{false};
+    std::atomic<std::int64_t> _openedAtMs{0};  // steady clock, when the connection opened
     std::atomic<IBasicListener*> _listener{nullptr};
     std::atomic<std::int64_t> _counter{0};
 
