@@ -1,5 +1,6 @@
 #include "lobby/LobbyAutoplay.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Raycaster.h"
 #include "lobby/LobbyItem.h"
@@ -18,7 +19,7 @@ bool LobbyAutoplay::Ready() const {
 void LobbyAutoplay::Update(double dt) {
     if (_gaveUp) return;
     _wait -= dt;
-    if (_wait > 0) return;
+    if (_wait > 0 || GetEngine().RealTime() < _retryAt) return;
     if (!Ready()) {
         _wait = ActionSeconds;
         return;
@@ -43,7 +44,7 @@ void LobbyAutoplay::Update(double dt) {
     }
     engine::Log::Info("Autoplay: play " + _roomType);
     lobby.PlayActiveItem();
-    _wait = RetrySeconds;
+    _retryAt = GetEngine().RealTime() + RetrySeconds;
 }
 
 }  // namespace zob

@@ -22,7 +22,7 @@ public:
     };
 
     static constexpr double ActionSeconds = 0.4;   // between two taps or steps
-    static constexpr double RetrySeconds = 6.0;    // after a play that led nowhere
+    static constexpr double RetrySeconds = 6.0;    // after a play that led nowhere (real time: it waits on the server)
 
     LobbyAutoplay(Collaborators collaborators, std::string roomType)
         : _c(std::move(collaborators)), _roomType(std::move(roomType)) {}
@@ -36,6 +36,7 @@ private:
     Collaborators _c;
     std::string _roomType;
     double _wait = 1.0;
+    double _retryAt = 0;  // real clock
     bool _gaveUp = false;
 };
 
