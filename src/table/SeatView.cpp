@@ -345,8 +345,20 @@ void SeatView::OnGameEnd(int winCount, bool isPlayer, int place) {
     // The game's place, not the last round's: it shows with the prize, whatever the round's result
     // has done meanwhile.
     StopRoutine(_roundHide);
+    // What is left of the last round (its score strip and cards) makes way for the result.
+    StopRoutine(_roundRoutine);
+    _stripSize.Kill();
+    _scoreMove.Kill();
+    if (_finalScoreBg) _finalScoreBg->SetActive(false);
+    if (_finalScore) _finalScore->SetActive(false);
+    for (auto& card : _leftCards)
+        if (CardItem* c = card.Get()) GetEngine().Destroy(c->GetNode());
+    _leftCards.clear();
     ShowPlace(place, _userInfo.userId);
-    if (placeImage) placeImage->GetNode().Transform().SetLocalScale({0, 0, 1});
+    if (placeImage) {
+        placeImage->GetNode().Transform().SetLocalScale({0, 0, 1});
+        placeImage->GetNode().SetAsLastSibling();  // over the prize panel, which it belongs to
+    }
     if (_levelText && _levelText->GetNode().Parent()) Tweens::ScaleTo(*_levelText->GetNode().Parent(), 0.0f, 0.3);
     if (winCount <= 0) {
         if (_rewardText) _rewardText->SetText(Text(isPlayer ? "you" : "player"));

@@ -168,6 +168,25 @@ TEST_F(SeatViewTest, TheGamesPlaceShowsWithThePrizeWhateverTheLastRoundShowed) {
         }
     }
     EXPECT_GE(shown, 1.9);
+    EXPECT_GT(seat.placeImage->GetNode().SiblingIndex(), seat._rewardTransform->SiblingIndex()) << "drawn over the prize";
+}
+
+// A game's end that follows its round's closely: the round's strip and cards make way at once.
+TEST_F(SeatViewTest, TheGameEndClearsWhatIsLeftOfTheRound) {
+    SeatView& seat = MakeSeat(kOther);
+    RoundEndUserInfo round;
+    round.id = kOther;
+    round.position = 2;
+    round.cardsValue = 12;
+    round.cards = {{0, 3}, {1, 4}};
+    seat.RoundEnd(round, false);
+    Seconds(1.2);
+    ASSERT_GT(seat.LeftCardCount(), 0u);
+    seat.OnGameEnd(0, false, 2);
+    Seconds(0.5);
+    EXPECT_FALSE(seat._finalScoreBg->ActiveSelf()) << "no dark strip over the table";
+    EXPECT_FALSE(seat._finalScore->ActiveSelf());
+    EXPECT_TRUE(seat._leftCardsTransform->GetComponentsInChildren<CardItem>().empty());
 }
 
 }  // namespace
