@@ -18,6 +18,7 @@
 #include "table/GameEndView.h"
 #include "table/OpponentHandView.h"
 #include "table/PlayerHandView.h"
+#include "table/SeatView.h"
 #include "ui/NumberFormat.h"
 #include "ui/Utils.h"
 
@@ -146,6 +147,7 @@ void GameplayScreen::HideBuriedPileCards() {
 
 void GameplayScreen::Update(double) {
     HideBuriedPileCards();
+    if (!_offline && _c.connectionLost && _c.connectionLost()) GoOffline();
     // The keyboard's way to the exit popup (a phone's back button arrives as Escape too).
     if (_controller && !_gameEnding && Input::Of(GetEngine()).GetKeyDown(Key::Escape)) _controller->OnHomeButtonClick();
 }
@@ -209,7 +211,23 @@ void GameplayScreen::OpenHand(Place& place) {
     if (Node* hand = place.hand.Get()) Call(_c.handDealt, *hand);
 }
 
+// The connection is gone: nothing the player does now reaches the server, so the table takes no
+// move (the raised cards go down, take, pass and the suits go) and no turn runs out on it. The
+// client's notice says it is reconnecting; what happens next comes with the connection's return.
+void GameplayScreen::GoOffline() {
+    _offline = true;
+    Log::Info("Table: the connection is down; the hand takes no move until it is back");
+    if (auto* hand = _playerHandView ? _playerHandView->GetComponentInChildren<PlayerHandView>(true) : nullptr) hand->Suspend();
+    auto stopTimer = [](Node* seatPlace) {
+        if (auto* seat = seatPlace ? seatPlace->GetComponentInChildren<SeatView>(true) : nullptr) seat->ResetTimer();
+    };
+    stopTimer(_playerSeatView.Get());
+    for (auto& s : _opponentSeatView) stopTimer(s.Get());
+    if (_seated && !_gameEnding) Call(_c.gameInterrupted, _stake);
+}
+
 void GameplayScreen::SetPlayerInfo(const UserInfo& info) {
+    _seated = true;
     if (_stake <= 0) _stake = info.rate;  // the table's bet, until the stake itself is announced
     if (auto* pile = _playedCardsPosition.Get(); pile && pile->Parent()) pile->Parent()->SetActive(true);
     SeatHand(_player, info, true);

@@ -58,6 +58,10 @@ public:
         std::function<void(engine::Node& hand)> handDealt;
         // A round is over: the hands and seats let their round go (hand scales, timers).
         std::function<void(engine::Node& screen)> roundEnded;
+        // Whether the connection to the server is down and being re-established.
+        std::function<bool()> connectionLost;
+        // The connection went during a running game that had cost the player this stake.
+        std::function<void(int stake)> gameInterrupted;
     };
 
     enum SoundId { CardPlace = 9, CardShuffle = 10, PlopBubble = 14 };
@@ -105,6 +109,7 @@ public:
     bool CanDeal() const { return _canDeal; }
     bool StartAnimFlowDone() const { return _startAnimFlowDone; }
     bool IsNewGame() const { return _isNewGame; }
+    bool Offline() const { return _offline; }
     int OpponentPlaces() const { return static_cast<int>(_opponentHandView.size()); }
     engine::Node* Pile() const { return _playedCardsPosition.Get(); }
     engine::Node* Deck() const { return _deckTransform.Get(); }
@@ -135,6 +140,7 @@ private:
     void Subscribe();
     void HideBuriedPileCards();
     void SeatEntrance();
+    void GoOffline();
     void BringDeckHome();
     void MoveDeckToPlayingPlace();
     void FlyOpenedCard(engine::Node& card, bool withSound);
@@ -188,6 +194,8 @@ private:
     bool _initialized = false;
     bool _gameEnding = false;
     int _stake = 0;  // what the player put in: lost with the game
+    bool _seated = false;
+    bool _offline = false;
     engine::Tween _arrowTween;
     int _arrowGeneration = 0;
     std::mt19937 _random{std::random_device{}()};

@@ -73,6 +73,8 @@ public:
     void Pass();
     void Take();
     void CloseHand();
+    // Nothing on offer can be sent (the connection is down): the offer is withdrawn.
+    void Suspend() { HideValidCards(); }
 
     // Autoplay: called every frame by the process's autoplay, while it is on. It plays only what the
     // server offered: the first raised card, else the suit asked for, else take or pass; by a tap on

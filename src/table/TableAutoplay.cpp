@@ -48,6 +48,8 @@ void TableAutoplay::Awake() {
             if (!body) return;
             _handReportDue = true;
             _handReportIn = HandReportSeconds;
+            _handReportCards = body->data.userCards.size();
+            _handReportWaited = 0;
         });
 }
 
@@ -164,6 +166,10 @@ void TableAutoplay::ReportHandAfterReconnection(double dt) {
     auto* screen = dynamic_cast<GameplayScreen*>(_exits.screens->GameplayScreen());
     PlayerHandView* hand = screen ? screen->GetNode().GetComponentInChildren<PlayerHandView>() : nullptr;
     if (!hand) return;
+    // The table is rebuilt from the state once its screen is up, which a loaded machine takes a while
+    // to bring: the fan is read when it holds the state's cards, or as it is after a grace.
+    _handReportWaited += dt;
+    if (hand->HandCodes().size() < _handReportCards && _handReportWaited < HandReportGraceSeconds) return;
     _handReportDue = false;
     const int me = _exits.localUserId ? _exits.localUserId() : 0;
     Log::Info(fmt::format("Autoplay: the hand of user {} after the reconnection shows {}", me,

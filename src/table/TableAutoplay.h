@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -31,6 +32,7 @@ public:
     static constexpr double ExitStepSeconds = 5;
     // After a reconnection's state, before the fan is read: well inside the hand's think time.
     static constexpr double HandReportSeconds = 0.25;
+    static constexpr double HandReportGraceSeconds = 5;
 
     TableAutoplay(PanelsManager& panels, WebSocketEventSlots& slots, std::int64_t quitAfterGames,
                   std::function<void()> quit);
@@ -82,6 +84,8 @@ private:
     double _exitStepFor = 0;
     bool _handReportDue = false;
     double _handReportIn = 0;
+    std::size_t _handReportCards = 0;
+    double _handReportWaited = 0;
 };
 
 }  // namespace zob

@@ -30,6 +30,8 @@
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
 #include "table/CardViews.h"
+#include "table/InterruptedTable.h"
+#include "session/ConnectionKeeper.h"
 #include "table/TableSeating.h"
 #include "ui/ScreenManager.h"
 
@@ -114,6 +116,13 @@ GameplayScreen::Collaborators ScreenCollaborators(Container& c) {
     s.seatHand = [&c](Node& hand, const UserInfo& info, Node& pile, bool isPlayer) { SeatHand(c, hand, info, pile, isPlayer); };
     s.seatPlayer = [&c](Node& seat, const UserInfo& info) { SeatPlayer(c, seat, info); };
     s.handDealt = HandDealt;
+    s.connectionLost = [&engine] {
+        auto* keeper = engine.GetService<ConnectionKeeper>();
+        return keeper && keeper->IsReconnecting();
+    };
+    s.gameInterrupted = [&engine, &user](int stake) {
+        InterruptedTable::Of(engine) = InterruptedTable{user.RoomId(), user.AuthData().playerCurrency.gold, stake};
+    };
     return s;
 }
 
@@ -182,6 +191,21 @@ void InstallTable(Container& container) {
     }
     container.BindFactory<GameplayScreenController>([](Container& c) { return MakeGameFlow(c); });
     RegisterTableViews(Templates::Of(engine));
+
+    // After a lost connection, the start-up's welcome tells what became of the game it cut off.
+    if (auto* network = container.Find<NetworkService>()) {
+        InterruptedTableWatch::Collaborators w;
+        w.mainThread = &engine.Queue();
+        w.slots = &network->EventSlots();
+        if (auto* user = container.Find<UserService>()) w.gold = [user] { return user->AuthData().playerCurrency.gold; };
+        if (auto* popups = container.Find<PopupsManager>())
+            w.showMessage = [popups](const std::string& key) {
+                auto* l = LocalizationController::Instance();
+                popups->ShowMessagePopup(l ? l->GetLocalizedTextByKey(key) : key, [popups] { popups->HidePopup(); },
+                                         Localized("ok-button", "OK"));
+            };
+        engine.GetScene().CreateRoot("InterruptedTableWatch", SceneLayer::Panels).AddComponent<InterruptedTableWatch>().Construct(std::move(w));
+    }
 
     const auto* settings = container.Find<AppSettings>();
     auto* panels = container.Find<PanelsManager>();

@@ -150,6 +150,8 @@ protected:
             else
                 templates.Instantiate<OpponentHandView>("OpponentHandView", place).Initialize(data);
         };
+        s.connectionLost = [this] { return connectionLost; };
+        s.gameInterrupted = [this](int stake) { interruptedStake = stake; };
         s.handDealt = [](Node& place) {
             if (auto* view = place.GetComponentInChildren<BaseHandView>(true); view && view->Data()) view->Data()->isFirstHandDealt = true;
         };
@@ -199,6 +201,8 @@ protected:
     Subscription dealt;
     int firstCardDealt = 0;
     Event<> firstCardDealtSignal;
+    bool connectionLost = false;
+    std::optional<int> interruptedStake;
 };
 
 TEST_F(TableTest, DealWaitsForTheStakeAndSendsCardsInPairs) {
@@ -404,6 +408,44 @@ TEST_F(TableTest, AResumedTableShowsTheWholeState) {
             EXPECT_EQ(fill, 0) << "seat of " << seat->GetUserInfo().userId;
     }
     if (folder) ASSERT_TRUE(renderer->SaveScreenshot(std::string(folder) + "/table-resumed.png"));
+}
+
+// While the connection is being re-established a move would go nowhere: the table takes none, and
+// no turn runs out on it.
+TEST_F(TableTest, WithTheConnectionDownTheTableTakesNoMove) {
+    Open("GameplayScreen");
+    ReconnectGameStateBody state;
+    state.data.usersInfo = {Player(kMe), Player(3)};
+    state.data.usersInfo[0].rate = 250;
+    state.data.usersInfo[1].cardsCount = 3;
+    state.data.userCards = {"a", "b", "c"};
+    state.data.cards = {"d"};
+    state.data.nextUser.userId = kMe;
+    state.data.nextUser.timeout = 20000;
+    Write<WebSocketEvents::ReconnectGameState>(state);
+    ValidCardsBody valid;
+    valid.cards = {"b"};
+    valid.action = 2;  // take
+    valid.myTurn = true;
+    Write<WebSocketEvents::ValidCards>(valid);
+    Seconds(1);
+    auto* hand = screen->HandOf(kMe)->GetComponentInChildren<PlayerHandView>();
+    ASSERT_EQ(hand->RaisedCodes(), std::vector<std::string>{"b"});
+    ASSERT_NE(hand->OfferedAction(), 0);
+
+    connectionLost = true;
+    Frames(2);
+    EXPECT_TRUE(screen->Offline());
+    EXPECT_TRUE(hand->RaisedCodes().empty()) << "no card stays raised";
+    EXPECT_EQ(hand->OfferedAction(), 0) << "no take";
+    hand->PlayCard("b");
+    hand->Take();
+    Seconds(0.5);
+    EXPECT_EQ(screen->Pile()->ChildCount(), 1u) << "a tap plays nothing";
+    EXPECT_EQ(hand->HandCodes().size(), 3u);
+    for (SeatView* seat : screen->GetNode().GetComponentsInChildren<SeatView>())
+        EXPECT_EQ(seat->timerImage->FillAmount(), 0) << "no ring runs out";
+    EXPECT_EQ(interruptedStake, 250) << "the cut-off game is noted with its stake";
 }
 
 // What the table and its controller play together: one card sound per card dealt or opened, one
