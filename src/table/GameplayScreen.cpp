@@ -231,6 +231,16 @@ void GameplayScreen::SetPlayerInfo(const UserInfo& info) {
     if (_stake <= 0) _stake = info.rate;  // the table's bet, until the stake itself is announced
     if (auto* pile = _playedCardsPosition.Get(); pile && pile->Parent()) pile->Parent()->SetActive(true);
     SeatHand(_player, info, true);
+    // The player's own words never hide the suits the player is choosing from.
+    auto* seat = _playerSeatView ? _playerSeatView->GetComponentInChildren<SeatView>(true) : nullptr;
+    auto* hand = _playerHandView ? _playerHandView->GetComponentInChildren<PlayerHandView>(true) : nullptr;
+    if (seat && hand) {
+        seat->KeepBubbleClearOf([hand = Ref<PlayerHandView>(hand)]() -> std::optional<Rect> {
+            const PlayerHandView* h = hand.Get();
+            if (!h || !h->SuitPanelShown() || !h->selectSuitPanel) return std::nullopt;
+            return h->selectSuitPanel->Transform().WorldBounds();
+        });
+    }
 }
 
 void GameplayScreen::SetOpponentInfo(const UserInfo& info, int index) {

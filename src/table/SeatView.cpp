@@ -153,6 +153,8 @@ void SeatView::ResumeTimer(double secondsLeft, double turnSeconds) {
 }
 
 void SeatView::Update(double) {
+    // Something to keep clear of may come up while the bubble is out.
+    if (_keepClearOf && messageBubble && messageBubble->Transform().LocalScale().x > 0) KeepBubbleOnScreen();
     if (!_heldTimer || !_firstCardDealt) return;
     const HeldTimer held = *std::exchange(_heldTimer, std::nullopt);
     double left = held.seconds;
@@ -207,6 +209,10 @@ void SeatView::KeepBubbleOnScreen() {
     const float right = seat.x + at.x + size.x / 2, left = seat.x + at.x - size.x / 2;
     if (right > canvas.x) at.x -= right - canvas.x;
     if (left < 0) at.x -= left;
+    if (auto clear = _keepClearOf ? _keepClearOf() : std::nullopt) {
+        const Rect bubble{seat.x + at.x - size.x / 2, seat.y + at.y - size.y / 2, size.x, size.y};
+        if (bubble.Overlaps(*clear)) at.y = clear->YMax() + size.y / 2 + 8 - seat.y;
+    }
     t.SetAnchoredPosition(at);
 }
 

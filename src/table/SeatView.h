@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/anim/TweenSlot.h"
+#include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/reactive/Subscription.h"
@@ -91,6 +92,10 @@ public:
     // The game's result: the gold won and the place reached in the whole game.
     void OnGameEnd(int winCount, bool isPlayer, int place);
 
+    // A part of the screen the bubble must leave visible while it is there (the suit chooser, for
+    // the player's own seat): the bubble then goes above it.
+    void KeepBubbleClearOf(std::function<std::optional<engine::Rect>()> area) { _keepClearOf = std::move(area); }
+
     const UserInfo& GetUserInfo() const { return _userInfo; }
     SeatController* Controller() const { return _controller.get(); }
     bool FirstCardDealt() const { return _firstCardDealt; }
@@ -127,6 +132,7 @@ private:
     };
     std::optional<HeldTimer> _heldTimer;
     std::optional<engine::Vec2> _bubbleHome;
+    std::function<std::optional<engine::Rect>()> _keepClearOf;
     std::vector<engine::Ref<CardItem>> _leftCards;
     engine::TweenSlot _fill, _seatScale, _bubble, _skipScale, _skipFade, _stripSize, _scoreMove;
     engine::RoutineHandle _roundRoutine, _prizeRoutine, _roundHide;

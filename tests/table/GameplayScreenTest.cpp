@@ -448,6 +448,36 @@ TEST_F(TableTest, WithTheConnectionDownTheTableTakesNoMove) {
     EXPECT_EQ(interruptedStake, 250) << "the cut-off game is noted with its stake";
 }
 
+// A last jack: the player's seat calls "ZOB" while the suits to wish are offered. The call must not
+// hide them.
+TEST_F(TableTest, ThePlayersBubbleNeverCoversTheSuitChooser) {
+    Open("GameplayScreen");
+    ReconnectGameStateBody state;
+    state.data.usersInfo = {Player(kMe), Player(3)};
+    state.data.userCards = {"a"};
+    state.data.cards = {"d"};
+    Write<WebSocketEvents::ReconnectGameState>(state);
+    Seconds(0.5);
+    auto jack = Move(kMe, "n", kMe);
+    jack.sayZob = true;
+    Play(jack);
+    ValidCardsBody wish;
+    wish.action = 4;
+    wish.myTurn = true;
+    Write<WebSocketEvents::ValidCards>(wish);
+    auto* hand = screen->HandOf(kMe)->GetComponentInChildren<PlayerHandView>();
+    SeatView* seat = nullptr;
+    for (SeatView* s : screen->GetNode().GetComponentsInChildren<SeatView>())
+        if (s->GetUserInfo().userId == kMe) seat = s;
+    ASSERT_NE(seat, nullptr);
+    Seconds(0.7);
+    ASSERT_TRUE(hand->SuitPanelShown());
+    ASSERT_NEAR(seat->messageBubble->Transform().LocalScale().x, 1, 0.05) << "the call is out";
+    const Rect bubble = seat->messageBubble->Transform().WorldBounds();
+    const Rect suits = hand->selectSuitPanel->Transform().WorldBounds();
+    EXPECT_FALSE(bubble.Overlaps(suits)) << "bubble y " << bubble.y << ".." << bubble.YMax() << ", suits " << suits.y << ".." << suits.YMax();
+}
+
 // What the table and its controller play together: one card sound per card dealt or opened, one
 // shuffle per rebuilt deck.
 TEST_F(TableTest, EverySoundPlaysOncePerEvent) {
