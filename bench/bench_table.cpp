@@ -1,6 +1,6 @@
 // The busiest frame of a four-seat table: every hand full, a pile, the next player's turn timer
-// running, cards flying to the pile and into hands, the direction circle turning. Logic (one engine
-// step without drawing) and the offscreen drawing of the same frame are timed apart.
+// running, cards flying to the pile and into hands, the direction circle turning: the logic of one
+// engine step without drawing. Its drawing is BM_RenderFrameBusyTable in bench_render.
 // Goals on one core: logic <= 2 ms, offscreen render <= 8 ms.
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,6 @@
 #include "BenchSupport.h"
 #include "TableScene.h"
 #include "engine/core/Engine.h"
-#include "engine/render/Painter.h"
 #include "engine/render/SceneRenderer.h"
 #include "table/GameplayScreen.h"
 
@@ -44,25 +43,6 @@ void BM_BusyTableLogic(benchmark::State& state) {
     state.counters["pile"] = double(table.screen->Pile()->ChildCount());
 }
 BENCHMARK(BM_BusyTableLogic)->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
-
-void BM_BusyTableRender(benchmark::State& state) {
-    BusyTable table;
-    int frame = 0, partial = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (++frame % 12 == 0) table.Move();
-        table.engine.Step(1.0 / 60);
-        state.ResumeTiming();
-        table.renderer->Render(table.engine);
-        partial += table.renderer->Surface().GetPainter()->RedrawnParts() > 0;
-    }
-    state.counters["graphics"] = table.renderer->DrawnGraphics();
-    // Frames that only redrew the parts that changed.
-    state.counters["partial"] = double(partial) / double(frame);
-    // The last frame, to compare pictures before and after a change to the drawing.
-    if (const char* shot = std::getenv("ZOB_BENCH_SHOT")) table.renderer->SaveScreenshot(shot);
-}
-BENCHMARK(BM_BusyTableRender)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

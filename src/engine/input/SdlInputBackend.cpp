@@ -44,7 +44,7 @@ Vec2 SdlInputBackend::ToCanvas(float x, float y, unsigned windowId) const {
     if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
         int ww = 0, wh = 0, dw = 0, dh = 0;
         SDL_GetWindowSize(w, &ww, &wh);
-        if (SDL_Renderer* r = SDL_GetRenderer(w)) SDL_GetRendererOutputSize(r, &dw, &dh);
+        SDL_GetWindowSizeInPixels(w, &dw, &dh);
         if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
             x *= float(dw) / float(ww);
             y *= float(dh) / float(wh);

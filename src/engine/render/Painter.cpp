@@ -10,23 +10,6 @@
 
 namespace zob::engine {
 
-namespace {
-// Textures unused for this many frames are freed.
-constexpr std::uint64_t kTextureIdleFrames = 600;
-
-int PackColor(Color c) {
-    SDL_Color s{Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
-    int packed;
-    static_assert(sizeof(SDL_Color) == sizeof(int));
-    std::memcpy(&packed, &s, sizeof packed);
-    return packed;
-}
-}  // namespace
-
-Painter::Painter(SDL_Renderer* renderer)
-    : _renderer(renderer), _white(std::make_shared<Sprite>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255})) {
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-}
 
 Painter::Painter(SDL_Surface* surface)
     : _surface(surface),
@@ -34,10 +17,7 @@ Painter::Painter(SDL_Surface* surface)
                                                    surface->pitch)),
       _white(std::make_shared<Sprite>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255})) {}
 
-Painter::~Painter() {
-    for (auto& [id, t] : _textures)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-}
+Painter::~Painter() = default;
 
 void Painter::Hash(const void* data, std::size_t size) {
     // FNV-1a: a frame is a few thousand bytes, and a collision only skips one frame.
@@ -53,13 +33,7 @@ void Painter::BeginFrame(Vec2 canvasSize, Color clear, Color letterbox) {
     _canvas = canvasSize;
     _clear = clear;
     _letterbox = letterbox;
-    int ow = 0, oh = 0;
-    if (_raster) {
-        ow = _surface->w;
-        oh = _surface->h;
-    } else {
-        SDL_GetRendererOutputSize(_renderer, &ow, &oh);
-    }
+    const int ow = _surface->w, oh = _surface->h;
     _scale = std::min(ow / std::max(canvasSize.x, 1.f), oh / std::max(canvasSize.y, 1.f));
     if (!(_scale > 0)) _scale = 1;
     _offset = {(ow - canvasSize.x * _scale) / 2, (oh - canvasSize.y * _scale) / 2};
@@ -75,12 +49,15 @@ void Painter::BeginFrame(Vec2 canvasSize, Color clear, Color letterbox) {
 
 void Painter::EndFrame() {
     if (!_invalid && _hash == _drawnHash) return;
-    const bool covered = _raster && FirstDrawCoversOutput();
+    const bool covered = FirstDrawCoversOutput();
     _redrawnParts = 0;
-    if (!(_raster && !_invalid && _frameKey == _drawnFrameKey && RedrawChangedParts(covered))) {
+    if (!_invalid && _frameKey == _drawnFrameKey && RedrawChangedParts(covered)) {
+        _changed = _parts;
+    } else {
         ClearNow(covered);
         DrawAll(nullptr);
-        FinishNow();
+        _raster->SetClip(nullptr);
+        _changed = {PixelBox{0, 0, _outputWidth, _outputHeight}};
     }
     _drawnPolygons.clear();
     for (const Command& c : _commands)
@@ -147,7 +124,6 @@ bool Painter::RedrawChangedParts(bool covered) {
     // Mostly changed: one whole pass is cheaper than many parts.
     if (area * 10 > 6ll * _outputWidth * _outputHeight) return false;
 
-    ++_frame;
     const PixelBox inner = InnerBox();
     for (const PixelBox& p : _parts) {
         _raster->SetClip(nullptr);
@@ -210,36 +186,11 @@ bool Painter::FirstDrawCoversOutput() {
 }
 
 void Painter::ClearNow(bool covered) {
-    ++_frame;
-    const int ow = _outputWidth, oh = _outputHeight;
-    const PixelBox box = InnerBox();
-    SDL_Rect inner{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    if (_raster) {
-        _raster->SetClip(nullptr);
-        if (covered) return;  // the first picture writes every pixel anyway
-        if (inner.x > 0 || inner.y > 0 || inner.w < ow || inner.h < oh) _raster->Clear(_letterbox.WithAlpha(1));
-        _raster->FillRect(inner.x, inner.y, inner.w, inner.h, _clear);
-        return;
-    }
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, Color::ToByte(_letterbox.r), Color::ToByte(_letterbox.g),
-                           Color::ToByte(_letterbox.b), 255);
-    SDL_RenderClear(_renderer);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, Color::ToByte(_clear.r), Color::ToByte(_clear.g), Color::ToByte(_clear.b),
-                           Color::ToByte(_clear.a));
-    SDL_RenderFillRect(_renderer, &inner);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-}
-
-void Painter::FinishNow() {
-    if (_raster) {
-        _raster->SetClip(nullptr);
-        return;
-    }
-    Flush();
-    if (_frame % 30 == 0) CollectTextures();
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    _raster->SetClip(nullptr);
+    if (covered) return;  // the first picture writes every pixel anyway
+    const PixelBox inner = InnerBox();
+    if (!(inner == PixelBox{0, 0, _outputWidth, _outputHeight})) _raster->Clear(_letterbox.WithAlpha(1));
+    _raster->FillRect(inner.x0, inner.y0, inner.x1 - inner.x0, inner.y1 - inner.y0, _clear);
 }
 
 Vec2 Painter::OutputToCanvas(Vec2 p) const {
@@ -258,66 +209,15 @@ void Painter::SetClip(std::optional<Rect> clip) {
 }
 
 void Painter::ClipNow(const std::optional<Rect>& clip) {
-    Flush();
-    if (_raster) {
-        // Inside a part of the frame being redrawn, every clip is cut to that part.
-        PixelBox box = clip ? ClipPixels(*clip) : PixelBox{0, 0, _outputWidth, _outputHeight};
-        if (_part) box = box.Intersect(*_part);
-        if (!clip && !_part) {
-            _raster->SetClip(nullptr);
-            return;
-        }
-        const SoftwareRasterizer::ClipRect c{box.x0, box.y0, std::max(box.x0, box.x1), std::max(box.y0, box.y1)};
-        _raster->SetClip(&c);
+    // Inside a part of the frame being redrawn, every clip is cut to that part.
+    PixelBox box = clip ? ClipPixels(*clip) : PixelBox{0, 0, _outputWidth, _outputHeight};
+    if (_part) box = box.Intersect(*_part);
+    if (!clip && !_part) {
+        _raster->SetClip(nullptr);
         return;
     }
-    if (!clip) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        return;
-    }
-    const PixelBox box = ClipPixels(*clip);
-    SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    if (r.w == 0 || r.h == 0) {
-        // SDL reads an empty clip as "no clip"; a clip far outside draws nothing instead.
-        r = {-10, -10, 1, 1};
-    }
-    SDL_RenderSetClipRect(_renderer, &r);
-}
-
-SDL_Texture* Painter::TextureFor(const Sprite* sprite) {
-    if (!sprite) sprite = _white.get();
-    auto& entry = _textures[sprite->Id()];
-    entry.lastFrame = _frame;
-    if (entry.texture && entry.version == sprite->Version()) return entry.texture;
-    if (entry.texture && (entry.width != sprite->Width() || entry.height != sprite->Height())) {
-        SDL_DestroyTexture(entry.texture);
-        entry.texture = nullptr;
-    }
-    if (!entry.texture) {
-        entry.owner = sprite->weak_from_this();
-        entry.width = sprite->Width();
-        entry.height = sprite->Height();
-        entry.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                          std::max(sprite->Width(), 1), std::max(sprite->Height(), 1));
-        if (!entry.texture) return nullptr;
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-    }
-    if (sprite->Width() > 0 && sprite->Height() > 0)
-        SDL_UpdateTexture(entry.texture, nullptr, sprite->Pixels().data(), sprite->Width() * 4);
-    entry.version = sprite->Version();
-    return entry.texture;
-}
-
-void Painter::Flush() {
-    if (_indices.empty()) return;
-    SDL_RenderGeometryRaw(_renderer, _batchTexture, _xy.data(), sizeof(float) * 2,
-                          reinterpret_cast<const SDL_Color*>(_colors.data()), sizeof(int), _uv.data(),
-                          sizeof(float) * 2, int(_colors.size()), _indices.data(), int(_indices.size()), sizeof(int));
-    _xy.clear();
-    _colors.clear();
-    _uv.clear();
-    _indices.clear();
+    const SoftwareRasterizer::ClipRect c{box.x0, box.y0, std::max(box.x0, box.x1), std::max(box.y0, box.y1)};
+    _raster->SetClip(&c);
 }
 
 void Painter::PushClipPolygon(const std::array<Vec2, 4>& corners) { _clipPolygons.push_back(corners); }
@@ -405,7 +305,6 @@ void Painter::DrawClipped(const Sprite* sprite, const Vertex* vertices, int coun
     mix(&_gatherClip, sizeof _gatherClip);
     c.key = key;
     Hash(&key, sizeof key);
-    if (!_raster) return;
 
     // The pixels it may touch, to find the parts of the next frame that changed.
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -425,33 +324,9 @@ void Painter::DrawClipped(const Sprite* sprite, const Vertex* vertices, int coun
 }
 
 void Painter::DrawNow(const Sprite* sprite, const Vertex* vertices, int count) {
-    if (_raster) {
-        SoftwareRasterizer::Vertex out[16];
-        for (int i = 0; i < count; ++i) out[i] = {CanvasToOutput(vertices[i].position), vertices[i].uv};
-        _raster->DrawConvex(sprite, out, count, vertices[0].color);
-        return;
-    }
-    SDL_Texture* texture = TextureFor(sprite);
-    if (!texture) return;
-    if (texture != _batchTexture) {
-        Flush();
-        _batchTexture = texture;
-    }
-    const int base = int(_colors.size());
-    const int packed = PackColor(vertices[0].color);
-    for (int i = 0; i < count; ++i) {
-        const Vec2 p = CanvasToOutput(vertices[i].position);
-        _xy.push_back(p.x);
-        _xy.push_back(p.y);
-        _uv.push_back(vertices[i].uv.x);
-        _uv.push_back(vertices[i].uv.y);
-        _colors.push_back(packed);
-    }
-    for (int i = 1; i + 1 < count; ++i) {
-        _indices.push_back(base);
-        _indices.push_back(base + i);
-        _indices.push_back(base + i + 1);
-    }
+    SoftwareRasterizer::Vertex out[16];
+    for (int i = 0; i < count; ++i) out[i] = {CanvasToOutput(vertices[i].position), vertices[i].uv};
+    _raster->DrawConvex(sprite, out, count, vertices[0].color);
 }
 
 void Painter::DrawQuad(const Sprite* sprite, const Vec2 corners[4], Rect uv, Color color) {
@@ -462,20 +337,6 @@ void Painter::DrawQuad(const Sprite* sprite, const Vec2 corners[4], Rect uv, Col
         {corners[3], {uv.XMax(), uv.YMax()}, color},
     };
     DrawConvex(sprite, v, 4);
-}
-
-void Painter::CollectTextures() {
-    if (_raster) return;
-    Flush();
-    _batchTexture = nullptr;
-    for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second.owner.expired() || _frame - it->second.lastFrame > kTextureIdleFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = _textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace zob::engine

@@ -5,14 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/resources/Sprite.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Surface;
 
 namespace zob::engine {
@@ -35,10 +32,8 @@ struct PixelBox {
 };
 
 // Draws sprites as textured convex polygons in canvas coordinates (origin at the bottom-left,
-// y up). The canvas is scaled to fit the output and centred (letterboxed).
-// On a window the polygons go to SDL's GPU renderer, consecutive ones with the same texture and
-// clip in one call; offscreen they go to our own software rasterizer, which is many times faster
-// than SDL's software geometry path.
+// y up) into an RGBA32 picture, with our own software rasterizer. The canvas is scaled to fit the
+// picture and centred (letterboxed). A window shows such a picture (see RenderSurface).
 //
 // A frame is gathered between BeginFrame and EndFrame and drawn at EndFrame only when it differs
 // from the last frame drawn: its fingerprint covers the output size, the clear colours, every clip
@@ -46,11 +41,12 @@ struct PixelBox {
 // walk that gathers it, and no drawing or present (FrameDrawn tells the caller). Invalidate forces
 // the next frame out (window exposed, screenshot of a presented window).
 //
-// Offscreen, the picture of the last frame stays in the surface, so a frame whose polygons are the
-// last frame's, place by place, except a few redraws only the pixel boxes of those few (where they
-// were and where they are): each box is cleared and every polygon touching it drawn again, clipped
-// to it. A frame that adds, drops or reorders polygons, or changes most of the picture, is drawn
-// whole; so is the first, and any after Invalidate.
+// The picture of the last frame stays, so a frame whose polygons are the last frame's, place by
+// place, except a few redraws only the pixel boxes of those few (where they were and where they
+// are): each box is cleared and every polygon touching it drawn again, clipped to it. A frame that
+// adds, drops or reorders polygons, or changes most of the picture, is drawn whole; so is the
+// first, and any after Invalidate. ChangedBoxes lists what the last drawn frame changed, for a
+// window to present only that.
 class Painter {
 public:
     struct Vertex {
@@ -59,15 +55,11 @@ public:
         Color color;    // straight alpha, multiplied with the picture
     };
 
-    explicit Painter(SDL_Renderer* renderer);
-    // Software drawing straight into an RGBA32 surface.
+    // Draws straight into an RGBA32 surface, which must outlive the painter.
     explicit Painter(SDL_Surface* surface);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
-
-    SDL_Renderer* Renderer() const { return _renderer; }
-    bool IsSoftware() const { return _raster != nullptr; }
 
     // Fits a canvas of this size into the output of the renderer. Call once per frame.
     void BeginFrame(Vec2 canvasSize, Color clear, Color letterbox = {0, 0, 0, 1});
@@ -76,6 +68,8 @@ public:
     bool FrameDrawn() const { return _frameDrawn; }
     // Parts of the last drawn frame that were redrawn alone; 0 when it was drawn whole.
     std::size_t RedrawnParts() const { return _redrawnParts; }
+    // Output pixels the last drawn frame changed: its redrawn parts, or the whole output.
+    const std::vector<PixelBox>& ChangedBoxes() const { return _changed; }
     void Invalidate() { _invalid = true; }
 
     float Scale() const { return _scale; }
@@ -97,39 +91,22 @@ public:
     // A quad with corners in order bottom-left, top-left, top-right, bottom-right.
     void DrawQuad(const Sprite* sprite, const Vec2 corners[4], Rect uv, Color color);
 
-    // Frees textures of pictures that died or were not drawn for a while; run by EndFrame now and then.
-    void CollectTextures();
-    std::size_t TextureCount() const { return _textures.size(); }
-
 private:
-    struct CachedTexture {
-        SDL_Texture* texture = nullptr;
-        std::uint64_t version = 0;
-        std::uint64_t lastFrame = 0;
-        int width = 0, height = 0;
-        std::weak_ptr<const Sprite> owner;  // expired: the picture is gone, so is the texture
-    };
-    SDL_Texture* TextureFor(const Sprite* sprite);
-    void Flush();
     void Hash(const void* data, std::size_t size);
     // The gathered frame, drawn for real.
     void ClearNow(bool covered);
     // The first polygon is an opaque picture at full alpha over the whole output: clearing first
-    // would be overwritten pixel for pixel (software drawing only).
+    // would be overwritten pixel for pixel.
     bool FirstDrawCoversOutput();
     void ClipNow(const std::optional<Rect>& clip);
     void DrawNow(const Sprite* sprite, const Vertex* vertices, int count);
-    void FinishNow();
 
-    SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;
     std::unique_ptr<class SoftwareRasterizer> _raster;
-    std::unordered_map<std::uint64_t, CachedTexture> _textures;
     std::shared_ptr<Sprite> _white;
     Vec2 _canvas{1080, 1920};
     Vec2 _offset{0, 0};
     float _scale = 1;
-    std::uint64_t _frame = 0;
 
     void DrawClipped(const Sprite* sprite, const Vertex* vertices, int count);
     std::vector<std::array<Vec2, 4>> _clipPolygons;
@@ -142,8 +119,8 @@ private:
         std::uint64_t key = 0;  // a polygon's picture, corners, colour and clip
         PixelBox box;           // the output pixels a polygon may touch
     };
-    // Offscreen, a frame that differs from the last in a few polygons only redraws the parts
-    // those polygons cover, before and after: the rest of the picture is already right.
+    // A frame that differs from the last in a few polygons only redraws the parts those polygons
+    // cover, before and after: the rest of the picture is already right.
     // Parts are cut by clipping, and the rasterizer draws a pixel the same however it is clipped.
     bool RedrawChangedParts(bool covered);
     void DrawAll(const PixelBox* part);
@@ -154,6 +131,7 @@ private:
     std::uint64_t _frameKey = 0, _drawnFrameKey = 0;
     std::vector<std::pair<std::uint64_t, PixelBox>> _drawnPolygons;
     std::vector<PixelBox> _parts;
+    std::vector<PixelBox> _changed;
     std::size_t _redrawnParts = 0;
     std::vector<Command> _commands;
     std::vector<Vertex> _vertices;
@@ -165,13 +143,6 @@ private:
         std::uint64_t id = 0, version = 0;
         bool opaque = false;
     } _opaqueCheck;  // the last picture FirstDrawCoversOutput looked through
-
-    // The batch being gathered.
-    SDL_Texture* _batchTexture = nullptr;
-    std::vector<float> _xy;
-    std::vector<int> _colors;  // SDL_Color packed
-    std::vector<float> _uv;
-    std::vector<int> _indices;
 };
 
 }  // namespace zob::engine

@@ -4,23 +4,15 @@
 #include <SDL_image.h>
 
 #include "engine/render/Painter.h"
+#include "engine/render/PictureScaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace zob::engine {
 
 namespace {
-// Reads the renderer's output into a fresh RGBA surface.
-SDL_Surface* ReadOutput(SDL_Renderer* renderer) {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return s;
-}
-
 std::optional<Color> PixelOf(SDL_Surface* s, int x, int y) {
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return std::nullopt;
     SDL_LockSurface(s);
@@ -63,44 +55,85 @@ private:
     std::unique_ptr<Painter> _painter;
 };
 
+// The canvas is drawn at its own size into a picture of ours (the painter redraws only what changed),
+// and the window shows that picture scaled to fit: only the boxes a frame changed are scaled and
+// sent to the display, so a frame where a small thing moves costs a small part of a whole one.
 class WindowSurface final : public RenderSurface {
 public:
-    WindowSurface(SDL_Window* window, SDL_Renderer* renderer)
-        : _window(window), _renderer(renderer), _painter(std::make_unique<Painter>(renderer)) {}
+    explicit WindowSurface(SDL_Window* window) : _window(window) {}
     ~WindowSurface() override {
         _painter.reset();
-        SDL_DestroyRenderer(_renderer);
+        if (_picture) SDL_FreeSurface(_picture);
         SDL_DestroyWindow(_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     RenderKind Kind() const override { return RenderKind::Window; }
     Painter* GetPainter() override { return _painter.get(); }
-    void Present() override { SDL_RenderPresent(_renderer); }
+
+    void PrepareFrame(Vec2 canvasSize) override {
+        const int w = std::max(1, int(std::lround(canvasSize.x))), h = std::max(1, int(std::lround(canvasSize.y)));
+        if (!_picture || _picture->w != w || _picture->h != h) {
+            _painter.reset();
+            if (_picture) SDL_FreeSurface(_picture);
+            _picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (_picture) _painter = std::make_unique<Painter>(_picture);
+            _wholeOutput = true;
+        }
+        // A resized window has a new surface: everything is shown again.
+        SDL_Surface* output = SDL_GetWindowSurface(_window);
+        if (output != _output || (output && (output->w != _outputWidth || output->h != _outputHeight))) {
+            _output = output;
+            _outputWidth = output ? output->w : 0;
+            _outputHeight = output ? output->h : 0;
+            _wholeOutput = true;
+        }
+        if (_wholeOutput && _painter) _painter->Invalidate();
+    }
+
+    void Present() override {
+        if (!_output || !_picture || !_painter) return;
+        _scaler.Fit(_picture->w, _picture->h, _output->w, _output->h);
+        if (SDL_MUSTLOCK(_output)) SDL_LockSurface(_output);
+        _shown.clear();
+        if (_wholeOutput) {
+            _scaler.Bars(*_output, {0, 0, 0, 1});
+            _scaler.Show(*_picture, *_output, _scaler.Inner());
+            _shown.push_back({0, 0, _output->w, _output->h});
+        } else {
+            for (const PixelBox& changed : _painter->ChangedBoxes()) {
+                const PixelBox box = _scaler.OutputOf(changed);
+                if (box.Empty()) continue;
+                _scaler.Show(*_picture, *_output, box);
+                _shown.push_back({box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0});
+            }
+        }
+        if (SDL_MUSTLOCK(_output)) SDL_UnlockSurface(_output);
+        _wholeOutput = false;
+        if (!_shown.empty()) SDL_UpdateWindowSurfaceRects(_window, _shown.data(), int(_shown.size()));
+    }
+
     Vec2 OutputSize() const override {
+        if (_output) return {float(_output->w), float(_output->h)};
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(_renderer, &w, &h);
+        SDL_GetWindowSizeInPixels(_window, &w, &h);
         return {float(w), float(h)};
     }
-    // Window contents are read back before the present swaps them away, so this reads the last
-    // drawn frame only when called between drawing and presenting; after it, the back buffer.
+    // What the window shows now.
     bool SaveScreenshot(const std::filesystem::path& path, std::string* error) override {
-        SDL_Surface* s = ReadOutput(_renderer);
-        const bool ok = SavePng(s, path, error);
-        if (s) SDL_FreeSurface(s);
-        return ok;
+        return SavePng(_output, path, error);
     }
-    std::optional<Color> ReadPixel(int x, int y) override {
-        SDL_Surface* s = ReadOutput(_renderer);
-        auto c = PixelOf(s, x, y);
-        if (s) SDL_FreeSurface(s);
-        return c;
-    }
+    std::optional<Color> ReadPixel(int x, int y) override { return PixelOf(_output, x, y); }
     SDL_Window* Window() override { return _window; }
 
 private:
     SDL_Window* _window;
-    SDL_Renderer* _renderer;
-    std::unique_ptr<Painter> _painter;
+    SDL_Surface* _picture = nullptr;   // the canvas at its own size, RGBA32
+    std::unique_ptr<Painter> _painter;  // draws into _picture
+    SDL_Surface* _output = nullptr;    // the window's own, owned by SDL
+    int _outputWidth = 0, _outputHeight = 0;
+    bool _wholeOutput = true;
+    PictureScaler _scaler;
+    std::vector<SDL_Rect> _shown;
 };
 
 class NoSurface final : public RenderSurface {
@@ -153,16 +186,17 @@ RenderSurfaceResult MakeRenderSurface(RenderKind kind, int width, int height, co
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
                 return result;
             }
-            SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-            if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-            if (!renderer) {
+            // The window's own pixels, sent to the display a changed box at a time. SDL would
+            // otherwise copy them into a GPU texture and present the whole window for every update.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            if (!SDL_GetWindowSurface(window)) {
                 result.error = std::string("cannot draw into the window (") + SDL_GetError() +
                                "); run with --headless to play without a window";
                 SDL_DestroyWindow(window);
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
                 return result;
             }
-            result.surface = std::make_unique<WindowSurface>(window, renderer);
+            result.surface = std::make_unique<WindowSurface>(window);
             return result;
         }
     }

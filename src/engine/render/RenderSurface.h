@@ -22,6 +22,9 @@ public:
     virtual RenderKind Kind() const = 0;
     // nullptr when nothing is drawn (None).
     virtual Painter* GetPainter() = 0;
+    // Before a frame is drawn: a window sizes its picture to the canvas and notices a resize.
+    virtual void PrepareFrame(Vec2 canvasSize) { (void)canvasSize; }
+    // After a frame was drawn: shows what it changed.
     virtual void Present() {}
     // Output size in pixels (a window's drawable size follows resizing).
     virtual Vec2 OutputSize() const = 0;
@@ -37,7 +40,8 @@ struct RenderSurfaceResult {
     std::string error;  // why there is none, worded for the user
 };
 
-// Window: a resizable window of width x height (540x960 by default for the client).
+// Window: a resizable window of width x height (540x960 by default for the client), showing the
+// canvas drawn at its own size, scaled to fit.
 // Offscreen: a software-rendered picture of width x height.
 // None: no drawing at all.
 RenderSurfaceResult MakeRenderSurface(RenderKind kind, int width, int height, const std::string& title = "Zob Zob");

@@ -20,26 +20,20 @@ SceneRenderer::SceneRenderer(std::unique_ptr<RenderSurface> surface) : _surface(
 SceneRenderer::~SceneRenderer() = default;
 
 Vec2 SceneRenderer::OutputToCanvas(Vec2 pixel) const {
-    if (Painter* p = _surface->GetPainter()) return p->OutputToCanvas(pixel);
-    // No drawing: the output is the canvas scaled to fit.
+    // The output shows the canvas scaled to fit and centred (the painter's fit).
     const Vec2 out = _surface->OutputSize();
     const float scale = std::min(out.x / _canvasSize.x, out.y / _canvasSize.y);
+    if (!(scale > 0)) return pixel;
     const Vec2 offset{(out.x - _canvasSize.x * scale) / 2, (out.y - _canvasSize.y * scale) / 2};
     return {(pixel.x - offset.x) / scale, _canvasSize.y - (pixel.y - offset.y) / scale};
 }
 
 bool SceneRenderer::SaveScreenshot(const std::filesystem::path& path, std::string* error) {
-    // A presented window frame is gone from the buffer we can read: draw it again.
-    if (_surface->Kind() == RenderKind::Window && _lastEngine && _surface->GetPainter()) {
-        _surface->GetPainter()->Invalidate();
-        DrawScene(*_lastEngine, *_surface->GetPainter());
-        _surface->GetPainter()->Invalidate();  // and the next real frame is presented whatever it holds
-    }
     return _surface->SaveScreenshot(path, error);
 }
 
 void SceneRenderer::Render(Engine& engine) {
-    _lastEngine = &engine;
+    _surface->PrepareFrame(engine.GetScene().CanvasSize());
     Painter* painter = _surface->GetPainter();
     _drawn = 0;
     if (!painter) {

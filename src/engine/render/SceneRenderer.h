@@ -21,7 +21,8 @@ struct DrawContext;
 // Draws the scene: canvases in layer and sort order, each subtree in sibling order, images and
 // texts with their world transforms, colour times the CanvasGroup alpha chain, and RectMask
 // clipping. Every frame is gathered, but drawn and presented only when it differs from the last
-// one drawn (see Painter), so a screen at rest costs next to nothing.
+// one drawn (see Painter), so a screen at rest costs next to nothing; a window then shows only
+// the parts that changed.
 class SceneRenderer final : public IRenderBackend {
 public:
     explicit SceneRenderer(std::unique_ptr<RenderSurface> surface);
@@ -33,8 +34,7 @@ public:
     RenderKind Kind() const { return _surface->Kind(); }
     // Output pixels (origin top-left) to canvas pixels through the letterbox of the last frame.
     Vec2 OutputToCanvas(Vec2 pixel) const;
-    // The last frame as PNG. A window's frame is gone once presented, so it is drawn once more
-    // (without presenting) and read back.
+    // The last frame as PNG (a window's: what it shows).
     bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);
 
     // The next frame is drawn and presented even if nothing in it changed (the window was exposed).
@@ -58,7 +58,6 @@ private:
     std::uint64_t _presented = 0;
     Vec2 _canvasSize{1080, 1920};
     std::vector<CanvasRoot> _roots;  // reused every frame
-    Engine* _lastEngine = nullptr;
 };
 
 struct RenderBackendResult {
