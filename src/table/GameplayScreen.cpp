@@ -461,10 +461,19 @@ void GameplayScreen::ChangeDirection(int direction) {
     auto* circle = _directionCircle.Get();
     if (!circle) return;
     Tweens::Kill(*circle);
+    _circleTurn.Cancel();
     const float d = static_cast<float>(direction);
     Tweens::ScaleTo(*circle, Vec3{d, 1, 1}, 0.3).SetEase(Ease::Linear);
     circle->Transform().SetLocalRotation(0);
-    Tweens::LocalRotateTo(*circle, -360 * d, 30, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1);
+    // One turn in 30 s moves the rim by about a window pixel every other frame: turned at the rate
+    // its motion needs, it looks the same and the table under it is redrawn half as often.
+    auto& clock = GetEngine().Routines();
+    const double start = clock.Now();
+    Ref<Node> ring(*circle);
+    _circleTurn = clock.Every(CircleStepSeconds, [ring, d, start, &clock] {
+        const double turns = std::fmod((clock.Now() - start) / CircleTurnSeconds, 1.0);
+        if (Node* n = ring.Get()) n->Transform().SetLocalRotation(static_cast<float>(-360.0 * d * turns));
+    }, circle);
 }
 
 void GameplayScreen::ShowNextPlayerTurn(int nextUserId, int /*direction*/, std::optional<int> affectedUser) {

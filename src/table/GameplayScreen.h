@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/resources/Sprite.h"
+#include "engine/routines/Scheduler.h"
 #include "engine/templates/TemplateBinder.h"
 #include "net/bodies/GameEventBodies.h"
 #include "net/bodies/WireEnums.h"
@@ -197,6 +198,9 @@ private:
     bool _seated = false;
     bool _offline = false;
     engine::Tween _arrowTween;
+    engine::TimerHandle _circleTurn;  // the direction circle's turn
+    static constexpr double CircleTurnSeconds = 30;
+    static constexpr double CircleStepSeconds = 1.0 / 30;
     int _arrowGeneration = 0;
     std::mt19937 _random{std::random_device{}()};
 };

@@ -84,9 +84,12 @@ void Painter::DrawAll(const PixelBox* part) {
 namespace {
 void AddPart(std::vector<PixelBox>& parts, PixelBox box) {
     if (box.Empty()) return;
-    // Overlapping parts become one, so no pixel is drawn twice.
+    // Overlapping parts become one when that adds little, so few pixels are drawn twice; a small part
+    // overlapping a large one stays apart (each part is cleared and drawn whole, so an overlap drawn
+    // twice comes out the same), rather than growing into the box around both.
     for (std::size_t i = 0; i < parts.size();) {
-        if (parts[i].Intersects(box)) {
+        const PixelBox both = box.Union(parts[i]);
+        if (parts[i].Intersects(box) && both.Area() * 4 <= (box.Area() + parts[i].Area()) * 5) {
             box = box.Union(parts[i]);
             parts.erase(parts.begin() + std::ptrdiff_t(i));
             i = 0;
@@ -113,7 +116,7 @@ bool Painter::RedrawChangedParts(bool covered) {
         AddPart(_parts, box);
         AddPart(_parts, c.box);
     }
-    constexpr std::size_t kMaxParts = 8;
+    constexpr std::size_t kMaxParts = 16;
     if (_parts.size() > kMaxParts) {
         PixelBox all = _parts.front();
         for (const PixelBox& p : _parts) all = all.Union(p);
