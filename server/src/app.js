@@ -12,6 +12,7 @@ const { createApi } = require('./api');
 const { createRealtime } = require('./realtime');
 const { createHub } = require('./game/hub');
 const { createLog } = require('./log');
+const { createWebRoot } = require('./web');
 
 function createApp(config, { now = () => Date.now(), random, log = createLog(config.logLevel) } = {}) {
   fs.mkdirSync(config.data, { recursive: true, mode: 0o700 });
@@ -32,6 +33,8 @@ function createApp(config, { now = () => Date.now(), random, log = createLog(con
   const isMaintenance = () => maintenance;
 
   const api = createApi({ accounts, tokens, config, log, isMaintenance });
+  // The browser build of the client, when a folder is set (./run --web).
+  const web = config.webRoot ? createWebRoot(config.webRoot, log) : null;
 
   const httpServer = http.createServer((req, res) => {
     let url;
@@ -50,6 +53,7 @@ function createApp(config, { now = () => Date.now(), random, log = createLog(con
       res.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify({ ok: true, maintenance }));
       return;
     }
+    if (web && web.handle(req, res, p)) return;
     res.writeHead(404, { 'Content-Type': 'application/json' }).end(JSON.stringify({ error: 'not found' }));
   });
   httpServer.keepAliveTimeout = 5000;

@@ -18,6 +18,8 @@ function defaults() {
     secretFile: '',
     logLevel: 'info',
     maintenance: false,
+    // The folder of the client's browser build to serve at / (empty: none).
+    webRoot: '',
     // How often the server looks for gifts to announce and for settings changed by the admin command.
     pollMs: 1000,
     maxBodyBytes: 64 * 1024,
@@ -92,6 +94,7 @@ const OPTIONS = [
   ['data', 'data', 'path'],
   ['secret-file', 'secretFile', 'path'],
   ['log-level', 'logLevel', 'string'],
+  ['web-root', 'webRoot', 'path'],
   ['maintenance', 'maintenance', 'bool'],
   ['poll-ms', 'pollMs', 'int'],
   ['bot-delay-ms', 'game.botDelayMs', 'int'],

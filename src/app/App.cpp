@@ -26,6 +26,10 @@
 #include "ui/SharedViews.h"
 #include "ui/Utils.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/web/BrowserUrlLauncher.h"
+#endif
+
 namespace zob {
 
 namespace {
@@ -117,6 +121,9 @@ bool App::Start() {
     _audio = std::shared_ptr<AudioService>(AudioService::Create(_settings.headless, assets / "sounds"));
     std::unique_ptr<IUrlLauncher> launcher;
     if (_settings.headless) launcher = std::make_unique<RecordingUrlLauncher>();
+#ifdef __EMSCRIPTEN__
+    else launcher = std::make_unique<BrowserUrlLauncher>();
+#endif
     _application = std::make_shared<Application>(*_engine, std::move(launcher));
 
     _engine->SetService(std::make_shared<Resources>(assets));

@@ -1,5 +1,7 @@
 #include "app/AppSettings.h"
 
+#include "engine/base/FloatChars.h"
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -128,7 +130,7 @@ std::string Assign(AppSettings& s, std::string_view key, std::string_view text, 
     } else if (key == "videoSeconds" || key == "httpTimeout" || key == "httpLowSpeedTime") {
         const double most = key == "videoSeconds" ? 600 : 3600;
         double v = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        auto [end, ec] = engine::FloatFromChars(text.data(), text.data() + text.size(), v);
         if (ec != std::errc() || end != text.data() + text.size() || !(v >= 0) || v > most)
             return bad(key == "videoSeconds" ? "seconds (0 to 600)" : "seconds (0 to 3600)");
         (key == "videoSeconds" ? s.videoSeconds : key == "httpTimeout" ? s.httpTimeoutSeconds : s.httpLowSpeedSeconds) = v;

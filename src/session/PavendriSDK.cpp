@@ -21,8 +21,8 @@ PavendriSDK::~PavendriSDK() {
 void PavendriSDK::Init(std::shared_ptr<IInitListener> listener) {
     std::lock_guard lock(_mutex);
     if (_initThread.joinable()) _initThread.join();  // a second start waits for the first
-    _initThread = std::thread([file = _settings.accountFile, name = _settings.displayName, listener = std::move(listener),
-                               damaged = _damagedFlag] {
+    auto work = [file = _settings.accountFile, name = _settings.displayName, listener = std::move(listener),
+                 damaged = _damagedFlag] {
         LocalAccount account;
         std::string error;
         LocalAccount::Problem problem = LocalAccount::Problem::None;
@@ -33,7 +33,13 @@ void PavendriSDK::Init(std::shared_ptr<IInitListener> listener) {
             return;
         }
         if (listener) listener->onInitialized({account.userId, account.userName, account.userToken});
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // The page has no threads; the account is one small file in memory, read at once.
+    work();
+#else
+    _initThread = std::thread(std::move(work));
+#endif
 }
 
 std::filesystem::path PavendriSDK::SetAsideDamagedAccount(std::string& error) {

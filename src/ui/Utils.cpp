@@ -1,5 +1,7 @@
 #include "ui/Utils.h"
 
+#include "engine/base/FloatChars.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -13,9 +15,9 @@ using FrameTime = engine::GameTime;
 
 double Utils::Seconds(float seconds) {
     char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, seconds).ptr;
+    auto end = engine::FloatToChars(buf, buf + sizeof buf, seconds).ptr;
     double d = seconds;
-    std::from_chars(buf, end, d);
+    engine::FloatFromChars(buf, end, d);
     return d;
 }
 

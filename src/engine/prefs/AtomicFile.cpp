@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/web/BrowserStorage.h"
+#endif
+
 namespace zob::engine {
 
 namespace {
@@ -28,6 +32,12 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
+#ifdef __EMSCRIPTEN__
+    // The page's files live in memory: what lasts is the copy in IndexedDB.
+    (void)folder;
+    web::FlushStorage();
+    return;
+#endif
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);

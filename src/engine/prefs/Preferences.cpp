@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/FloatChars.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/StoredFile.h"
@@ -30,9 +31,9 @@ constexpr std::size_t kMaxBytes = 1u << 20;
 // A float kept through double keeps its shortest text form (0.35, not 0.3499999940395355).
 double FloatToStored(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = FloatToChars(buf, buf + sizeof buf, v);
     double d = v;
-    std::from_chars(buf, r.ptr, d);
+    FloatFromChars(buf, r.ptr, d);
     return d;
 }
 

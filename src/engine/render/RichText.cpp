@@ -1,5 +1,7 @@
 #include "engine/render/RichText.h"
 
+#include "engine/base/FloatChars.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -90,7 +92,7 @@ std::size_t ParseTag(std::string_view text, TextStyle& style, std::vector<OpenTa
     }
     if (name == "size") {
         float size = 0;
-        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
+        auto [ptr, ec] = FloatFromChars(value.data(), value.data() + value.size(), size);
         if (ec != std::errc() || ptr != value.data() + value.size() || !(size > 0) || size > 1000) return 0;
         open.push_back({TagKind::Size, before});
         style.size = size;

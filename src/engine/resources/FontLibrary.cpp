@@ -1,7 +1,6 @@
 #include "engine/resources/FontLibrary.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,13 +8,6 @@
 #include <stdexcept>
 
 namespace zob::engine {
-
-namespace {
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-}  // namespace
 
 FontLibrary::FontLibrary() {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf init failed: ") + TTF_GetError());
@@ -25,37 +17,6 @@ FontLibrary::~FontLibrary() {
     for (auto& [key, font] : _open)
         if (font) TTF_CloseFont(font);
     TTF_Quit();
-}
-
-std::optional<FontFile> FontLibrary::FindSystemFont(const std::string& pattern) {
-    if (!FcInit()) return std::nullopt;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!pat) return std::nullopt;
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    std::optional<FontFile> found;
-    if (match) {
-        FcChar8* file = nullptr;
-        FcChar8* family = nullptr;
-        int index = 0;
-        FcPattern* requested = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-        FcChar8* wantFamily = nullptr;
-        const bool hasWant = requested && FcPatternGetString(requested, FC_FAMILY, 0, &wantFamily) == FcResultMatch;
-        bool familyOk = !hasWant;
-        // fontconfig always answers with something; accept it only if the family is the one asked for.
-        for (int i = 0; hasWant && FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-            if (Lower(reinterpret_cast<char*>(family)) == Lower(reinterpret_cast<char*>(wantFamily))) familyOk = true;
-        if (familyOk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            found = FontFile{reinterpret_cast<char*>(file), index};
-        }
-        if (requested) FcPatternDestroy(requested);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    return found;
 }
 
 const std::vector<FontFace>& FontLibrary::DefaultFaces() {

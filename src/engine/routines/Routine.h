@@ -1,6 +1,5 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -8,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/base/Coroutine.h"
 #include "engine/base/Log.h"
 
 namespace zob::engine {

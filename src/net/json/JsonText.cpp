@@ -1,5 +1,7 @@
 #include "net/json/JsonText.h"
 
+#include "engine/base/FloatChars.h"
+
 #include <nlohmann/json.hpp>
 
 #include "net/json/JsonFastReader.h"
@@ -87,7 +89,9 @@ void AppendNumber(std::string& out, N value) {
         }
     }
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::to_chars_result result;
+    if constexpr (std::is_floating_point_v<N>) result = engine::FloatToChars(buffer, buffer + sizeof buffer, value);
+    else result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 }
 
