@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,11 @@ bool StartApp(PageRun& run) {
         zob::engine::Log::Error("zobzob: " + run.app->Error());
         return false;
     }
+    // The browser's console is the page's log: a log file in the data folder would go to IndexedDB,
+    // whole and ever longer, with every save.
+    zob::engine::Log::SetFile({});
+    std::error_code ec;
+    std::filesystem::remove(run.app->UserDataDir() / "zobzob.log", ec);
     EM_ASM({ if (Module.onClientStarted) Module.onClientStarted(); });
     return true;
 }

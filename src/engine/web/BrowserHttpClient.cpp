@@ -2,8 +2,8 @@
 // browser does TLS, HTTP versions and certificates. As on the desktop, answers are handed to their
 // callbacks inside Poll(), on the main thread, and a POST never follows a redirect (fetch reports
 // one without its status, so it fails with a message). What the browser cannot tell apart: a
-// connect time-out is not separate from the idle one (no data for lowSpeedSeconds, headers
-// included), and reason phrases are absent over HTTP/2 (the registered phrase stands in).
+// connect time-out is not separate from the low-speed limit (which the headers' arrival satisfies
+// for their window), and reason phrases are absent over HTTP/2 (the registered phrase stands in).
 #include "engine/net/HttpClient.h"
 
 #include <emscripten/emscripten.h>
@@ -17,7 +17,7 @@
 
 extern "C" {
 void zob_http_start(int id, int post, const char* url, const char* headers, const char* body, int bodyLength,
-                    double maxBytes, double idleMs, double totalMs);
+                    double maxBytes, double slowMs, double slowBytes, double totalMs);
 void zob_http_abort(int id);
 }
 
@@ -100,23 +100,37 @@ std::string HeaderLines(const HttpHeaders& headers) {
 
 }  // namespace
 
+namespace {
+
+int Start(Transfers& impl, const HttpClientSettings& settings, bool post, const std::string& url,
+          const std::string& headers, const std::string& body, HttpClient::Callback onDone);
+
+}  // namespace
+
 void HttpClient::Post(std::string url, HttpHeaders headers, std::string body, Callback onDone) {
-    const int id = NextId();
-    _impl->running.emplace(id, std::move(onDone));
-    Owners().emplace(id, _impl.get());
-    const double idleMs = _settings.lowSpeedSeconds > 0 ? _settings.lowSpeedSeconds * 1000.0 : 0;
-    zob_http_start(id, 1, url.c_str(), HeaderLines(headers).c_str(), body.data(), static_cast<int>(body.size()),
-                   static_cast<double>(_settings.maxAnswerBytes), idleMs, static_cast<double>(_settings.totalTimeoutMs));
+    Start(*_impl, _settings, true, url, HeaderLines(headers), body, std::move(onDone));
 }
 
 void HttpClient::Get(std::string url, Callback onDone) {
-    const int id = NextId();
-    _impl->running.emplace(id, std::move(onDone));
-    Owners().emplace(id, _impl.get());
-    const double idleMs = _settings.lowSpeedSeconds > 0 ? _settings.lowSpeedSeconds * 1000.0 : 0;
-    zob_http_start(id, 0, url.c_str(), "", nullptr, 0, static_cast<double>(_settings.maxAnswerBytes), idleMs,
-                   static_cast<double>(_settings.totalTimeoutMs));
+    Start(*_impl, _settings, false, url, "", "", std::move(onDone));
 }
+
+namespace {
+
+int Start(Transfers& impl, const HttpClientSettings& settings, bool post, const std::string& url,
+          const std::string& headers, const std::string& body, HttpClient::Callback onDone) {
+    const int id = NextId();
+    impl.running.emplace(id, std::move(onDone));
+    Owners().emplace(id, &impl);
+    const double slowMs = settings.lowSpeedSeconds > 0 ? settings.lowSpeedSeconds * 1000.0 : 0;
+    const double slowBytes = static_cast<double>(settings.lowSpeedBytesPerSecond) * settings.lowSpeedSeconds;
+    zob_http_start(id, post ? 1 : 0, url.c_str(), headers.c_str(), body.data(), static_cast<int>(body.size()),
+                   static_cast<double>(settings.maxAnswerBytes), slowMs, slowBytes,
+                   static_cast<double>(settings.totalTimeoutMs));
+    return id;
+}
+
+}  // namespace
 
 Subscription HttpClient::DriveFrom(Engine& engine) {
     return engine.AddFrameHook([this](double) { Poll(); });

@@ -8,7 +8,7 @@ mergeInto(LibraryManager.library, {
   $ZobHttp: {transfers: {}},
 
   zob_http_start__deps: ['$ZobHttp', 'malloc'],
-  zob_http_start: function(id, post, urlPtr, headersPtr, bodyPtr, bodyLength, maxBytes, idleMs, totalMs) {
+  zob_http_start: function(id, post, urlPtr, headersPtr, bodyPtr, bodyLength, maxBytes, slowMs, slowBytes, totalMs) {
     var url = UTF8ToString(urlPtr);
     var headers = [];
     var lines = UTF8ToString(headersPtr).split('\n');
@@ -33,14 +33,25 @@ mergeInto(LibraryManager.library, {
       controller.abort();
       finish(0, '', null, error);
     }
-    // A peer that sends nothing (no headers, no body bytes) for idleMs is given up.
-    function progress() {
-      if (idleMs <= 0 || t.done) return;
+    // An answer slower than slowBytes per slowMs (its headers count as enough for their window) is
+    // given up, as libcurl's low-speed limit does on the desktop.
+    var received = 0;
+    var windowStart = 0;
+    function slowWindow() {
+      if (slowMs <= 0 || t.done) return;
       clearTimeout(t.idle);
-      t.idle = setTimeout(function() { fail('no data from the server for ' + Math.round(idleMs / 1000) + ' s'); }, idleMs);
+      windowStart = received;
+      t.idle = setTimeout(function() {
+        if (received - windowStart < Math.max(1, slowBytes)) {
+          fail('the answer came slower than ' + Math.round(slowBytes * 1000 / slowMs) + ' bytes a second for ' +
+               Math.round(slowMs / 1000) + ' s');
+        } else {
+          slowWindow();
+        }
+      }, slowMs);
     }
     if (totalMs > 0) t.total = setTimeout(function() { fail('timed out after ' + totalMs + ' ms'); }, totalMs);
-    progress();
+    slowWindow();
 
     var init = {method: post ? 'POST' : 'GET', headers: headers, signal: controller.signal, cache: 'no-store',
                 credentials: 'same-origin', redirect: post ? 'manual' : 'follow'};
@@ -56,9 +67,8 @@ mergeInto(LibraryManager.library, {
       if (t.done) return;
       // A POST's body goes to the address it was meant for, or nowhere.
       if (response.type === 'opaqueredirect') return fail('the server answered with a redirect, which a POST never follows');
-      progress();
+      slowWindow();
       var chunks = [];
-      var received = 0;
       var reader = response.body ? response.body.getReader() : null;
       function pump() {
         if (!reader) return done();
@@ -68,7 +78,6 @@ mergeInto(LibraryManager.library, {
           received += part.value.length;
           if (received > maxBytes) return fail('the answer is larger than ' + maxBytes + ' bytes');
           chunks.push(part.value);
-          progress();
           return pump();
         });
       }

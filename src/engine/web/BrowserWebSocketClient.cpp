@@ -2,8 +2,9 @@
 // of Beast. The page has one thread, so every handler runs on the main thread, from the browser's
 // event loop between frames (never inside one); the browser does TLS, framing, masking and pings.
 // The rest of the desktop's contract holds: handlers are reported as there (onError for a failed
-// connect or a broken connection, onClose once after an open connection ends), a binary message
-// fails the connection with 1003, the handshake and the close have a deadline, the idle time-out
+// connect or a broken connection, onClose once after an open connection ends, with the peer's code or
+// 1005), a binary message is dropped and logged once, text that is not UTF-8 fails the connection
+// (the browser closes it with 1007), the handshake and the close have a deadline, the idle time-out
 // and the outgoing cap (the browser's bufferedAmount) end a connection with 1006, and no handler
 // runs after Shutdown. Timers and socket events find their client by id, so a late one finds none.
 #include "engine/net/WebSocketClient.h"
@@ -38,6 +39,7 @@ struct BrowserSocket {
     bool closeReported = false;
     bool errorReported = false;  // for this connection's failure, so the browser's error + close say it once
     bool muted = false;          // after Shutdown
+    bool binaryLogged = false;
     long deadlineTimer = 0;      // the handshake's, then the close's
     long idleTimer = 0;
     double idleSeconds = 0;
@@ -77,9 +79,10 @@ struct BrowserSocket {
         deadlineTimer = idleTimer = 0;
     }
 
-    void Fail(int closeCode, const std::string& what, const std::string& reason) {
+    // A page may only close with 1000 or 3000-4999, so the peer hears 1000 and the reason.
+    void Fail(const std::string& what, const std::string& reason) {
         Error(what + ": " + reason);
-        if (socket > 0) emscripten_websocket_close(socket, static_cast<unsigned short>(closeCode), nullptr);
+        if (socket > 0) emscripten_websocket_close(socket, 1000, reason.c_str());
         DropSocket();
         ReportClose(1006, reason);
     }
@@ -124,8 +127,9 @@ EM_BOOL OnMessage(int, const EmscriptenWebSocketMessageEvent* e, void* tag) {
     auto self = Find(tag);
     if (!self || !self->open || self->closeReported) return EM_TRUE;
     self->lastMessage = emscripten_get_now();
-    if (!e->isText) {
-        self->Fail(1003, "read", "binary message (this client speaks text only)");
+    if (!e->isText) {  // not ours to read: dropped, said once per connection
+        if (!self->binaryLogged) Log::Warning("websocket: a binary message was dropped (this client reads text only)");
+        self->binaryLogged = true;
         return EM_TRUE;
     }
     // Text arrives with its terminating NUL counted.
@@ -265,13 +269,13 @@ namespace {
 
 bool SendOn(BrowserSocket& s, const std::string& text) {
     if (emscripten_websocket_send_utf8_text(s.socket, text.c_str()) != EMSCRIPTEN_RESULT_SUCCESS) {
-        s.Fail(1011, "write", "the browser refused the message");
+        s.Fail("write", "the browser refused the message");
         return false;
     }
     unsigned long long queued = 0;
     emscripten_websocket_get_buffered_amount(s.socket, &queued);
     if (queued > s.settings.maxQueuedBytes) {
-        s.Fail(1008, "write", "outgoing queue over its cap");
+        s.Fail("write", "outgoing queue over its cap");
         return false;
     }
     return true;
