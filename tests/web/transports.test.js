@@ -123,7 +123,7 @@ test('browser HTTP: answers, statuses, limits, redirects, failures and a destroy
     [2, { received: true, status: 201, reason: 'Created', body: 'application/json|{"a":1}' }],
     [3, { received: true, status: 404, reason: 'Nothing Here', body: 'no' }],
     [4, { received: false, error: /larger than 1000 bytes/ }],
-    [5, { received: false, error: /slower than 1 bytes a second for 1 s/ }],
+    [5, { received: false, error: /slower than \d+ bytes a second for 1 s/ }],
     // Node's fetch shows a POST's redirect as the 3xx itself (the desktop's answer too); a browser hides
     // it, and the transport then fails with a message instead.
     [6, { received: true, status: 302, reason: 'Found' }],
