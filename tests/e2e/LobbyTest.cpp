@@ -141,14 +141,20 @@ TEST_F(LobbyE2E, ANewPlayerClaimsTheBonusThenALockedRoomSendsNothingAndADuelLead
     ASSERT_TRUE(StepUntil([&] { return Popup() == nullptr; }, 5));
 
     // What a script reading the screen sees: the four items, the centred one's stake, the lock of classic.
-    const auto dump = UiDump::Collect(E());
+    // The carousel may still be coming in when the popup has gone: read the screen once it has settled.
+    std::vector<UiDump::Entry> dump;
     auto shown = [&](const std::string& path, const std::string& text = {}) {
         return std::any_of(dump.begin(), dump.end(), [&](const UiDump::Entry& e) {
             return e.path.ends_with(path) && (text.empty() || e.text == text);
         });
     };
-    for (const char* item : {"Item_duel", "Item_party", "Item_classic", "Item_store"})
-        EXPECT_TRUE(shown(std::string(item) + "/Picture")) << item;
+    const char* items[] = {"Item_duel", "Item_party", "Item_classic", "Item_store"};
+    StepUntil([&] {
+        dump = UiDump::Collect(E());
+        return std::all_of(std::begin(items), std::end(items),
+                           [&](const char* item) { return shown(std::string(item) + "/Picture"); });
+    }, 10);
+    for (const char* item : items) EXPECT_TRUE(shown(std::string(item) + "/Picture")) << item;
     const auto& rooms = C().Get<UserService>().LobbyData();
     EXPECT_TRUE(shown("Item_party/PlayPart/BetInfo/BetText", std::to_string(rooms.at("party").bet)));
     EXPECT_TRUE(shown("Item_classic/Picture/LockOverlay"));
