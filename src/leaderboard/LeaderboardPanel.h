@@ -58,6 +58,8 @@ public:
 
     LeaderboardPanelController* Controller() const { return _controller.get(); }
     const std::vector<engine::Ref<LeaderboardItem>>& Items() const { return _itemsList; }
+    // Esc closes through the close button, so whoever opened the board hears of it.
+    engine::Button* CloseButton() const override { return _closeButton.Get(); }
     bool RowsSettled() const { return !_filling; }
 
 protected:

@@ -7,6 +7,7 @@
 #include "engine/templates/Templates.h"
 #include "session/LocalAccount.h"
 #include "session/RewardedVideoPopup.h"
+#include "ui/PopupsManager.h"
 
 namespace zob {
 
@@ -72,7 +73,20 @@ void PavendriSDK::RewardedVideoAd(std::shared_ptr<IAdsListener> listener) {
         });
     };
     later(&IAdsListener::onAdsLoaded);
-    popup->Play(_settings.videoSeconds, [later] { later(&IAdsListener::onAdsComplete); });
+    PopupsManager* popups = _popups;
+    engine::Ref<RewardedVideoPopup> shown(popup);
+    popup->Play(_settings.videoSeconds, [later, popups, shown](bool watched) {
+        // The video is the popup on screen while it plays.
+        if (popups)
+            popups->HidePopup();
+        else if (shown)
+            shown->Hide({}, {});
+        later(watched ? &IAdsListener::onAdsComplete : &IAdsListener::onAdsClosed);
+    });
+    if (popups)
+        popups->ShowCustomPopup(*popup);
+    else
+        popup->Show({}, {});
 }
 
 }  // namespace zob

@@ -16,6 +16,7 @@ class Engine;
 
 namespace zob {
 
+class PopupsManager;
 class RewardedVideoPopup;
 
 // The publisher's SDK as the game reaches it: the player's account and rewarded videos.
@@ -42,6 +43,8 @@ public:
         virtual ~IAdsListener() = default;
         virtual void onAdsLoaded() = 0;
         virtual void onAdsComplete() = 0;
+        // The desktop's videos can be closed before their end; the platform's SDK never says so.
+        virtual void onAdsClosed() {}
     };
 
     struct Settings {
@@ -58,8 +61,11 @@ public:
 
     // Reads (or makes) the account on the SDK's thread and reports to the listener there.
     void Init(std::shared_ptr<IInitListener> listener);
-    // Shows a video; onAdsComplete only when it plays to its end (closing it early reports nothing).
+    // Shows a video; onAdsComplete only when it plays to its end, onAdsClosed when it is closed early.
     void RewardedVideoAd(std::shared_ptr<IAdsListener> listener);
+    // Videos are popups: with the popup layer they wait their turn in its queue; without it
+    // (nothing else on screen) they show at once.
+    void UsePopups(PopupsManager* popups) { _popups = popups; }
 
     // Whether the last Init failed because the account file is damaged (set before the listener
     // hears of the failure). A fresh account can then be started with SetAsideDamagedAccount.
@@ -73,6 +79,7 @@ public:
 private:
     engine::Engine& _engine;
     Settings _settings;
+    PopupsManager* _popups = nullptr;
     std::mutex _mutex;  // the thread handle
     std::thread _initThread;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

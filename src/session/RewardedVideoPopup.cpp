@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -11,14 +10,22 @@
 namespace zob {
 
 void RewardedVideoPopup::BindTemplate(engine::TemplateBinder& binder) {
+    BasePopup::BindTemplate(binder);
     binder.Bind(_countText, "_countText");
     binder.Bind(_closeButton, "_closeButton");
 }
 
-void RewardedVideoPopup::Play(double seconds, std::function<void()> onComplete) {
-    _onComplete = std::move(onComplete);
-    if (auto* close = _closeButton.Get()) _disposables.Add(close->AddListener([this] { Close(); }));
-    StartRoutine(Run(seconds));
+void RewardedVideoPopup::Play(double seconds, std::function<void(bool watched)> onEnd) {
+    _seconds = seconds;
+    _onEnd = std::move(onEnd);
+    if (auto* text = _countText.Get()) text->SetText(std::to_string(static_cast<int>(std::ceil(seconds - 1e-9))));
+    if (auto* close = _closeButton.Get()) _disposables.Add(close->AddListener([this] { End(false); }));
+}
+
+void RewardedVideoPopup::OnShown() {
+    if (_started || !_onEnd) return;
+    _started = true;
+    StartRoutine(Run(_seconds));
 }
 
 engine::Routine RewardedVideoPopup::Run(double seconds) {
@@ -30,14 +37,13 @@ engine::Routine RewardedVideoPopup::Run(double seconds) {
         co_await engine::Wait(step);
         remaining -= step;
     }
-    auto done = std::move(_onComplete);
-    Close();
-    if (done) done();
+    End(true);
 }
 
-void RewardedVideoPopup::Close() {
-    _onComplete = nullptr;
-    GetEngine().Destroy(GetNode());
+void RewardedVideoPopup::End(bool watched) {
+    auto onEnd = std::move(_onEnd);
+    _onEnd = nullptr;
+    if (onEnd) onEnd(watched);
 }
 
 }  // namespace zob

@@ -2,9 +2,8 @@
 
 #include <functional>
 
-#include "engine/core/Component.h"
 #include "engine/reactive/CompositeDisposable.h"
-#include "engine/templates/TemplateBinder.h"
+#include "ui/BasePopup.h"
 
 namespace zob::engine {
 class Button;
@@ -13,23 +12,34 @@ class Text;
 
 namespace zob {
 
-// The desktop's rewarded video: a count-down over the whole screen. It reports completion when the
-// count reaches zero; the close button ends it early without a report. It removes itself either way.
-class RewardedVideoPopup : public engine::Component, public engine::ITemplateBound {
+// The desktop's rewarded video: a count-down over the whole screen, a popup like the others (it
+// waits its turn in the popup queue, Esc presses its close button). The count starts once the
+// popup is fully shown; `onEnd` runs once, with true when the count reached zero and false when
+// the close button ended it early. It does not hide itself: whoever showed it does.
+class RewardedVideoPopup : public BasePopup {
 public:
     void BindTemplate(engine::TemplateBinder& binder) override;
-    void Play(double seconds, std::function<void()> onComplete);
+    void Play(double seconds, std::function<void(bool watched)> onEnd);
+
+    engine::Button* MainButton() const override { return nullptr; }
+    engine::Button* CancelButton() const override { return _closeButton.Get(); }
+    // Automation watches to the end.
+    engine::Button* AutoplayButton() const override { return nullptr; }
 
 protected:
+    void OnShown() override;
+    bool Guarded() const override { return false; }
     void OnDestroy() override { _disposables.Dispose(); }
 
 private:
     engine::Routine Run(double seconds);
-    void Close();
+    void End(bool watched);
 
     engine::Ref<engine::Text> _countText;
     engine::Ref<engine::Button> _closeButton;
-    std::function<void()> _onComplete;
+    double _seconds = 0;
+    std::function<void(bool)> _onEnd;
+    bool _started = false;
     engine::CompositeDisposable _disposables;
 };
 

@@ -10,20 +10,25 @@ namespace {
 
 class VideoListener : public PavendriSDK::IAdsListener {
 public:
-    explicit VideoListener(std::function<void()> onComplete) : _onComplete(std::move(onComplete)) {}
+    VideoListener(std::function<void()> onComplete, std::function<void()> onClosed)
+        : _onComplete(std::move(onComplete)), _onClosed(std::move(onClosed)) {}
     void onAdsLoaded() override {}
     void onAdsComplete() override {
         if (_onComplete) _onComplete();
     }
+    void onAdsClosed() override {
+        if (_onClosed) _onClosed();
+    }
 
 private:
     std::function<void()> _onComplete;
+    std::function<void()> _onClosed;
 };
 
 }  // namespace
 
-void WatchRewardedVideo(PavendriSDK& sdk, std::function<void()> onWatched) {
-    sdk.RewardedVideoAd(std::make_shared<VideoListener>(std::move(onWatched)));
+void WatchRewardedVideo(PavendriSDK& sdk, std::function<void()> onWatched, std::function<void()> onClosed) {
+    sdk.RewardedVideoAd(std::make_shared<VideoListener>(std::move(onWatched), std::move(onClosed)));
 }
 
 std::vector<MagicCardData> LuckyCards(const MagicCardsResponse& answer) {

@@ -47,6 +47,8 @@ public:
 
     const std::vector<engine::Ref<LuckyCardItem>>& Cards() const { return _cardItems; }
     LuckyCardsViewController* Controller() const { return _controller.get(); }
+    // Left only through the draw's own end (claimed, or a message), which tells its opener.
+    bool EscapeCloses() const override { return false; }
 
 protected:
     void Awake() override;

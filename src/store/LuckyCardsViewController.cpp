@@ -42,7 +42,7 @@ void LuckyCardsViewController::OnShown() {
         Localized("lucky-cards-empty", "There are no lucky cards for you right now. Please come back later."),
         [popups, self] {
             popups->HidePopup();
-            if (self) self->Close();
+            if (self) self->Close(0);
         },
         Localized("ok-button", "OK"));
 }
@@ -69,19 +69,23 @@ void LuckyCardsViewController::AllTurned() {
                     if (self) self->OnOpened(data);
                 },
                 [self](int, const std::string&) {
-                    if (self) self->OnOpenFailed();
+                    if (self) self->OnOpenFailed(0);
                 });
         },
         this);
 }
 
 void LuckyCardsViewController::OnOpened(const MagicCardOpenedData& data) {
+    // Not recorded (the draw was already opened, or is cooling down): nothing was won.
+    if (!data.success) return OnOpenFailed(data.remaining);
     engine::Ref<LuckyCardsViewController> self(this);
     _popupsManager.ShowClaimRewardPopup(Localized("claim-button", "Claim"), _finalValue, [self] {
         if (self) self->OnClaim();
     });
     UserService* user = &_userService;
-    std::function<void(int)> finished = _onFinished;
+    // The caller hears once, after the catalogue; a close before that reports nothing more.
+    std::function<void(int)> finished = std::move(_onFinished);
+    _onFinished = nullptr;
     const int remaining = data.remaining;
     _networkService.GetStoreItems(
         [user, finished, remaining](const StoreItemsResponse& response) {
@@ -95,15 +99,15 @@ void LuckyCardsViewController::OnOpened(const MagicCardOpenedData& data) {
         });
 }
 
-void LuckyCardsViewController::OnOpenFailed() {
+void LuckyCardsViewController::OnOpenFailed(int remaining) {
     engine::Ref<LuckyCardsViewController> self(this);
     PopupsManager* popups = &_popupsManager;
     _popupsManager.ShowMessagePopup(
         Localized("lucky-cards-not-confirmed",
                   "The draw could not be recorded, so no coins were credited. Please try again later."),
-        [popups, self] {
+        [popups, self, remaining] {
             popups->HidePopup();
-            if (self) self->Close();
+            if (self) self->Close(remaining);
         },
         Localized("ok-button", "OK"));
 }
@@ -114,13 +118,18 @@ void LuckyCardsViewController::OnClaim() {
     _networkService.UpdateUserInfo([user](const UserUpdateResponseBody& body) { user->UpdateUserCoins(body.gold); },
                                    [](int, const std::string&) {});
     _popupsManager.HidePopup();
-    Close();
+    Close(0);
 }
 
-void LuckyCardsViewController::Close() {
+void LuckyCardsViewController::Close(int remaining) {
     PanelsManager* panels = &_panelsManager;
+    // Whoever opened the draw (the offers bar, the free page) hears of every ending, so its
+    // buttons come back; after a confirmed draw it has heard already.
+    std::function<void(int)> finished = std::move(_onFinished);
+    _onFinished = nullptr;
     DeInitialize();
     panels->HidePanel();
+    if (finished) finished(remaining);
 }
 
 void LuckyCardsViewController::DeInitialize() {

@@ -20,7 +20,10 @@ class UserService;
 //  - At most nine prizes count (there are nine cards); none closes the panel with a message, so
 //    the player is never left in a panel with no way out.
 //  - The sum is offered for claiming only once the server has recorded the opened draw; if that
-//    fails the player reads why, no coins are shown and the panel closes.
+//    fails, or the server answers that it recorded nothing, the player reads why, no coins are
+//    shown and the panel closes.
+//  - The caller's completion runs once on every ending (with the server's cool-down, or 0 when
+//    nothing was recorded), so whoever opened the draw shows its offers again.
 //  - The balance is asked for only after that confirmation, when the player claims.
 class LuckyCardsViewController : public engine::Object {
 public:
@@ -46,9 +49,9 @@ public:
 private:
     void AllTurned();
     void OnOpened(const MagicCardOpenedData& data);
-    void OnOpenFailed();
+    void OnOpenFailed(int remaining);
     void OnClaim();
-    void Close();
+    void Close(int remaining);
 
     UserService& _userService;
     NetworkService& _networkService;

@@ -93,10 +93,14 @@ void OffersPanel::Initialize() {
 
 void OffersPanel::ShowBar() {
     Initialize();
+    _barShown = true;
     if (_controller) _controller->RequestOffersAndShow();
 }
 
-void OffersPanel::HideBar() { HideItems(); }
+void OffersPanel::HideBar() {
+    _barShown = false;
+    HideItems();
+}
 
 void OffersPanel::InitItems(const std::vector<OffersPanelObjectData>& list) {
     for (auto& item : _itemsList)
@@ -120,7 +124,7 @@ void OffersPanel::InitItems(const std::vector<OffersPanelObjectData>& list) {
 
 void OffersPanel::ShowItems() {
     if (_showing) StopRoutine(_showing);
-    if (GetNode().ActiveInHierarchy()) _showing = StartRoutine(ShowRoutine());
+    if (_barShown && GetNode().ActiveInHierarchy()) _showing = StartRoutine(ShowRoutine());
 }
 
 Routine OffersPanel::ShowRoutine() {

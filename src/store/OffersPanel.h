@@ -104,6 +104,7 @@ private:
     std::vector<engine::Ref<OfferItem>> _itemsList;
     engine::RoutineHandle _showing;
     bool _initialized = false;
+    bool _barShown = false;  // between ShowBar and HideBar: late answers bring no button in over the store
 };
 
 }  // namespace zob

@@ -33,7 +33,11 @@ void OffersPanelController::RequestOffersAndShow() {
         [self](const AvailableOffersResponse& offers) {
             if (self) self->OnOffers(offers);
         },
-        [](int, const std::string&) {}, "lobby");
+        // The buttons may be out (an offer was pressed): they come back as they were.
+        [self](int, const std::string&) {
+            if (self) self->ShowItems.Invoke();
+        },
+        "lobby");
 }
 
 void OffersPanelController::OnOffers(const AvailableOffersResponse& offers) {
@@ -62,9 +66,14 @@ void OffersPanelController::OnItemClick(OfferItemType type) {
                 });
             break;
         case OfferItemType::videoView:
-            WatchRewardedVideo(_adsService, [self] {
-                if (self) self->OnAdsReward();
-            });
+            WatchRewardedVideo(
+                _adsService,
+                [self] {
+                    if (self) self->OnAdsReward();
+                },
+                [self] {
+                    if (self) self->ShowItems.Invoke();  // closed early: nothing to claim
+                });
             break;
     }
     HideItems.Invoke();

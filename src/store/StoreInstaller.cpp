@@ -91,6 +91,8 @@ void InstallStore(Container& container) {
                                                        c.Get<PopupsManager>());
     });
     RegisterStoreViews(Templates::Of(engine));
+    // The rewarded videos both pages hand out take their turn among the popups.
+    if (auto* sdk = container.Find<PavendriSDK>()) sdk->UsePopups(container.Find<PopupsManager>());
     // The offers bar over the lobby: made on its first show, shown whenever the lobby comes back.
     if (auto* screens = container.Find<ScreenManager>()) {
         Engine* e = &engine;

@@ -7,6 +7,10 @@
 #include "engine/templates/TemplateBinder.h"
 #include "ui/PanelOrientation.h"
 
+namespace zob::engine {
+class Button;
+}
+
 namespace zob {
 
 // Base of every panel. Show and Hide run the shared protocol; a panel class gives only its
@@ -42,6 +46,12 @@ public:
     void SetIsAnimating(bool v) { _isAnimating = v; }
     // Between the start of a hide and its end.
     bool IsHiding() const { return _hiding; }
+
+    // Esc (a phone's back button) while the panel holds the slot presses this button, so the
+    // panel's own close runs with everything it does; without one the panel is simply hidden,
+    // unless EscapeCloses is false (a panel left only through its own flow).
+    virtual engine::Button* CloseButton() const { return nullptr; }
+    virtual bool EscapeCloses() const { return true; }
 
     static constexpr double SlideInSeconds = 0.2;
     static constexpr double SlideOutSeconds = 0.2;

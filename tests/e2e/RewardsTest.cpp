@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "e2e/support/StoreWorld.h"
+#include "engine/input/Keys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "leaderboard/LeaderboardItem.h"
 #include "leaderboard/LeaderboardPanel.h"
 #include "leaderboard/LeaderboardPanelController.h"
 #include "lobby/CircleScrollView.h"
+#include "session/RewardedVideoPopup.h"
 #include "store/FreeStoreItem.h"
 #include "store/LuckyCardItem.h"
 #include "store/LuckyCardPanel.h"
@@ -124,6 +126,71 @@ TEST_F(Rewards, ANewPlayersLeaderboardButtonTriesBothBoardsThenSaysHowToUnlockTh
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->Message()->GetText(), OffersPanelController::UnlockMessage);
     EXPECT_EQ(panels->CurrentPanel(), nullptr);
+}
+
+// The bar's buttons slide out while an offer runs; however the offer ends, they come back.
+TEST_F(Rewards, TheOffersBarShowsItsButtonsAgainHoweverAnOfferEnds) {
+    SignIn("bar-player");
+    ASSERT_TRUE(server->Admin({"game", std::to_string(User().UserId()), "won"}));  // the boards open
+    OffersPanel* bar = OffersPanel::FindOrCreate(engine);
+    ASSERT_NE(bar, nullptr);
+    bar->ShowBar();
+    auto item = [&](OfferItemType type) -> OfferItem* {
+        for (auto& i : bar->Items())
+            if (i && i->Type() == type) return i.Get();
+        return nullptr;
+    };
+    auto allIn = [&] {
+        if (bar->Items().empty()) return false;
+        for (auto& i : bar->Items())
+            if (!i || i->Container().Transform().AnchoredPosition().x != 0.f) return false;
+        return true;
+    };
+    ASSERT_TRUE(Until([&] { return item(OfferItemType::magicCards) && allIn(); }));
+
+    // A video closed before its end (Esc, as a player would) gives nothing and brings them back.
+    const int before = ServerBalance();
+    Tap(item(OfferItemType::videoView)->_itemButton->GetNode());
+    auto* video = PopupShown<RewardedVideoPopup>();
+    ASSERT_NE(video, nullptr) << "the video is a popup like the others";
+    EXPECT_FALSE(allIn());
+    PressKey(engine::Key::Escape);
+    EXPECT_TRUE(Until([&] { return popups->CurrentPopup() == nullptr && allIn(); }));
+    EXPECT_EQ(ServerBalance(), before);
+
+    // The leaderboard: Esc closes it through its close button, which brings the buttons back.
+    Tap(item(OfferItemType::leaderboard)->_itemButton->GetNode());
+    LeaderboardPanel* board = nullptr;
+    ASSERT_TRUE(Until([&] {
+        board = dynamic_cast<LeaderboardPanel*>(panels->CurrentPanel());
+        return board && board->RowsSettled() && !board->IsAnimating();
+    }));
+    PressKey(engine::Key::Escape);
+    EXPECT_TRUE(Until([&] { return panels->CurrentPanel() == nullptr && allIn(); }));
+
+    // A lucky draw the server answers it did not record (opened elsewhere first): no sum is shown
+    // as won, the player reads why, and the bar comes back without the offer now cooling down.
+    Tap(item(OfferItemType::magicCards)->_itemButton->GetNode());
+    LuckyCardPanel* lucky = nullptr;
+    ASSERT_TRUE(Until([&] {
+        lucky = dynamic_cast<LuckyCardPanel*>(panels->CurrentPanel());
+        return lucky && lucky->Cards().size() == 9;
+    }));
+    bool recorded = false;
+    Net().MagicCardsOpened([&](const MagicCardOpenedData& d) { recorded = d.success; }, [](int, const std::string&) {});
+    ASSERT_TRUE(Until([&] { return recorded; }));
+    const int prizes = lucky->Controller()->PrizeCount();
+    for (int i = 0; i < prizes; ++i) Tap(lucky->Cards()[i]->_cardButton->GetNode());
+    bool claimShown = false;
+    MessagePopup* message = nullptr;
+    ASSERT_TRUE(Until([&] {
+        claimShown = claimShown || dynamic_cast<ClaimRewardPopup*>(popups->CurrentPopup()) != nullptr;
+        message = dynamic_cast<MessagePopup*>(popups->CurrentPopup());
+        return message && !message->IsAnimating();
+    }));
+    EXPECT_FALSE(claimShown);
+    Tap(message->MainButton()->GetNode());
+    EXPECT_TRUE(Until([&] { return panels->CurrentPanel() == nullptr && allIn() && !item(OfferItemType::magicCards); }));
 }
 
 TEST_F(Rewards, BothBoardsShowTheirRowsWithThePlayersOwnHighlightedAndTheMarkerMovesWithTheBoard) {

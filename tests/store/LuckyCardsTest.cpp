@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Container.h"
+#include "engine/input/Keys.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -73,7 +74,9 @@ TEST_F(LuckyCardsTest, CardsShowThePrizesInTouchOrderAndNoSumComesBeforeTheServe
     EXPECT_EQ(panel->Cards()[4]->Value(), 300);
     EXPECT_FALSE(panel->Cards()[5]->IsOpened()) << "a fourth touch does nothing";
     EXPECT_EQ(panel->Controller()->FinalValue(), 600);
+    PressKey(engine::Key::Escape);
     Seconds(5);
+    EXPECT_EQ(panels->CurrentPanel(), panel) << "Esc leaves a draw only through its own end";
     EXPECT_EQ(dynamic_cast<ClaimRewardPopup*>(popups->CurrentPopup()), nullptr) << "the server never confirmed";
     EXPECT_FALSE(finished.has_value());
 }
@@ -100,6 +103,7 @@ TEST_F(LuckyCardsTest, TenPrizesAreCappedAtNineAndNoPrizeClosesThePanelWithAMess
     EXPECT_TRUE(panel->Cards().empty());
     Tap(message->MainButton()->GetNode());
     EXPECT_TRUE(StepUntil([&] { return panels->CurrentPanel() == nullptr; }, 120)) << "the player is not stuck";
+    EXPECT_EQ(finished, 0) << "the opener hears of the end, so its offers come back";
 }
 
 }  // namespace

@@ -26,12 +26,18 @@ void LayerKeys::OnFrame() {
         if (button) button->Click();
         return;
     }
-    if (!_panels.CurrentPanel()) return;
+    BasePanel* panel = _panels.CurrentPanel();
+    if (!panel) return;
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
         const Key key = static_cast<Key>(k);
         if (key != Key::Up && key != Key::Down) input.ConsumeKeyDown(key);
     }
-    if (escape) _panels.HidePanel();
+    if (!escape || panel->IsHiding()) return;
+    if (Button* close = panel->CloseButton()) {
+        if (close->Interactable() && close->GetNode().ActiveInHierarchy()) close->Click();
+    } else if (panel->EscapeCloses()) {
+        _panels.HidePanel();
+    }
 }
 
 }  // namespace zob
