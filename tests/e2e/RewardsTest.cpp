@@ -179,6 +179,7 @@ TEST_F(Rewards, TheOffersBarShowsItsButtonsAgainHoweverAnOfferEnds) {
     bool recorded = false;
     Net().MagicCardsOpened([&](const MagicCardOpenedData& d) { recorded = d.success; }, [](int, const std::string&) {});
     ASSERT_TRUE(Until([&] { return recorded; }));
+    Seconds(1);  // the last row's cards fly in over the first ones
     const int prizes = lucky->Controller()->PrizeCount();
     for (int i = 0; i < prizes; ++i) Tap(lucky->Cards()[i]->_cardButton->GetNode());
     bool claimShown = false;
@@ -187,7 +188,7 @@ TEST_F(Rewards, TheOffersBarShowsItsButtonsAgainHoweverAnOfferEnds) {
         claimShown = claimShown || dynamic_cast<ClaimRewardPopup*>(popups->CurrentPopup()) != nullptr;
         message = dynamic_cast<MessagePopup*>(popups->CurrentPopup());
         return message && !message->IsAnimating();
-    }));
+    })) << "turned " << lucky->Controller()->TurnedCount() << " of " << prizes;
     EXPECT_FALSE(claimShown);
     Tap(message->MainButton()->GetNode());
     EXPECT_TRUE(Until([&] { return panels->CurrentPanel() == nullptr && allIn() && !item(OfferItemType::magicCards); }));
