@@ -167,7 +167,6 @@ void BindShellControllers(Container& c) {
             parts.initializeStore = [store](const StoreItemsResponse& catalogue) { store->Initialize(GoldStoreItems(catalogue)); };
         parts.dialogs = LoggedDialogs();
         if (auto* popups = k.Find<PopupsManager>()) parts.dialogs = PopupDialogs(k.Get<Engine>(), *popups);
-        if (auto* sound = k.Find<SoundManager>()) parts.playLobbyMusic = [sound] { sound->PlayLobbyMusic(); };
         if (auto* localization = k.Find<LocalizationController>()) {
             parts.localize = [localization](const char* key, const std::vector<std::string>& args) {
                 return localization->HasKey(key) ? localization->GetLocalizedFormat(key, args) : std::string();

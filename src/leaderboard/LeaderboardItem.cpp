@@ -43,7 +43,8 @@ void LeaderboardItem::Initialize(const LeaderboardUserInfo& userInfo, bool isPla
         _rankBgImage->SetSprite(_userBgSprite);
         if (_rowBgImage) _rowBgImage->SetSprite(_userRowSprite);
     }
-    AvatarPicture::ShowPlaceholder(*_avatarImage, _avatarInitial.Get(), userInfo.fullName, _defaultAvatar);
+    AvatarPicture::ShowPlaceholder(*_avatarImage, _avatarInitial.Get(), userInfo.fullName, userInfo.userId,
+                                   _defaultAvatar);
     if (userInfo.avatarURL.empty()) return;
     Ref<Image> image(_avatarImage.Get());
     Ref<Text> initial(_avatarInitial.Get());

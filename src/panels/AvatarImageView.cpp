@@ -23,9 +23,9 @@ void AvatarImageView::HideLoader() {
     if (_loader) Tweens::FadeTo(*_loader, 0.0f, 0.2);
 }
 
-void AvatarImageView::DownloadAvatarByURL(const std::string& url, const std::string& name) {
+void AvatarImageView::DownloadAvatarByURL(const std::string& url, const std::string& name, long long userId) {
     if (url.empty()) {
-        if (_avatarImage) AvatarPicture::ShowPlaceholder(*_avatarImage, _firstChar.Get(), name, _defaultAvatar);
+        if (_avatarImage) AvatarPicture::ShowPlaceholder(*_avatarImage, _firstChar.Get(), name, userId, _defaultAvatar);
         HideLoader();
         return;
     }

@@ -26,7 +26,7 @@ public:
 
     void BindTemplate(engine::TemplateBinder& binder) override;
 
-    void DownloadAvatarByURL(const std::string& url, const std::string& name);
+    void DownloadAvatarByURL(const std::string& url, const std::string& name, long long userId = 0);
     void SetAvatarSprite(const std::shared_ptr<engine::Sprite>& picture);
 
 private:

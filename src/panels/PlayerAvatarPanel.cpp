@@ -34,6 +34,8 @@ void PlayerAvatarPanel::Awake() {
     PlayerAvatarPanelController::Collaborators k;
     k.avatarUrl = [user] { return user->AuthData().avatarURL; };
     k.name = [user] { return user->AuthData().name; };
+    k.userId = [user] { return static_cast<long long>(user->UserId()); };
+    k.profileChanged = [user](std::function<void()> fn) { return user->ProfileChanged.Add(std::move(fn)); };
     Inject(std::make_unique<PlayerAvatarPanelController>(std::move(k)));
 }
 
@@ -51,7 +53,9 @@ void PlayerAvatarPanel::Initialize(std::function<void()> onClick) {
 
 void PlayerAvatarPanel::SetAvatar(const std::string& avatarUrl, const std::string& name) {
     if (avatarUrl.empty()) {
-        if (_avatarImage) AvatarPicture::ShowPlaceholder(*_avatarImage, _firstChar.Get(), name, _defaultAvatar);
+        _loaded = nullptr;
+        const long long id = _controller ? _controller->UserId() : 0;
+        if (_avatarImage) AvatarPicture::ShowPlaceholder(*_avatarImage, _firstChar.Get(), name, id, _defaultAvatar);
         if (_loader) Tweens::FadeTo(*_loader, 0.0f, 0.2);
         return;
     }

@@ -5,10 +5,17 @@
 namespace zob {
 
 void PlayerAvatarPanelController::Initialize() {
-    const std::string url = _c.avatarUrl ? _c.avatarUrl() : std::string{};
-    const std::string name = _c.name ? _c.name() : std::string{};
-    engine::Log::Info("Avatar address: " + (url.empty() ? std::string("(none)") : url));
-    SetAvatar.Invoke(url, name);
+    Raise();
+    if (_c.profileChanged) _profile = _c.profileChanged([this] { Raise(); });
+}
+
+void PlayerAvatarPanelController::Raise() {
+    std::pair<std::string, std::string> now{_c.avatarUrl ? _c.avatarUrl() : std::string{}, _c.name ? _c.name() : std::string{}};
+    // Most profile changes (a game's result) touch neither: the picture is not fetched again.
+    if (_raised == now) return;
+    _raised = now;
+    engine::Log::Info("Avatar address: " + (now.first.empty() ? std::string("(none)") : now.first));
+    SetAvatar.Invoke(now.first, now.second);
 }
 
 }  // namespace zob

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
+#include "engine/reactive/CompositeDisposable.h"
 #include "engine/resources/Sprite.h"
 #include "net/bodies/AnswerBodies.h"
 #include "net/bodies/GameEventBodies.h"
@@ -20,7 +21,9 @@ namespace zob {
 class LevelFieldView;
 
 // A profile sheet: the local player's (template "PlayerPanel", slides up from the bottom) or an
-// opponent's (template "OpponentPanel", drops from the top, isOpponent set).
+// opponent's (template "OpponentPanel", drops from the top, isOpponent set). The local player's
+// sheet shows the session as it is now and follows it while open: profile changes (a game's
+// result), the balance and the avatar once downloaded.
 class UserPanel : public BasePanel {
 public:
     engine::Ref<engine::Text> _nameText;
@@ -40,15 +43,21 @@ public:
     void Initialize(const UserInfo& info, Callback onClose);
     void Initialize(const AuthResponseBody& me, const std::shared_ptr<engine::Sprite>& avatar, Callback onClose);
 
-    // Name in upper case (ASCII letters; others as they are).
+    // Name in upper case, in every script that has one.
     static std::string UpperName(const std::string& name);
 
 protected:
     void ShowAnimation(Callback done) override;
     void HideAnimation(Callback done) override;
+    void OnDestroy() override { _session.Dispose(); }
 
 private:
-    void SetAvatar(const std::string& url, const std::string& name);
+    void SetAvatar(const std::string& url, const std::string& name, long long userId);
+    void ShowProfile(const AuthResponseBody& me);
+    void ShowPicture(const std::shared_ptr<engine::Sprite>& avatar);
+    void FollowSession(int userId);
+
+    engine::CompositeDisposable _session;
 };
 
 }  // namespace zob

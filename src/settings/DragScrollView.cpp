@@ -45,6 +45,8 @@ void DragScrollView::ScrollBy(float dy) {
 void DragScrollView::OnBeginDrag(PointerEventData&) {}
 void DragScrollView::OnDrag(PointerEventData& e) { ScrollBy(e.delta.y); }
 void DragScrollView::OnEndDrag(PointerEventData&) {}
+// Wheel away from the user shows what is above.
+void DragScrollView::OnScroll(PointerEventData& e) { ScrollBy(-e.scrollDelta.y * KeyStep); }
 
 void DragScrollView::Update(double) {
     if (!_content || !_text) return;

@@ -13,21 +13,23 @@ class Text;
 namespace zob {
 
 // A vertical scroll of one long text inside a masked viewport (this node): dragging moves the
-// content, Up and Down keys step it; it never scrolls past either end. The content's height
+// content, Up and Down keys and the mouse wheel step it; it never scrolls past either end. The content's height
 // follows the text, so a language change that lengthens it still scrolls to its end.
 // Authored "_content" (the node that moves, anchored at the viewport's top) and "_text".
 class DragScrollView : public engine::Component,
                        public engine::ITemplateBound,
                        public engine::IBeginDragHandler,
                        public engine::IDragHandler,
-                       public engine::IEndDragHandler {
+                       public engine::IEndDragHandler,
+                       public engine::IScrollHandler {
 public:
-    static constexpr float KeyStep = 120;
+    static constexpr float KeyStep = 120;  // also one wheel notch
 
     void BindTemplate(engine::TemplateBinder& binder) override;
     void OnBeginDrag(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;
     void OnEndDrag(engine::PointerEventData& e) override;
+    void OnScroll(engine::PointerEventData& e) override;
 
     // How far the content is scrolled (0 at the top) and how far it can go.
     float Offset() const;

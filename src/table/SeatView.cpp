@@ -26,7 +26,7 @@ using namespace engine;
 namespace {
 
 std::string Upper(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    s = Utils::ToUpper(s);
     return s;
 }
 
@@ -87,7 +87,7 @@ void SeatView::Initialize(const UserInfo& userInfo) {
     if (nameText) nameText->SetText(Upper(userInfo.name));
     if (_levelText) _levelText->SetText(std::to_string(userInfo.level));
     if (userInfo.avatarURL.empty()) {
-        const AvatarIconColor colors = Utils::GetRandomColorForAvatar();
+        const AvatarIconColor colors = Utils::AvatarColorFor(userInfo.userId);
         if (avatarImage) avatarImage->SetColor(colors.bgColor);
         if (_firstChar) {
             _firstChar->SetColor(colors.fgColor);

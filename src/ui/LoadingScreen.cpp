@@ -59,6 +59,8 @@ void LoadingScreen::OnDestroy() { _disposables.Dispose(); }
 void LoadingScreen::ShowLoginLayout() {
     Node* layout = Application::GetPlatform() == Platform::Android ? _googleLoginLayout.Get() : _appleLoginLayout.Get();
     if (!layout) return;
+    for (auto& button : {_fbAppleLayoutButton, _fbGoogleLayoutButton, _gmailButton, _appleButton, _tempUserButton})
+        if (button) button->GetNode().SetActive(false);
     layout->SetActive(true);
     Ref<Image> loader = _loader;
     Tweens::ScaleTo(*layout, 1.0f, LayoutScaleSeconds).SetEase(Ease::Linear).OnComplete([loader] {
@@ -67,15 +69,20 @@ void LoadingScreen::ShowLoginLayout() {
 }
 
 Routine LoadingScreen::FillBar(float progress) {
-    while (progress == 0) co_await NextFrame();
+    while (progress == 0) {
+        if (_controller && _controller->Finished()) co_return;
+        co_await NextFrame();
+    }
     if (auto* loader = _loader.Get()) Tweens::FadeTo(*loader, 0.f, LoaderFadeSeconds);
     if (auto* loading = _loading.Get()) loading->SetActive(true);
     while (auto* bar = _loadingBar.Get()) {
-        // A fill that never lands on the report (0.5) keeps rising to full and then has no effect.
         if (bar->FillAmount() == progress) {
             if (_controller) _controller->OnLoadingFinish();
             co_return;
         }
+        // A fill that never lands on its report (0.5) has nothing left to do once the bar is full,
+        // and none has once the loading is over.
+        if (bar->FillAmount() >= 1.f || (_controller && _controller->Finished())) co_return;
         bar->SetFillAmount(bar->FillAmount() + FillStep);
         co_await Wait(FillWait);
     }

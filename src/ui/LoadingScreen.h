@@ -19,7 +19,10 @@ class ScreenManager;
 
 // The first screen: the login layout and the progress bar. Drives its controller and animates the
 // bar; every report of progress starts a fill routine of its own (0.01 per 0.01 s), and the one for
-// the full bar asks the controller to finish once the bar is full.
+// the full bar asks the controller to finish once the bar is full. A routine ends when its report
+// is reached, when the bar is full, or when the loading is over.
+// The start-up signs in with the local account by itself, so the layout's sign-in buttons (which
+// would offer accounts this platform does not have) are not shown; the layout says it is signing in.
 class LoadingScreen : public BaseScreen, public engine::ITemplateBound {
 public:
     void BindTemplate(engine::TemplateBinder& binder) override;

@@ -251,9 +251,8 @@ void LoadingScreenController::TryFinish() {
             _c.network.SendRoomChannelEvent(hello);
         }
     } else {
+        // The screen change starts the lobby music (a resumed game gets the table's).
         _c.screenManager.LoadingToLobbyTransition();
-        // A resumed game keeps the table's music.
-        if (_c.playLobbyMusic) _c.playLobbyMusic();
     }
 }
 

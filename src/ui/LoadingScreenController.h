@@ -64,7 +64,6 @@ public:
         PushNotificationService& push;
         ConnectionKeeper* keeper = nullptr;
         Dialogs dialogs;
-        std::function<void()> playLobbyMusic;
         // The in-app purchase service's start, with the store's gold products.
         std::function<void(const StoreItemsResponse&)> initializeStore;
         std::string sceneName = "Main";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "engine/routines/Routine.h"
 #include "ui/AvatarIconColor.h"
@@ -23,6 +24,12 @@ struct Utils {
     // The four pairs an initial-letter avatar may get.
     static const std::array<AvatarIconColor, 4>& AvatarColors();
     static AvatarIconColor GetRandomColorForAvatar();
+    // The pair of one player, the same on every screen and in every game (a hash of the id).
+    static AvatarIconColor AvatarColorFor(long long userId);
+
+    // Upper case of UTF-8 text, letter by letter in every script that has cases (simple mappings:
+    // "é" -> "É", "ω" -> "Ω"); what has no upper case, or is not valid UTF-8, stays as it is.
+    static std::string ToUpper(std::string_view text);
     template <class Rng>
     static AvatarIconColor GetRandomColorForAvatar(Rng& rng) {
         return AvatarColors()[std::uniform_int_distribution<std::size_t>(0, AvatarColors().size() - 1)(rng)];

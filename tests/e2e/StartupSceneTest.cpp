@@ -53,17 +53,17 @@ TEST(StartupScene, TheLoadingTextsAreChineseOnAFirstRunAndFollowTheSettings) {
         App app(settings);
         ASSERT_TRUE(app.Start()) << app.Error();
         for (int i = 0; i < 40; ++i) app.GetEngine().Step(1.0 / 60);
-        EXPECT_TRUE(Shows(app.GetEngine(), "登录"));
-        EXPECT_FALSE(Shows(app.GetEngine(), "Sign in"));
+        EXPECT_TRUE(Shows(app.GetEngine(), "正在登录…"));
+        EXPECT_FALSE(Shows(app.GetEngine(), "Signing in…"));
         // What the settings panel does when English is picked.
         LocalizationController::Instance()->SetLocalizationLanguage(LocalizationLanguage::English);
         app.GetEngine().Step(1.0 / 60);
-        EXPECT_TRUE(Shows(app.GetEngine(), "Sign in"));
+        EXPECT_TRUE(Shows(app.GetEngine(), "Signing in…"));
     }
     App again(settings);
     ASSERT_TRUE(again.Start()) << again.Error();
     for (int i = 0; i < 40; ++i) again.GetEngine().Step(1.0 / 60);
-    EXPECT_TRUE(Shows(again.GetEngine(), "Sign in")) << "the choice is kept";
+    EXPECT_TRUE(Shows(again.GetEngine(), "Signing in…")) << "the choice is kept";
 }
 
 TEST(StartupScene, AReloadBuildsEverythingAgainAndLeavesNothingOfTheOldScene) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/Container.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "panels/PlayerAvatarPanel.h"
 #include "panels/UserCoinsPanel.h"
 #include "panels/UserPanel.h"
+#include "session/UserService.h"
 #include "support/SteppedEngine.h"
 #include "ui/SharedViews.h"
 #include "ui/Utils.h"
@@ -167,6 +170,59 @@ TEST_F(PlayerPanelsTest, TheProfileSheetsShowThePlayers) {
     EXPECT_TRUE(opponent.isOpponent);
     EXPECT_EQ(opponent._gamesCountText->GetText(), "1 500");
     EXPECT_EQ(opponent._firstChar->GetText(), "B");
+}
+
+// The own sheet and the avatar button follow the session: a new player's counts read 0, a game's
+// result shows without a new sign-in, and the player keeps one colour everywhere.
+TEST_F(PlayerPanelsTest, TheOwnSheetAndTheAvatarButtonFollowTheSession) {
+    UserService user(engine);
+    Container container;
+    container.Bind(std::shared_ptr<UserService>(&user, [](UserService*) {}));
+    engine.SetService<Container>(std::shared_ptr<Container>(&container, [](Container*) {}));
+    AuthResponseBody signIn;
+    signIn.userId = 42;
+    signIn.name = "anna";
+    signIn.playerLevel = {1, 0, 100};
+    user.SetAuthData(signIn);
+
+    auto& button = Templates::Of(engine).Instantiate<PlayerAvatarPanel>("PlayerAvatarPanel", *layer);
+    button.Initialize([] {});
+    auto& sheet = Templates::Of(engine).Instantiate<UserPanel>("PlayerPanel", *layer);
+    sheet.Initialize(signIn, nullptr, {});
+    sheet.Show({}, {});
+    Seconds(0.5);
+    EXPECT_EQ(sheet._gamesCountText->GetText(), "0");
+    EXPECT_EQ(sheet._winCountText->GetText(), "0");
+    EXPECT_EQ(sheet._coinsCountText->GetText(), "0");
+    const AvatarIconColor own = Utils::AvatarColorFor(42);
+    EXPECT_EQ(sheet._firstChar->GetColor(), own.fgColor);
+    EXPECT_EQ(button._firstChar->GetColor(), own.fgColor);
+    EXPECT_EQ(button._avatarImage->GetColor(), own.bgColor);
+
+    UserUpdateResponseBody result;  // what the table hands the session after a game
+    result.level = 2;
+    result.xp = 10;
+    result.edge = 200;
+    result.gold = 900;
+    result.wins = 1;
+    result.fullName = "zoe";
+    user.UpdateUserData(result);
+    Seconds(1);
+    EXPECT_EQ(sheet._gamesCountText->GetText(), " 1");
+    EXPECT_EQ(sheet._winCountText->GetText(), " 1");
+    EXPECT_EQ(sheet._coinsCountText->GetText(), " 900");
+    EXPECT_EQ(sheet._nameText->GetText(), "ZOE");
+    EXPECT_EQ(sheet._levelFieldView->_levelText->GetText(), "2");
+    EXPECT_EQ(button._firstChar->GetText(), "Z");
+    EXPECT_EQ(button._firstChar->GetColor(), own.fgColor) << "the same colour after the game";
+
+    // Opened again with what was known at sign-in (the button's first binding): today's profile.
+    auto& again = Templates::Of(engine).Instantiate<UserPanel>("PlayerPanel", *layer);
+    again.Initialize(signIn, nullptr, {});
+    EXPECT_EQ(again._gamesCountText->GetText(), " 1");
+    EXPECT_EQ(again._nameText->GetText(), "ZOE");
+    engine.GetScene().Clear();
+    engine.SetService<Container>(nullptr);
 }
 
 TEST_F(PlayerPanelsTest, AListAvatarFallsBackToTheDefaultPictureWhenItsDownloadFails) {

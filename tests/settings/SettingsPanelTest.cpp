@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/input/Input.h"
 #include "settings/DragScrollView.h"
 #include "settings/RulesPanel.h"
 #include "settings/SettingsPanel.h"
@@ -82,6 +83,15 @@ TEST_F(SettingsPanelTest, RulesOpenAfterTheSettingsSlideAwayAndADoubleTapOpensTh
     for (int i = 0; i < 10; ++i) Drag({middle.x, middle.y - 300}, {middle.x, middle.y + 500});
     EXPECT_FLOAT_EQ(scroll->Offset(), scroll->MaxOffset());
     for (int i = 0; i < 10; ++i) Drag({middle.x, middle.y + 300}, {middle.x, middle.y - 500});
+    EXPECT_FLOAT_EQ(scroll->Offset(), 0);
+    // The mouse wheel over the text: towards the user reads on, away goes back, never past the top.
+    auto& input = Input::Of(engine);
+    input.Enqueue(InputEvent::Move(middle));
+    input.Enqueue(InputEvent::Scroll({0, -2}));
+    Frames(2);
+    EXPECT_FLOAT_EQ(scroll->Offset(), std::min(2 * DragScrollView::KeyStep, scroll->MaxOffset()));
+    input.Enqueue(InputEvent::Scroll({0, 5}));
+    Frames(2);
     EXPECT_FLOAT_EQ(scroll->Offset(), 0);
     Tap(rules->BackButton().GetNode());
     Seconds(0.4);

@@ -7,6 +7,7 @@
 #include "table/HandsFixture.h"
 #include "table/SeatController.h"
 #include "table/SeatView.h"
+#include "ui/Utils.h"
 
 using namespace zob;
 using namespace zob::engine;
@@ -49,9 +50,11 @@ struct SeatViewTest : zob::testing::HandsFixture {
 
 TEST_F(SeatViewTest, SeatsTheNameLevelAndInitial) {
     SeatView& seat = MakeSeat(kOther, "\xc3\xa9lodie");
-    EXPECT_EQ(seat.nameText->GetText(), "\xc3\xa9LODIE");  // ASCII letters raised, others kept whole
+    EXPECT_EQ(seat.nameText->GetText(), "\xc3\x89LODIE");  // every letter raised, é too
     EXPECT_EQ(seat._levelText->GetText(), "12");
-    EXPECT_EQ(seat._firstChar->GetText(), "\xc3\xa9");
+    EXPECT_EQ(seat._firstChar->GetText(), "\xc3\x89");
+    // The player's own colours, the same at every table.
+    EXPECT_EQ(seat._firstChar->GetColor(), Utils::AvatarColorFor(kOther).fgColor);
 }
 
 TEST_F(SeatViewTest, ATurnBeforeTheDealWaitsAndAResetCancelsIt) {

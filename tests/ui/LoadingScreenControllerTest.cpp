@@ -106,7 +106,7 @@ struct StartUp : ::testing::Test {
             closePopup = std::move(onQuit);
         };
         c.dialogs.serverWorks = [this] { popups.push_back("serverWorks"); };
-        c.playLobbyMusic = [this] { ++lobbyMusic; };
+        screens->Surroundings().playLobbyMusic = [this] { ++lobbyMusic; };
         controller = std::make_unique<LoadingScreenController>(std::move(c));
         subs.push_back(controller->OnLoadingProgressUpdate.Add([this](float p) { progress.push_back(p); }));
         controller->Initialize();

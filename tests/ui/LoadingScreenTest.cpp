@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/net/HttpClient.h"
 #include "engine/templates/Templates.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "net/support/NetHarness.h"
 #include "session/PavendriSDK.h"
@@ -64,18 +65,22 @@ struct LoadingScreenView : zob::testing::SteppedEngine {
     float Fill() { return view->LoadingBar()->FillAmount(); }
 };
 
-TEST_F(LoadingScreenView, TheLoginLayoutScalesInAndTapsOnItChangeNothing) {
+// The local account signs in by itself: the layout offers no sign-in choice, it says it is signing in.
+TEST_F(LoadingScreenView, TheLoginLayoutScalesInSayingItSignsInWithNoButtonToPress) {
     Node* layout = view->GetNode().FindChild("AppleLoginLayout");
     ASSERT_NE(layout, nullptr);
     EXPECT_TRUE(layout->ActiveInHierarchy());
     Seconds(0.45);
     EXPECT_FLOAT_EQ(layout->Transform().LocalScale().x, 1.f);
-    Tap(*layout->FindChild("GuestButton"));
+    for (const char* name : {"AppleLoginLayout", "GoogleLoginLayout"})
+        for (Button* button : view->GetNode().FindChild(name)->GetComponentsInChildren<Button>(true))
+            EXPECT_FALSE(button->GetNode().ActiveInHierarchy()) << name << "/" << button->GetNode().Name();
+    EXPECT_TRUE(layout->FindChild("Status")->ActiveInHierarchy());
     EXPECT_FALSE(controller->FinishRequested());
-    EXPECT_FALSE(engine.QuitRequestedFlag());
 }
 
 TEST_F(LoadingScreenView, TheBarFillsStepByStepAndOnlyTheFullReportFinishes) {
+    const std::size_t routinesBefore = engine.Routines().RoutineCount();
     controller->OnLoadingProgressUpdate.Invoke(0.f);
     Frames(5);
     EXPECT_FLOAT_EQ(Fill(), 0.f) << "a report of 0 goes no further";
@@ -92,6 +97,9 @@ TEST_F(LoadingScreenView, TheBarFillsStepByStepAndOnlyTheFullReportFinishes) {
     EXPECT_GT(frames, 15);
     EXPECT_LT(frames, 25);
     EXPECT_FLOAT_EQ(Fill(), 1.f);
+    // The report of 0 still waits for a report that never comes; the other two have ended.
+    Frames(2);
+    EXPECT_EQ(engine.Routines().RoutineCount(), routinesBefore + 1);
 }
 
 }  // namespace

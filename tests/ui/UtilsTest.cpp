@@ -84,6 +84,24 @@ TEST_F(SmoothNumberChange, ZeroTimeReportsTheTargetTwice) {
     EXPECT_EQ(done, 1);
 }
 
+TEST(TextCase, UpperCaseIsLetterByLetterInEveryScriptAndLeavesTheRest) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"anna", "ANNA"}, {"élodie", "ÉLODIE"}, {"юля", "ЮЛЯ"}, {"ωμέγα", "ΩΜΈΓΑ"}, {"łukasz", "ŁUKASZ"},
+        {"李雷 lei", "李雷 LEI"}, {"9lives!", "9LIVES!"}, {"", ""}, {"a\xff" "b", "A\xff" "B"}, {"\xe2\x82", "\xe2\x82"},
+    };
+    for (auto [text, upper] : cases) EXPECT_EQ(Utils::ToUpper(text), upper) << text;
+}
+
+TEST(AvatarColors, APlayerKeepsOnePairAndPlayersGetThemAll) {
+    const auto& c = Utils::AvatarColors();
+    std::set<int> seen;
+    for (long long id = 1; id <= 40; ++id) {
+        EXPECT_EQ(Utils::AvatarColorFor(id), Utils::AvatarColorFor(id));
+        seen.insert(static_cast<int>(std::find(c.begin(), c.end(), Utils::AvatarColorFor(id)) - c.begin()));
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
+}
+
 TEST(AvatarColors, TheFourPairsAllComeUp) {
     const auto& c = Utils::AvatarColors();
     EXPECT_EQ(c[0].bgColor, engine::Color::FromRgba8(31, 77, 139));

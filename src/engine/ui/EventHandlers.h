@@ -20,5 +20,8 @@ struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEn
 // A drag handler that also implements this sets how far (canvas pixels) the pointer must move before
 // its drag starts, in place of the event system's threshold; 0 starts it on any movement.
 struct IDragThresholdHandler { virtual ~IDragThresholdHandler() = default; virtual float DragThreshold() const = 0; };
+// A turn of the mouse wheel with the pointer over the node (what is drawn on top there takes it):
+// e.scrollDelta holds the notches, y positive away from the user.
+struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData& e) = 0; };
 
 }  // namespace zob::engine

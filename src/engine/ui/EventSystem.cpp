@@ -102,6 +102,7 @@ template Node* EventSystem::FindHandler<IPointerClickHandler>(Node*);
 template Node* EventSystem::FindHandler<IBeginDragHandler>(Node*);
 template Node* EventSystem::FindHandler<IDragHandler>(Node*);
 template Node* EventSystem::FindHandler<IEndDragHandler>(Node*);
+template Node* EventSystem::FindHandler<IScrollHandler>(Node*);
 
 std::vector<EventSystem::Hit> EventSystem::RaycastAll(Vec2 p) {
     std::vector<Hit> hits;
@@ -190,10 +191,21 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
     for (const auto& e : events) ProcessEvent(e);
 }
 
+void EventSystem::ProcessScroll(const InputEvent& e) {
+    // The wheel turns where the pointer last was; the event carries only the notches.
+    PointerState& p = _pointers[e.pointerId];
+    p.data.pointerId = e.pointerId;
+    p.data.scrollDelta = e.position;
+    p.data.used = false;
+    Node* target = FindHandler<IScrollHandler>(Raycast(p.data.position));
+    Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(p.data); });
+    p.data.scrollDelta = {};
+}
+
 void EventSystem::ProcessEvent(const InputEvent& e) {
     if (!_enabled) return;
-    if (e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::KeyUp || e.type == InputEvent::Type::Scroll)
-        return;
+    if (e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::KeyUp) return;
+    if (e.type == InputEvent::Type::Scroll) return ProcessScroll(e);
     PointerState& p = _pointers[e.pointerId];
     PointerEventData& d = p.data;
     d.pointerId = e.pointerId;

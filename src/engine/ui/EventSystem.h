@@ -54,6 +54,7 @@ public:
     // Handles this frame's input (backends call it once per frame with Input's FrameEvents).
     void Process(const std::vector<InputEvent>& events);
     void ProcessEvent(const InputEvent& e);
+    void ProcessScroll(const InputEvent& e);
 
     // The node a handler of type I would be found on, walking up from `from`.
     template <class I>

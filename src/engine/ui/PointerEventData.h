@@ -13,6 +13,7 @@ struct PointerEventData {
     Vec2 position;       // now
     Vec2 delta;          // since the previous event of this pointer
     Vec2 pressPosition;  // where it went down
+    Vec2 scrollDelta;    // wheel notches of this event (scroll events only)
     Ref<Node> pointerEnter;     // the node under the pointer (the hit graphic)
     Ref<Node> pointerPress;     // the node that took the press
     Ref<Node> pointerDrag;      // the node that takes the drag

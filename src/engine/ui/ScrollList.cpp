@@ -102,15 +102,14 @@ void ScrollList::OnEndDrag(PointerEventData&) {
     if (_clock - _lastDragTime > 0.1) _velocity = 0;
 }
 
+void ScrollList::OnScroll(PointerEventData& e) {
+    _velocity = 0;
+    // Wheel up shows what is above: the content moves down.
+    SetOffset(_offset - e.scrollDelta.y * _wheelStep);
+}
+
 void ScrollList::Update(double dt) {
     _clock += dt;
-    Input& input = Input::Of(GetEngine());
-    const float wheel = input.ScrollDelta().y;
-    if (wheel != 0 && GetNode().Transform().WorldBounds().Contains(input.PointerPosition())) {
-        _velocity = 0;
-        // Wheel up shows what is above: the content moves down.
-        SetOffset(_offset - wheel * _wheelStep);
-    }
     if (_dragging || _velocity == 0) return;
     SetOffset(_offset + _velocity * static_cast<float>(dt));
     _velocity *= std::pow(_deceleration, static_cast<float>(dt));

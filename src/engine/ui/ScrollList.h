@@ -20,7 +20,7 @@ class Node;
 //    on screen, for a caller that fills rows lazily.
 //  - Knows nothing of what the rows show. Main thread only.
 class ScrollList : public Component, public ITemplateBound, public IBeginDragHandler, public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler, public IScrollHandler {
 public:
     // Authored.
     Ref<Node> _content;  // the moving parent of the rows, a child of the (masked) viewport
@@ -49,6 +49,7 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    void OnScroll(PointerEventData& e) override;
 
 protected:
     void Update(double dt) override;

@@ -78,7 +78,7 @@ TEST_F(ScrollListTest, AFlickGlidesOnAndSlowsDownASlowDragDoesNot) {
     EXPECT_EQ(list->Offset(), held);
 }
 
-TEST_F(ScrollListTest, TheWheelScrollsOnlyWithThePointerOverTheList) {
+TEST_F(ScrollListTest, TheWheelScrollsOnlyWithThePointerOverTheListAndNothingOverIt) {
     list->SetOffset(500);
     auto& input = Input::Of(engine);
     input.Enqueue(InputEvent::Move({100, 100}));  // outside the list
@@ -90,6 +90,11 @@ TEST_F(ScrollListTest, TheWheelScrollsOnlyWithThePointerOverTheList) {
     Frames(2);
     EXPECT_EQ(list->Offset(), 500 + 2 * list->_wheelStep);
     input.Enqueue(InputEvent::Scroll({0, 1}));
+    Frames(2);
+    EXPECT_EQ(list->Offset(), 500 + list->_wheelStep);
+    // A sheet drawn over the list (a popup's dimmer) takes the wheel: the list below stays.
+    SolidBox(Root("Over"), "Dimmer", {540, 960}, {1080, 1920}, {0, 0, 0, 0.5f});
+    input.Enqueue(InputEvent::Scroll({0, -1}));
     Frames(2);
     EXPECT_EQ(list->Offset(), 500 + list->_wheelStep);
 }
