@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "e2e/support/StoreWorld.h"
 #include "engine/input/Keys.h"
 #include "engine/ui/Button.h"
@@ -79,6 +82,43 @@ TEST_F(Rewards, AVideoCreditsCoinsThenItsCoolDownShowsAndATapDuringItSendsNothin
     EXPECT_EQ(ServerBalance(), after) << "a tap during the cool-down sends nothing";
 }
 
+// The server still cools the video down (taken on another device) while the page shows it ready:
+// the refusal (429) says so and the page takes the server's cool-down, which also holds when the
+// client starts again.
+TEST_F(Rewards, AVideoTheServerRefusesSaysSoAndItsCoolDownHoldsAcrossARestart) {
+    SignIn("video-early");
+    Screens().LobbyToStoreTransition();
+    auto* store = dynamic_cast<StoreScreen*>(Screens().StoreScreen());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(Until([&] { return Offer(*store, "watch") != nullptr; }));
+    Seconds(1);
+    FreeStoreItem* video = Offer(*store, "watch");
+    ASSERT_TRUE(video->IsReady());
+    bool elsewhere = false;
+    Net().VideoViewed([&](const VideoViewedData&) { elsewhere = true; }, [](int, const std::string&) {});
+    ASSERT_TRUE(Until([&] { return elsewhere; }));
+    const int balance = ServerBalance();
+    Tap(video->_actionButton->GetNode());
+    auto* refused = PopupShown<MessagePopup>();
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->Message()->GetText(), "The next video is not ready yet. Please come back later.");
+    EXPECT_TRUE(Until([&] { return !video->IsReady(); })) << "the server's cool-down, from the catalogue";
+    EXPECT_EQ(ServerBalance(), balance);
+    Tap(refused->MainButton()->GetNode());
+    Screens().StoreToLobbyTransition();
+    ASSERT_TRUE(Until([&] { return Screens().StoreScreen() == nullptr; }));
+
+    // A restart: a new sign-in and a new store show the cool-down at once.
+    SignIn("video-early");
+    Screens().LobbyToStoreTransition();
+    store = dynamic_cast<StoreScreen*>(Screens().StoreScreen());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(Until([&] { return Offer(*store, "watch") != nullptr; }));
+    Seconds(0.5);
+    EXPECT_FALSE(Offer(*store, "watch")->IsReady());
+    EXPECT_EQ(Offer(*store, "watch")->TimerText().substr(0, 4), "00:2") << Offer(*store, "watch")->TimerText();
+}
+
 TEST_F(Rewards, TheLuckyCardsShowTheServersPrizesInTouchOrderAndTheClaimTakesTheServersBalance) {
     UseOffscreen();
     SignIn("lucky-player");
@@ -126,6 +166,50 @@ TEST_F(Rewards, ANewPlayersLeaderboardButtonTriesBothBoardsThenSaysHowToUnlockTh
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->Message()->GetText(), OffersPanelController::UnlockMessage);
     EXPECT_EQ(panels->CurrentPanel(), nullptr);
+}
+
+// A board that fails to load leaves the one shown and the tabs usable, so a second try works; a
+// tab pressed while a board loads is ignored, so the rows and the marker never disagree.
+TEST_F(Rewards, TheLeaderboardRecoversFromAFailedLoadAndIgnoresTabsWhileLoading) {
+    SignIn("board-retry");
+    ASSERT_TRUE(server->Admin({"game", std::to_string(User().UserId()), "won"}));
+    OffersPanel* bar = OffersPanel::FindOrCreate(engine);
+    bar->ShowBar();
+    ASSERT_TRUE(Until([&] { return !bar->Items().empty(); }));
+    Seconds(1);
+    Tap(bar->Items().back()->_itemButton->GetNode());
+    LeaderboardPanel* board = nullptr;
+    ASSERT_TRUE(Until([&] {
+        board = dynamic_cast<LeaderboardPanel*>(panels->CurrentPanel());
+        return board && board->RowsSettled() && board->Items().size() == 1 && !board->IsAnimating();
+    }));
+    auto* controller = board->Controller();
+
+    ASSERT_TRUE(server->Admin({"maintenance", "on"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the server notices within its poll
+    Tap(board->_weeklyButton->GetNode());
+    EXPECT_FALSE(board->_weeklyButton->Interactable());
+    ASSERT_TRUE(Until([&] { return board->_weeklyButton->Interactable() && !board->_loader->ActiveSelf(); }))
+        << "a failed load gives the tabs back";
+    EXPECT_EQ(controller->State().Value(), LeaderboardPanelController::Daily);
+    EXPECT_EQ(board->Items().size(), 1u) << "the daily rows stay";
+    while (popups->CurrentPopup()) {  // the maintenance notice, if any
+        popups->HidePopup();
+        Seconds(0.3);
+    }
+
+    ASSERT_TRUE(server->Admin({"maintenance", "off"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<int> shown;
+    auto rows = controller->UpdateLeaderboardItems.Add(
+        [&](const LeaderboardData& d, int, std::function<void()>) { shown.push_back(d.type); });
+    Tap(board->_weeklyButton->GetNode());
+    Tap(board->_dailyButton->GetNode());  // while the weekly board loads
+    ASSERT_TRUE(Until([&] { return board->RowsSettled() && board->_dailyButton->Interactable(); }));
+    Seconds(1);
+    EXPECT_EQ(shown, std::vector<int>{LeaderboardPanelController::Weekly});
+    EXPECT_EQ(controller->State().Value(), LeaderboardPanelController::Weekly);
+    EXPECT_FLOAT_EQ(board->_tabHighlighter->Transform().LocalScale().x, -1.f);
 }
 
 // The bar's buttons slide out while an offer runs; however the offer ends, they come back.

@@ -57,6 +57,21 @@ TEST_F(StoreScreenTest, OpensOnTheFreePageAndABoughtPackIsCreditedOnceFromTheSer
     EXPECT_EQ(Effects(), std::vector<std::string>{"swipe"});
     Picture("store-gold");
 
+    // The arrows beside the carousel turn it, tapped where a player sees them.
+    CircleScrollView& packs = *store->_storePage->_scrollView;
+    const int packCount = int(User().StoreData().Value()->gold.size());
+    Tap(store->_storePage->_nextButton->GetNode());
+    Seconds(1);
+    EXPECT_EQ(packs.Position(), 1);
+    Tap(store->_storePage->_previousButton->GetNode());
+    Seconds(1);
+    Tap(store->_storePage->_previousButton->GetNode());
+    Seconds(1);
+    EXPECT_EQ(packs.Position(), packCount - 1) << "the carousel wraps";
+    Tap(store->_storePage->_nextButton->GetNode());
+    Seconds(1);
+    ASSERT_EQ(packs.Position(), 0);
+
     GoldStoreItem* pack = CentredPack(*store);
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(pack->_price->GetText(), "0.99$");
