@@ -249,10 +249,10 @@ TEST_F(TableAutoplay, LeavingThroughTheExitPopupReturnsToTheLobbyWhileTheOtherPl
     EXPECT_NE(log.find("ScreenManager: Lobby", yes), std::string::npos) << log;
     EXPECT_NE(log.find("Autoplay: left the table for the lobby; quitting"), std::string::npos) << log;
 
-    // Started again at once: the welcome sends it to the lobby while the table still plays.
+    // Started again at once: the welcome sends it to the lobby while the table still plays. In real
+    // time: the start-up waits for the server on the wall clock, which 240 stepped frames outrun.
     const fs::path dump = Dir("a2-ui.json");
-    ClientProcess again(*server, Dir("a"), "a", {"--fixed-step", "--frames", "240", "--dump-ui", dump.string()},
-                        Dir("a2.log"));
+    ClientProcess again(*server, Dir("a"), "a", {"--frames", "240", "--dump-ui", dump.string()}, Dir("a2.log"));
     const auto restarted = again.Wait(60s);
     ASSERT_TRUE(restarted) << again.Log();
     EXPECT_EQ(*restarted, 0) << again.Log();
