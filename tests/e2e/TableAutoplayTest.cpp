@@ -297,11 +297,12 @@ std::vector<std::string> EnglishInDump(const fs::path& dump) {
 TEST_F(TableAutoplay, InChineseTheLobbyTheTableAndTheResultShowNoEnglish) {
     Start();
     const fs::path lobby = Dir("lobby-ui.json"), table = Dir("table-ui.json"), result = Dir("result-ui.json");
-    ClientProcess first(*server, Dir("zh"), "zh", {"--fixed-step", "--frames", "240", "--dump-ui", lobby.string()},
-                        Dir("zh-lobby.log"));
+    // The frame counts run in real time: stepped, they can outrun the start-up's wait for the server.
+    ClientProcess first(*server, Dir("zh"), "zh", {"--frames", "240", "--dump-ui", lobby.string()}, Dir("zh-lobby.log"));
     ASSERT_EQ(first.Wait(60s), std::optional<int>(0)) << first.Log();
+    EXPECT_NE(test::ReadFile(lobby).find("\"Screens/LobbyScreen"), std::string::npos) << "the lobby was shown";
     ClientProcess mid(*server, Dir("zh"), "zh",
-                      {"--fixed-step", "--autoplay", "--stay-after-moves", "1", "--frames", "900", "--dump-ui", table.string()},
+                      {"--autoplay", "--stay-after-moves", "1", "--frames", "900", "--dump-ui", table.string()},
                       Dir("zh-table.log"));
     ASSERT_EQ(mid.Wait(120s), std::optional<int>(0)) << mid.Log();
     ClientProcess played(*server, Dir("zh"), "zh",
