@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "lobby/FindRoomGate.h"
@@ -174,19 +175,30 @@ void LobbyScreenController::CheckForBonuses() {
     engine::Ref<LobbyScreenController> self(this);
     _c.checkNotifications([this, self](const CheckNotificationsData& data) {
         if (!self) return;
-        for (const BonusData& bonus : data.notifications) ShowBonuses(bonus);
+        for (const BonusData& bonus : data.notifications) ShowOnLobby([this, bonus] { ShowBonuses(bonus); });
     });
 }
 
 // ---------------------------------------------------------------- level-ups
 
 void LobbyScreenController::CheckLevelUp() {
+    // Called as the lobby shows: what came back while the player was at a table shows now.
+    for (Callback& show : std::exchange(_heldPopups, {})) ShowOnLobby(std::move(show));
     if (!_c.checkLevelUp) return;
     engine::Ref<LobbyScreenController> self(this);
     _c.checkLevelUp([this, self](const LevelUpResponse& levels) {
         if (!self) return;
-        for (const LevelUpResponseBody& entry : levels) ShowLevelUp(entry);
+        for (const LevelUpResponseBody& entry : levels) ShowOnLobby([this, entry] { ShowLevelUp(entry); });
     });
+}
+
+// An answer can come back after the player went on to a table; its popups would then cover the hand
+// while the turn runs, so they wait for the lobby.
+void LobbyScreenController::ShowOnLobby(Callback show) {
+    if (_c.lobbyIsCurrent && !_c.lobbyIsCurrent())
+        _heldPopups.push_back(std::move(show));
+    else
+        show();
 }
 
 void LobbyScreenController::ShowLevelUp(const LevelUpResponseBody& entry) {

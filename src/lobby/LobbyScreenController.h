@@ -141,11 +141,13 @@ private:
     engine::Vec2 ScreenCentre() const;
     std::optional<engine::Vec2> CoinDisplay() const;
     void OnApplicationFocus(bool hasFocus);
+    void ShowOnLobby(Callback show);
 
     Collaborators _c;
     engine::CompositeDisposable _disposables;
     FocusAbsence _absence{AbsenceRestartSeconds};
     std::string _joinedRoomId;  // the room whose channels this lobby subscribed last; empty once left
+    std::vector<Callback> _heldPopups;  // answered after the player left for a table: shown at the lobby's next show
 };
 
 }  // namespace zob

@@ -312,6 +312,30 @@ TEST_F(LobbyControllerTest, LevelUpsShowTheirPopupsAndLevelThreeAsksForARating) 
     EXPECT_EQ(Take(), (std::vector<std::string>{"storePage", "hidePopup", "analytics rate_star_5"}));
 }
 
+// The level check is asked for as the lobby shows; under load its answer can come back after the
+// player has gone on to a table, where a popup would cover the hand while the turn runs.
+TEST_F(LobbyControllerTest, PopupsAnsweredAfterTheLobbyWasLeftWaitForItsNextShow) {
+    std::function<void(const LevelUpResponse&)> levelAnswer;
+    collaborators.checkLevelUp = [&](auto done) { levelAnswer = std::move(done); };
+    notifications = CheckNotificationsData{true, {Bonus("adminGift", 500)}};
+    std::function<void(const CheckNotificationsData&)> bonusAnswer;
+    collaborators.checkNotifications = [&](auto done) { bonusAnswer = std::move(done); };
+    auto& c = Start();
+    c.CheckLevelUp();
+    c.CheckForBonuses();
+    inLobby = false;
+    levelAnswer(LevelUpResponse{LevelUpResponseBody{3, {{"gold_bonus", 300}}}});
+    bonusAnswer(*notifications);
+    EXPECT_TRUE(Take().empty());
+
+    inLobby = true;
+    c.CheckLevelUp();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"levelUpPopup 3 300", "rateUsPopup", "claimPopup <you-got-reward> 500"}));
+    levelAnswer(LevelUpResponse{});
+    c.CheckLevelUp();
+    EXPECT_TRUE(Take().empty()) << "each held popup shows once";
+}
+
 TEST_F(LobbyControllerTest, ALongAbsenceRestartsTheApplication) {
     Start();
     for (double away : {80.0, 90.0}) {
