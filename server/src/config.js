@@ -37,6 +37,7 @@ function defaults() {
       botDelayMs: 1100,
       turnTimeoutMs: 20000,
       waitForPlayersMs: 10000,
+      friendRoomTtlMs: 600000,
       roundsPerType: { duel: 1 },
       seed: null,
     },
@@ -100,6 +101,7 @@ const OPTIONS = [
   ['bot-delay-ms', 'game.botDelayMs', 'int'],
   ['turn-timeout-ms', 'game.turnTimeoutMs', 'int'],
   ['wait-for-players-ms', 'game.waitForPlayersMs', 'int'],
+  ['friend-room-ttl-ms', 'game.friendRoomTtlMs', 'int'],
   ['start-delay-ms', 'game.startDelayMs', 'int'],
   ['deal-delay-ms', 'game.dealDelayMs', 'int'],
   ['round-delay-ms', 'game.roundDelayMs', 'int'],
@@ -267,7 +269,7 @@ function validate(c) {
   const isInt = (v) => Number.isInteger(v) && v >= 0;
   if (!Number.isInteger(c.port) || c.port < 0 || c.port > 65535) throw new ConfigError('port must be 0..65535');
   if (typeof c.host !== 'string' || !c.host) throw new ConfigError('host must be a string');
-  for (const k of ['botDelayMs', 'turnTimeoutMs', 'waitForPlayersMs']) {
+  for (const k of ['botDelayMs', 'turnTimeoutMs', 'waitForPlayersMs', 'friendRoomTtlMs']) {
     if (!isInt(c.game[k])) throw new ConfigError(`game.${k} must be a whole number of milliseconds`);
   }
   if (!['error', 'warn', 'info', 'verbose'].includes(c.logLevel)) throw new ConfigError('logLevel must be error, warn, info or verbose');

@@ -2,7 +2,9 @@
 
 // Shared pieces of the game tests: a virtual clock that runs timers instantly
 // and in order, an in-memory stand-in for the accounts store, and a recorder
-// of everything published.
+// of everything published; a hub on them, and a client that plays a seat.
+
+const { createHub } = require('../src/game/hub');
 
 class VirtualTimers {
   constructor() { this.t = 0; this.queue = []; this.seq = 0; }
@@ -94,4 +96,59 @@ function recorder() {
   };
 }
 
-module.exports = { VirtualTimers, memoryAccounts, ROOMS, recorder };
+const HUB_GAME = { seed: 7, botDelayMs: 1000, turnTimeoutMs: 20000, waitForPlayersMs: 10000 };
+
+function hubSetup({ users = { 7: {}, 8: {} }, game = {}, config = {}, codeSource } = {}) {
+  const timers = new VirtualTimers();
+  const rec = recorder();
+  const accounts = memoryAccounts(ROOMS, users);
+  const errors = [];
+  const lines = [];
+  const hub = createHub({
+    accounts, publish: (c, b) => rec.publish(c, b), timers, now: () => timers.now(), codeSource,
+    config: { ...config, game: { ...HUB_GAME, ...game } },
+    log: { verbose: (m) => lines.push(m), info: (m) => lines.push(m), warn() {}, error: (m) => errors.push(m) },
+  });
+  return { timers, rec, accounts, hub, errors, lines };
+}
+
+// Plays a human seat the way the client does: greets the room it is given and
+// answers every offer a little later (never inside the publish call).
+function seatClient(env, userId, { play = true } = {}) {
+  const me = {
+    userId, hand: [], room: null, offers: 0, moves: 0, handOk: true,
+    user: () => env.rec.on(`user_${userId}_client`),
+    send(body) { env.hub.handleUserEvent(userId, { userId, ...body }); },
+    room_(body) { env.hub.handleRoomEvent(userId, me.room, { userId, roomId: me.room, ...body }); },
+  };
+  const realPublish = env.rec.publish;
+  env.rec.publish = (channel, body) => {
+    realPublish(channel, body);
+    if (channel !== `user_${userId}_client`) return;
+    if (body.event === 2) {
+      me.room = body.roomId;
+      env.timers.setTimeout(() => me.room_({ event: 33 }), 5);
+    }
+    if (body.event === 4) {
+      // Insert each new card where the server's hand lists it, as the hand view does.
+      for (const c of body.newCards) me.hand.splice(Math.min(body.cards.indexOf(c), me.hand.length), 0, c);
+      if (me.hand.join('') !== body.cards.join('')) me.handOk = false;
+    }
+    if (body.event === 5 && play) {
+      me.offers++;
+      const offer = JSON.parse(JSON.stringify(body));
+      env.timers.setTimeout(() => {
+        me.moves++;
+        if (offer.cards.length > 0) {
+          me.hand.splice(me.hand.indexOf(offer.cards[0]), 1);
+          me.room_({ event: 8, type: 1, card: offer.cards[0], wishSuit: null });
+        } else if (offer.action === 4) me.room_({ event: 8, type: 4, card: 'false', wishSuit: 2 });
+        else me.room_({ event: 8, type: offer.action, card: 'false', wishSuit: null });
+      }, 300);
+    }
+  };
+  return me;
+}
+
+module.exports = { VirtualTimers, memoryAccounts, ROOMS, recorder, hubSetup, seatClient };
+

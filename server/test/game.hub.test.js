@@ -2,62 +2,8 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { createHub, seededRandom } = require('../src/game/hub');
-const { VirtualTimers, memoryAccounts, ROOMS, recorder } = require('./game-fixtures');
-
-const GAME = { seed: 7, botDelayMs: 1000, turnTimeoutMs: 20000, waitForPlayersMs: 10000 };
-
-function setup({ users = { 7: {}, 8: {} }, game = {}, config = {} } = {}) {
-  const timers = new VirtualTimers();
-  const rec = recorder();
-  const accounts = memoryAccounts(ROOMS, users);
-  const errors = [];
-  const lines = [];
-  const hub = createHub({
-    accounts, publish: (c, b) => rec.publish(c, b), timers, now: () => timers.now(),
-    config: { ...config, game: { ...GAME, ...game } },
-    log: { verbose: (m) => lines.push(m), info: (m) => lines.push(m), warn() {}, error: (m) => errors.push(m) },
-  });
-  return { timers, rec, accounts, hub, errors, lines };
-}
-
-// Plays a human seat the way the client does: greets the room it is given and
-// answers every offer a little later (never inside the publish call).
-function client(env, userId, { play = true } = {}) {
-  const me = {
-    userId, hand: [], room: null, offers: 0, moves: 0, handOk: true,
-    user: () => env.rec.on(`user_${userId}_client`),
-    send(body) { env.hub.handleUserEvent(userId, { userId, ...body }); },
-    room_(body) { env.hub.handleRoomEvent(userId, me.room, { userId, roomId: me.room, ...body }); },
-  };
-  const realPublish = env.rec.publish;
-  env.rec.publish = (channel, body) => {
-    realPublish(channel, body);
-    if (channel !== `user_${userId}_client`) return;
-    if (body.event === 2) {
-      me.room = body.roomId;
-      env.timers.setTimeout(() => me.room_({ event: 33 }), 5);
-    }
-    if (body.event === 4) {
-      // Insert each new card where the server's hand lists it, as the hand view does.
-      for (const c of body.newCards) me.hand.splice(Math.min(body.cards.indexOf(c), me.hand.length), 0, c);
-      if (me.hand.join('') !== body.cards.join('')) me.handOk = false;
-    }
-    if (body.event === 5 && play) {
-      me.offers++;
-      const offer = JSON.parse(JSON.stringify(body));
-      env.timers.setTimeout(() => {
-        me.moves++;
-        if (offer.cards.length > 0) {
-          me.hand.splice(me.hand.indexOf(offer.cards[0]), 1);
-          me.room_({ event: 8, type: 1, card: offer.cards[0], wishSuit: null });
-        } else if (offer.action === 4) me.room_({ event: 8, type: 4, card: 'false', wishSuit: 2 });
-        else me.room_({ event: 8, type: offer.action, card: 'false', wishSuit: null });
-      }, 300);
-    }
-  };
-  return me;
-}
+const { seededRandom } = require('../src/game/hub');
+const { hubSetup: setup, seatClient: client } = require('./game-fixtures');
 
 const last = (list, event) => list.filter((b) => b.event === event).pop();
 
@@ -90,7 +36,8 @@ test('find-room answers: refusals by reason, then permission and a room', () => 
 test('malformed and unknown bodies are dropped without a crash', () => {
   const env = setup();
   const junk = [null, undefined, 42, 'text', [], [1, 2], {}, { event: '1' }, { event: 1, roomType: 5 }, { event: 1, roomType: { a: 1 } },
-    { event: 999 }, { event: 8, type: 1, card: 'a' }, { event: 43, roomType: 'friends' }, { event: 27, roomId: { x: 1 } }];
+    { event: 999 }, { event: 8, type: 1, card: 'a' }, { event: 27, roomId: { x: 1 } },
+    { event: 43, baseRoomType: '__proto__' }, { event: 43, baseRoomType: 'store' }, { event: 44, roomCode: { a: 1 } }, { event: 46 }, { event: 57 }];
   for (const body of junk) {
     env.hub.handleUserEvent(7, body);
     env.hub.handleRoomEvent(7, 'nope', body);
@@ -98,7 +45,8 @@ test('malformed and unknown bodies are dropped without a crash', () => {
   env.hub.handleUserEvent('7', { event: 0 });
   assert.deepEqual(env.errors, []);
   assert.ok(env.rec.events.every((e) => e.channel === 'user_7_client'));
-  assert.ok(env.rec.events.every((e) => e.body.event === 21 && e.body.allowPlay === false));
+  assert.ok(env.rec.events.every((e) => (e.body.event === 21 && e.body.allowPlay === false)
+    || (e.body.event === 56 && e.body.status === 'refused')));
 
   // A room event for a room the sender is not seated in changes nothing.
   const me = client(env, 7, { play: false });

@@ -211,3 +211,48 @@ test('a dropped player is told the room and gets the whole game state back', { t
   await back.user({ event: 27, eventName: 'userChannel.leaveUser', roomId });
   await assert.rejects(back.room(roomId, { event: 8, type: 2 }));
 });
+
+test('two friends meet by a code over the socket and play a duel to its end', { timeout: 120000 }, async (t) => {
+  const server = startServer();
+  t.after(server.stop);
+  const port = await server.ready;
+  const people = [];
+  for (const uid of ['e2e-host', 'e2e-friend']) {
+    const { jwt, userId } = await login(port, uid);
+    const me = await connect(port, jwt, userId);
+    t.after(() => me.close());
+    people.push(me);
+  }
+  const [host, friend] = people;
+  const friendRoom = (status) => (b) => b.event === 56 && b.status === status;
+
+  await host.user({ event: 43, eventName: 'userChannel.createFriendRoom', roomType: 'friends' });
+  const opened = (await host.next(friendRoom('open'))).body;
+  assert.match(opened.roomCode, /^\d{6}$/);
+  assert.ok(Math.abs(opened.expiresAt - (Date.now() + 600000)) < 30000, 'ten minutes from now');
+  await friend.user({ event: 44, eventName: 'userChannel.joinFriendRoom', roomCode: opened.roomCode });
+  assert.deepEqual((await friend.next(friendRoom('open'))).body.players.map((p) => p.userId), [host.userId, friend.userId]);
+  assert.equal((await host.next(friendRoom('open'))).body.players.length, 2);
+
+  await host.user({ event: 57, eventName: 'userChannel.startFriendRoom', roomType: 'friends', fillWithBots: false });
+  const games = await Promise.all(people.map(async (me) => {
+    await me.next(friendRoom('started'));
+    assert.equal((await me.next((b) => b.event === 21)).body.allowPlay, true);
+    const { roomId, roomType } = (await me.next((b) => b.event === 2)).body;
+    assert.equal(roomType, 'friends');
+    await me.joinRoom(roomId);
+    const player = autoplay(me, roomId);
+    await me.room(roomId, { event: 33, eventName: 'roomChannel.sayHello' });
+    const end = (await me.next((b) => b.event === 32, 90000)).body;
+    player.stop();
+    return { roomId, end };
+  }));
+  assert.equal(games[0].roomId, games[1].roomId);
+  const end = games[0].end;
+  assert.deepEqual(end.data.map((d) => d.userId).sort(), [host.userId, friend.userId].sort(), 'no bot at the table');
+  for (const me of people) {
+    const mine = end.data.find((d) => d.userId === me.userId);
+    const after = await post(port, '/userUpdates', { userId: me.userId });
+    assert.equal(after.body.gold, 5000 - 100 + mine.chipsInfo.gold, 'stake taken at the start, prize paid');
+  }
+});

@@ -7,11 +7,12 @@
 const crypto = require('node:crypto');
 const { Table, userChannel } = require('./table');
 const { gameSettings } = require('./settings');
+const { createFriendRooms, ROOM_TYPE: FRIENDS } = require('./friends');
 
 const EVT = Object.freeze({
   WelcomeUser: 0, FindRoom: 1, JoinRoom: 2, Play: 8, WelcomeUserCb: 14, AllowPlay: 21,
   ForceLeaveUser: 27, Replay: 31, SayHello: 33, SayHelloReconnect: 34,
-  CreateFriendRoom: 43, JoinFriendRoom: 44, GetFriendRoom: 45, LeaveFriendRoom: 46,
+  CreateFriendRoom: 43, JoinFriendRoom: 44, GetFriendRoom: 45, LeaveFriendRoom: 46, FriendRoom: 56, StartFriendRoom: 57,
 });
 
 const MSG_NOT_ENOUGH_GOLD = 1;
@@ -61,7 +62,7 @@ function normalizeLog(log) {
   return { verbose: noop, info: noop, warn: noop, error: noop };
 }
 
-function createHub({ accounts, config, publish, log, random, timers, now } = {}) {
+function createHub({ accounts, config, publish, log, random, timers, now, codeSource } = {}) {
   if (!accounts || typeof publish !== 'function') throw new Error('createHub needs accounts and publish');
   const settings = gameSettings(config);
   const L = normalizeLog(log);
@@ -155,6 +156,7 @@ function createHub({ accounts, config, publish, log, random, timers, now } = {})
       return;
     }
     if (current) leaveWaiting(userId);
+    friends.leave(userId);
     const account = accounts.get(userId);
     if (!account) { allow(userId, roomType, false, MSG_REFUSED, replay); return; }
     if ((account.level | 0) < (Number(room.minLevel) || 0)) { allow(userId, roomType, false, MSG_REFUSED, replay); return; }
@@ -192,13 +194,54 @@ function createHub({ accounts, config, publish, log, random, timers, now } = {})
     table.forfeit(userId);
   }
 
+  function isPlaying(userId) {
+    const table = seatOf.get(userId);
+    return Boolean(table && table.status === 'playing' && table.holds(userId));
+  }
+
+  // A started friends room sits its members down as find-room would; the table then runs as any.
+  function startFriendTable({ baseRoomType, room, seats, userIds }) {
+    const table = new Table({ id: newRoomId(), roomType: FRIENDS, baseRoomType, room, seats, ctx });
+    tables.set(table.id, table);
+    const seated = [];
+    for (const userId of userIds) {
+      const account = accounts.get(userId);
+      if (!account || !table.addHuman(account)) continue;
+      seatOf.set(userId, table);
+      seated.push(userId);
+    }
+    for (const userId of seated) {
+      allow(userId, FRIENDS, true, 0, false);
+      toUser(userId, { event: EVT.JoinRoom, roomId: table.id, roomType: FRIENDS, seats: table.capacity });
+    }
+    table.closeSeating();
+  }
+
+  const friends = createFriendRooms({
+    accounts,
+    rooms: roomsConfig,
+    toUser,
+    timers: tm,
+    now: clock,
+    ttlMs: settings.friendRoomTtlMs,
+    log: L,
+    maintenance,
+    isPlaying,
+    leaveQueue: leaveWaiting,
+    startTable: startFriendTable,
+    codeSource,
+  });
+
   function welcome(userId) {
     const table = seatOf.get(userId);
     let data = null;
     if (table && table.status === 'playing' && table.holds(userId)) {
       data = { roomId: table.id, roomType: table.roomType };
+      // Rooms data cannot tell a friends table's seats.
+      if (table.roomType === FRIENDS) data.seats = table.capacity;
     } else if (table) {
       // A fresh start-up while queued: the client shows the lobby, so the queue place goes.
+      // A friends room is not a table yet and keeps the member.
       leaveWaiting(userId);
     }
     L.info(`user ${userId}: welcome ${data ? `back to table ${data.roomId}` : 'to the lobby'}`);
@@ -228,7 +271,8 @@ function createHub({ accounts, config, publish, log, random, timers, now } = {})
           case EVT.Replay: findRoom(userId, body, true); break;
           case EVT.ForceLeaveUser: leave(userId, body); break;
           case EVT.CreateFriendRoom: case EVT.JoinFriendRoom: case EVT.GetFriendRoom: case EVT.LeaveFriendRoom:
-            L.info(`user ${userId}: friend rooms are not offered by this server`);
+          case EVT.StartFriendRoom:
+            friends.handle(userId, body);
             break;
           default:
             L.verbose(`user ${userId}: unknown user event dropped`);
@@ -279,6 +323,7 @@ function createHub({ accounts, config, publish, log, random, timers, now } = {})
 
     close() {
       closed = true;
+      friends.close();
       for (const t of tables.values()) t.close();
       tables.clear();
       waiting.clear();
@@ -288,6 +333,7 @@ function createHub({ accounts, config, publish, log, random, timers, now } = {})
     // For diagnostics and tests.
     tableOf(userId) { return seatOf.get(userId) || null; },
     tables() { return [...tables.values()]; },
+    friendRoomOf(userId) { return friends.roomOf(userId); },
   };
 }
 

@@ -18,6 +18,8 @@ function gameSettings(config) {
     botDelayMs: bot,
     turnTimeoutMs: num(g.turnTimeoutMs, 20000),
     waitForPlayersMs: num(g.waitForPlayersMs, 10000),
+    // A friends room and its code live this long from creation unless the game starts.
+    friendRoomTtlMs: num(g.friendRoomTtlMs, 600000),
     helloTimeoutMs: num(g.helloTimeoutMs, 20000),
     startDelayMs: num(g.startDelayMs, bot * 2.8),
     dealDelayMs: num(g.dealDelayMs, bot * 2),

@@ -20,11 +20,14 @@ const userChannel = (id) => `user_${id}_client`;
 
 class Table {
   // ctx: { publish, accounts, log, random, timers, settings, nextBotId(), onFinished(table) }
-  constructor({ id, roomType, room, ctx, botsOnly = false }) {
+  // A friends table is announced under its own room type but plays by its base room's rules
+  // (rounds, rake), and may seat fewer players than the base room.
+  constructor({ id, roomType, room, ctx, botsOnly = false, baseRoomType = roomType, seats = room.playersCount }) {
     this.id = id;
     this.roomType = roomType;
+    this.baseRoomType = baseRoomType;
     this.bet = Math.max(0, Math.floor(Number(room.bet) || 0));
-    this.capacity = Math.max(2, Math.floor(Number(room.playersCount) || 2));
+    this.capacity = Math.max(2, Math.floor(Number(seats) || 2));
     this.room = room;
     this.ctx = ctx;
     this.s = ctx.settings;
@@ -106,6 +109,9 @@ class Table {
     this.seats[i].hello = true;
     this._tryStart();
   }
+
+  // The seats are settled by whoever opened the table: bots take the rest, then the hellos decide.
+  closeSeating() { this._fillWithBots(); }
 
   _fillWithBots() {
     if (this.status !== 'waiting') return;
@@ -351,7 +357,7 @@ class Table {
     const st = this.round;
     const res = R.roundResult(st);
     this.seats.forEach((p, i) => { p.score += res.points[i]; p.lastPoints = res.points[i]; });
-    const fixed = this.s.roundsPerType[this.roomType];
+    const fixed = this.s.roundsPerType[this.baseRoomType];
     const gameEnded = (fixed > 0 ? this.roundNo >= fixed : this.seats.some((p) => p.score >= this.s.targetScore))
       || this.roundNo >= this.s.maxRounds;
     this._room({
@@ -377,7 +383,7 @@ class Table {
   }
 
   rakeOf(pot) {
-    const pct = Number(this.s.rakes[this.roomType] ?? this.room.rake ?? 0);
+    const pct = Number(this.s.rakes[this.baseRoomType] ?? this.room.rake ?? 0);
     if (!(pct > 0)) return 0;
     return Math.min(pot, Math.floor((pot * pct) / 100));
   }
