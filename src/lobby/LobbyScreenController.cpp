@@ -123,24 +123,14 @@ void LobbyScreenController::JoinRoom(const JoinRoomBody& body) {
     Call(_c.setRoomId, body.roomId);
     _joinedRoomId = body.roomId;
     if (!_c.subscribeRoomChannel) return;
-    // The acknowledgement comes on the network thread: the hello is sent from the main thread, and
-    // only if the player is still waiting for that room.
-    engine::Ref<LobbyScreenController> self(this);
-    engine::MainThreadQueue* queue = _c.mainThread;
-    const std::string roomId = body.roomId;
-    _c.subscribeRoomChannel(roomId, [this, self, queue, roomId] {
-        auto hello = [this, self, roomId] {
-            if (!self || _joinedRoomId != roomId) return;
-            SayHelloSendBody body;
-            body.userId = _c.localUserId ? _c.localUserId() : 0;
-            body.roomId = roomId;
-            Call(_c.sendSayHello, body);
-        };
-        if (queue)
-            queue->Post(std::move(hello));
-        else
-            hello();
-    });
+    // The hello goes only if the player is still waiting for that room.
+    _c.subscribeRoomChannel(body.roomId, engine::WhileAlive(*this, [this, roomId = body.roomId] {
+        if (_joinedRoomId != roomId) return;
+        SayHelloSendBody body;
+        body.userId = _c.localUserId ? _c.localUserId() : 0;
+        body.roomId = roomId;
+        Call(_c.sendSayHello, body);
+    }));
 }
 
 // ---------------------------------------------------------------- bonuses

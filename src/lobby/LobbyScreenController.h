@@ -44,6 +44,7 @@ public:
         std::function<void(const CreateFriendGameBody&)> sendCreateFriendRoom;
         std::function<void(const JoinFriendGameBody&)> sendJoinFriendRoom;
         std::function<void(const GetFriendGameBody&)> sendGetFriendRoom;  // also the leave message
+        // `onSubscribe` runs on the main thread once the server accepts, never inside the call.
         std::function<void(const std::string& roomId, Callback onSubscribe)> subscribeRoomChannel;
         Callback closeRoomChannels;
         Callback disconnectSocket;

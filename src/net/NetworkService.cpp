@@ -202,7 +202,7 @@ void NetworkService::StartSocket(const std::string& jwt, int userId) {
         Lumbermill::LogError("StartSocket: the realtime channel is already started");
         return;
     }
-    _listener = std::make_shared<SocketListener>(*this);
+    _listener = std::make_unique<SocketListener>(*this);
     _userID = userId;
     AddUserEndpoints(urlEndpoints, userId, _currentPlatform);
 
@@ -241,10 +241,12 @@ void NetworkService::OnSetAuthTokenSuccess(const std::string& token) {
     channel->Publish(ToJsonText(WelcomeBody{}));
 }
 
-void NetworkService::SubscribeRoomChannel(const std::string& roomId, std::function<void()> onSubscribe) {
+void NetworkService::SubscribeRoomChannel(const std::string& roomId, std::function<void()> onSubscribe,
+                                          std::function<void(const std::string& error)> onRefused) {
     Lumbermill::Log("SubscribeRoom");
     if (!_socket) {
         Lumbermill::LogError("SubscribeRoomChannel before the realtime channel started");
+        if (onRefused) _mainThread.Post([onRefused] { onRefused("the realtime channel is not started"); });
         return;
     }
     std::shared_ptr<Channel> client;
@@ -256,42 +258,18 @@ void NetworkService::SubscribeRoomChannel(const std::string& roomId, std::functi
         client = _roomClientChannel;
     }
     // The acknowledgement arrives on the network thread; its caller hears of it on the main thread.
-    std::weak_ptr<const void> receiver = _listener;
-    client->Subscribe([queue = &_mainThread, receiver, onSubscribe = std::move(onSubscribe)](
-                          const std::string& name, const std::string& error, const std::string& data) {
-        queue->Post(receiver, [name, error, data, onSubscribe] {
+    client->Subscribe([queue = &_mainThread, listener = engine::Ref<const engine::Object>(*_listener), onSubscribe = std::move(onSubscribe),
+                       onRefused = std::move(onRefused)](const std::string& name, const std::string& error,
+                                                         const std::string& data) {
+        queue->Post(listener, [name, error, data, onSubscribe, onRefused] {
             Lumbermill::Log(fmt::format("New room  name = {0} error {1}  data= = {2}", name, error, data));
             // A refused subscription delivers no room events: saying hello on it would leave the player stuck.
-            if (!error.empty()) return;
+            if (!error.empty()) {
+                if (onRefused) onRefused(error);
+                return;
+            }
             if (onSubscribe) onSubscribe();
         });
-    });
-}
-
-void NetworkService::SubscribeRoomChannel(const std::string& roomId, std::function<void()> onSubscribe,
-                                          std::function<void(const std::string& error)> onRefused) {
-    Lumbermill::Log("SubscribeRoom");
-    if (!_socket) {
-        Lumbermill::LogError("SubscribeRoomChannel before the realtime channel started");
-        if (onRefused) onRefused("the realtime channel is not started");
-        return;
-    }
-    std::shared_ptr<Channel> client;
-    {
-        std::lock_guard lock(_channelMutex);
-        _roomId = roomId;
-        _roomServerChannel = _socket->CreateChannel(fmt::format("room_{}_server", roomId));
-        _roomClientChannel = _socket->CreateChannel(fmt::format("room_{}_client", roomId));
-        client = _roomClientChannel;
-    }
-    client->Subscribe([onSubscribe = std::move(onSubscribe), onRefused = std::move(onRefused)](
-                          const std::string& name, const std::string& error, const std::string& data) {
-        Lumbermill::Log(fmt::format("New room  name = {0} error {1}  data= = {2}", name, error, data));
-        if (!error.empty()) {
-            if (onRefused) onRefused(error);
-            return;
-        }
-        if (onSubscribe) onSubscribe();
     });
 }
 
@@ -363,7 +341,7 @@ void NetworkService::SocketListener::Record(std::string& last, std::string_view 
         if (last == text) return;  // consecutive identical frames are logged once
         last.assign(text);
     }
-    _owner._mainThread.Post(weak_from_this(), [text = std::string(text), received] {
+    _owner._mainThread.Post(*this, [text = std::string(text), received] {
         if (received) Lumbermill::LogSocketMessageReceived(text);
         else Lumbermill::LogSocketMessageSent(text);
     });
@@ -383,19 +361,19 @@ std::string NetworkService::SocketListener::SentMessage() const {
 }
 
 void NetworkService::SocketListener::OnConnected(Socket&) {
-    _owner._mainThread.Post(weak_from_this(), [this] { OnConnect.Invoke(); });
+    _owner._mainThread.Post(*this, [this] { OnConnect.Invoke(); });
 }
 
 void NetworkService::SocketListener::ReportConnectionLost(std::string what) {
     if (_owner._disconnectAsked) return;
     // Transport errors may quote the address, which carries the session token.
-    _owner._mainThread.Post(weak_from_this(), [this, what = Lumbermill::Redact(what)] {
+    _owner._mainThread.Post(*this, [this, what = Lumbermill::Redact(what)] {
         if (!_owner._disconnectAsked) _owner.ConnectionLost.Invoke(what);
     });
 }
 
 void NetworkService::SocketListener::OnDisconnected(Socket&, int code, const std::string& reason) {
-    _owner._mainThread.Post(weak_from_this(), [this, code, reason] { OnDisconnect.Invoke(code, reason); });
+    _owner._mainThread.Post(*this, [this, code, reason] { OnDisconnect.Invoke(code, reason); });
     ReportConnectionLost(fmt::format("closed {} {}", code, reason));
 }
 
@@ -409,14 +387,12 @@ void NetworkService::SocketListener::OnAuthentication(Socket&, bool) {}
 void NetworkService::SocketListener::OnSetAuthToken(const std::string& token, Socket& socket) {
     if (_tokenTaken.exchange(true)) return;  // only the first token of a run counts
     socket.SetAuthToken(token);
-    std::weak_ptr<SocketListener> self = weak_from_this();
-    _owner._mainThread.Post(self, [this, self, token] {
+    _owner._mainThread.Post(*this, [this, token] {
         // The timer knows nothing of this listener, so its work checks again that it is still here.
-        auto run = [this, self, token] {
-            if (self.expired()) return;
+        auto run = engine::WhileAlive(*this, [this, token] {
             _owner.OnSetAuthTokenSuccess(token);
             OnSetToken.Invoke(token);
-        };
+        });
         if (_owner._timer) _owner._timer(0.001, run);
         else run();
     });

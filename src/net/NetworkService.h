@@ -85,10 +85,11 @@ public:
 
     // ---- realtime channel
     void StartSocket(const std::string& jwt, int userId);
-    void SubscribeRoomChannel(const std::string& roomId, std::function<void()> onSubscribe);
-    // The same, with the refusal told as well; both run on the socket's thread.
+    // Subscribes the room's channels. Exactly one of the callbacks runs, always on the main thread
+    // through its queue (never inside this call), and none once this service is gone: `onSubscribe`
+    // when the server accepts, `onRefused` (with the reason) when it refuses or there is no channel.
     void SubscribeRoomChannel(const std::string& roomId, std::function<void()> onSubscribe,
-                              std::function<void(const std::string& error)> onRefused);
+                              std::function<void(const std::string& error)> onRefused = {});
     void CloseRoomChannels();
     template <class B>
     void SendUserChannelEvent(const B& body) { PublishUser(ToJsonText(body)); }
@@ -139,7 +140,7 @@ public:
 
     // Life-cycle callbacks of the socket and the log of its frames. Its calls come on the network
     // thread; what it hands to the main thread is dropped once it is gone.
-    class SocketListener : public IBasicListener, public std::enable_shared_from_this<SocketListener> {
+    class SocketListener : public IBasicListener, public engine::Object {
     public:
         explicit SocketListener(NetworkService& owner) : _owner(owner) {}
 
@@ -211,7 +212,7 @@ private:
 
     engine::Subscription _quitSubscription;
     std::atomic<bool> _disconnectAsked{false};
-    std::shared_ptr<SocketListener> _listener;
+    std::unique_ptr<SocketListener> _listener;
     std::unique_ptr<Socket> _socket;  // last: its network thread stops before the rest goes away
 };
 

@@ -14,7 +14,6 @@ namespace zob {
 PavendriSDK::PavendriSDK(engine::Engine& engine, Settings settings) : _engine(engine), _settings(std::move(settings)) {}
 
 PavendriSDK::~PavendriSDK() {
-    *_alive = false;
     std::lock_guard lock(_mutex);
     if (_initThread.joinable()) _initThread.join();
 }
@@ -65,11 +64,10 @@ void PavendriSDK::RewardedVideoAd(std::shared_ptr<IAdsListener> listener) {
         return;
     }
     auto& queue = _engine.Queue();
-    std::weak_ptr<bool> alive = _alive;
-    // The listener hears in the next frame, as the platform's SDK would tell it.
-    auto later = [&queue, alive, listener](void (IAdsListener::*call)()) {
-        queue.Post([alive, listener, call] {
-            if (!alive.expired() && listener) ((*listener).*call)();
+    // The listener hears in the next frame, as the platform's SDK would tell it (while this SDK lives).
+    auto later = [&queue, self = engine::Ref<PavendriSDK>(this), listener](void (IAdsListener::*call)()) {
+        queue.Post(self, [listener, call] {
+            if (listener) ((*listener).*call)();
         });
     };
     later(&IAdsListener::onAdsLoaded);

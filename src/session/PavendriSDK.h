@@ -22,7 +22,7 @@ class RewardedVideoPopup;
 // The publisher's SDK as the game reaches it: the player's account and rewarded videos.
 // On a desktop the account is a local one of our own (LocalAccount) and a video is a short
 // count-down popup. Main thread only, except where a listener says otherwise.
-class PavendriSDK {
+class PavendriSDK : public engine::Object {
 public:
     struct UserInfo {
         std::string userId;
@@ -82,7 +82,6 @@ private:
     PopupsManager* _popups = nullptr;
     std::mutex _mutex;  // the thread handle
     std::thread _initThread;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     std::shared_ptr<std::atomic<bool>> _damagedFlag = std::make_shared<std::atomic<bool>>(false);
 };
 

@@ -32,7 +32,6 @@ void Call(const F& f, auto&&... args) {
 GameplayScreenController::GameplayScreenController(Collaborators collaborators) : _c(std::move(collaborators)) {}
 
 GameplayScreenController::~GameplayScreenController() {
-    *_alive = false;
     _disposables.Dispose();
 }
 
@@ -211,13 +210,11 @@ void GameplayScreenController::GameEnd(const GameEndBody& body) {
     if (it != body.data.end()) entry = *it;
     else engine::Log::Error("Game end without an entry for the local player " + std::to_string(me));
 
-    auto alive = _alive;
-    ShowGameEnd.Invoke(entry ? &*entry : nullptr, [this, alive, won] {
-        if (!*alive || !_c.showWantToReplayPanel) return;
-        _c.showWantToReplayPanel(
-            won, [this, alive] { if (*alive) OnReplayCountDownDone(); },
-            [this, alive] { if (*alive) OnReplay(); }, ReplayCountDownSeconds);
-    });
+    ShowGameEnd.Invoke(entry ? &*entry : nullptr, engine::WhileAlive(*this, [this, won] {
+        if (!_c.showWantToReplayPanel) return;
+        _c.showWantToReplayPanel(won, engine::WhileAlive(*this, [this] { OnReplayCountDownDone(); }),
+                                 engine::WhileAlive(*this, [this] { OnReplay(); }), ReplayCountDownSeconds);
+    }));
     Call(_c.closeRoomChannels);
 }
 
@@ -242,16 +239,14 @@ void GameplayScreenController::OnReplay() {
 
 void GameplayScreenController::OnHomeButtonClick() {
     if (!_c.showExitGamePopup) return;
-    auto alive = _alive;
-    _c.showExitGamePopup([this, alive] { if (*alive) Call(_c.hidePopup); },
-                         [this, alive] {
-                             if (!*alive) return;
+    _c.showExitGamePopup(engine::WhileAlive(*this, [this] { Call(_c.hidePopup); }),
+                         engine::WhileAlive(*this, [this] {
                              // Keep the popup's own hide even if the lobby transition drops this controller.
                              auto hide = _c.hidePopup;
                              ForceUserLeave();
                              Call(_c.gameToLobbyTransition);
                              Call(hide);
-                         });
+                         }));
 }
 
 void GameplayScreenController::ForceUserLeave() {

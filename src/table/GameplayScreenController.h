@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/Object.h"
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/reactive/Event.h"
 #include "engine/reactive/EventSlot.h"
@@ -24,7 +25,7 @@ namespace zob {
 //
 // Collaborators reach it as the few operations it calls, so that it depends on nothing but the network
 // layer; the table's installer binds them to the session, navigation, panels, popups and sound.
-class GameplayScreenController {
+class GameplayScreenController : public engine::Object {
 public:
     using Callback = std::function<void()>;
 
@@ -135,7 +136,6 @@ private:
     bool _gameEnded = false;
     bool _replayAsked = false;
     bool _leaving = false;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace zob

@@ -21,35 +21,19 @@ using namespace engine;
 // (if it still exists) takes them before any request is made.
 class LoadingScreenController::SdkListener : public PavendriSDK::IInitListener {
 public:
-    SdkListener(MainThreadQueue& queue, LoadingScreenController& owner)
-        : _queue(queue), _owner(&owner), _alive(owner.LifeToken()) {}
+    SdkListener(MainThreadQueue& queue, LoadingScreenController& owner) : _queue(queue), _owner(owner) {}
 
     void onInitialized(const PavendriSDK::UserInfo& userInfo) override {
-        Post([userInfo](LoadingScreenController& c) { c.OnSdkInitialized(userInfo); });
+        _queue.Post(_owner, [owner = _owner, userInfo] { owner->OnSdkInitialized(userInfo); });
     }
     void onInitializeFailed(const std::string& message) override {
-        Post([message](LoadingScreenController& c) { c.OnSdkFailed(message); });
+        _queue.Post(_owner, [owner = _owner, message] { owner->OnSdkFailed(message); });
     }
 
 private:
-    void Post(std::function<void(LoadingScreenController&)> work) {
-        _queue.Post([owner = _owner, alive = _alive, work = std::move(work)] {
-            if (auto token = alive.lock(); token && token->alive) work(*owner);
-        });
-    }
-
     MainThreadQueue& _queue;
-    LoadingScreenController* _owner;  // read on the main thread only, after the liveness check
-    std::weak_ptr<engine::detail::LifeToken> _alive;
+    Ref<LoadingScreenController> _owner;  // taken on the main thread; read there only
 };
-
-template <class... A>
-std::function<void(A...)> LoadingScreenController::Guarded(std::type_identity_t<std::function<void(A...)>> fn) {
-    std::weak_ptr<engine::detail::LifeToken> alive = LifeToken();
-    return [alive, fn = std::move(fn)](A... args) {
-        if (auto token = alive.lock(); token && token->alive) fn(args...);
-    };
-}
 
 LoadingScreenController::LoadingScreenController(Collaborators collaborators) : _c(std::move(collaborators)) {}
 
@@ -73,7 +57,7 @@ void LoadingScreenController::Initialize() {
 
 void LoadingScreenController::CheckAppForUpdate() {
     _c.network.CheckImmediatelyUpdate(
-        Guarded<const CheckImmediatelyUpdateData&>([this](const CheckImmediatelyUpdateData& answer) {
+        WhileAlive(*this, [this](const CheckImmediatelyUpdateData& answer) {
             if (!answer.updateAvailable || !_c.dialogs.message) return;
             if (answer.force) {
                 _c.dialogs.message(Text("startup-update-forced", ForcedUpdateText), Text("update-button", "UPDATE"),
@@ -86,7 +70,7 @@ void LoadingScreenController::CheckAppForUpdate() {
                 _c.dialogs.message(Text("startup-update-available", NewVersionText), Text("ok-button", "OK"), {});
             }
         }),
-        Guarded<int, const std::string&>([this](int status, const std::string&) {
+        WhileAlive(*this, [this](int status, const std::string&) {
             if (status == 503 && _c.dialogs.serverWorks) _c.dialogs.serverWorks();
         }));
 }
@@ -131,8 +115,8 @@ void LoadingScreenController::StartFreshAccount() {
 
 void LoadingScreenController::Authenticate(AuthRequestBody body) {
     _c.network.UserAuth(std::move(body),
-                        Guarded<const AuthResponseBody&>([this](const AuthResponseBody& b) { OnUserAuthSuccess(b); }),
-                        Guarded<int, const std::string&>([this](int s, const std::string& m) { OnUserAuthFail(s, m); }));
+                        WhileAlive(*this, [this](const AuthResponseBody& b) { OnUserAuthSuccess(b); }),
+                        WhileAlive(*this, [this](int s, const std::string& m) { OnUserAuthFail(s, m); }));
 }
 
 void LoadingScreenController::OnUserAuthSuccess(const AuthResponseBody& body) {
@@ -140,14 +124,14 @@ void LoadingScreenController::OnUserAuthSuccess(const AuthResponseBody& body) {
     _c.userService.SetAuthData(body);
     _c.network.StartSocket(body.jwt, body.userId);
     OnLoadingProgressUpdate.Invoke(0.5f);
-    _c.network.GetRooms(Guarded<const RoomsResponse&>([this](const RoomsResponse& rooms) {
+    _c.network.GetRooms(WhileAlive(*this, [this](const RoomsResponse& rooms) {
                             OnLoadingSuccess.Invoke();
                             _c.userService.SetRoomsData(rooms);
                             _c.screenManager.InitializeMainSceneScreens(rooms);
                             _roomsArrived = true;
                             TryFinish();
                         }),
-                        Guarded<int, const std::string&>([this](int status, const std::string& message) {
+                        WhileAlive(*this, [this](int status, const std::string& message) {
                             Log::Error(fmt::format("Rooms request failed: {} {}", status, message));
                             StopWaiting();
                             if (_c.dialogs.message)
@@ -158,7 +142,7 @@ void LoadingScreenController::OnUserAuthSuccess(const AuthResponseBody& body) {
                                     Text("quit-button", "QUIT"), [this] { Quit(); });
                             OnLoadingFail.Invoke();
                         }));
-    _c.network.GetStoreItems(Guarded<const StoreItemsResponse&>([this](const StoreItemsResponse& store) {
+    _c.network.GetStoreItems(WhileAlive(*this, [this](const StoreItemsResponse& store) {
                                  _c.userService.SetStoreData(store);
                                  if (_c.initializeStore) _c.initializeStore(store);
                              }),
@@ -200,16 +184,8 @@ void LoadingScreenController::WelcomeUserCallback(const WelcomeUserCallbackBody&
         _c.userService.SetRoomId(body.data->roomId);
         _c.userService.SetRoomType(body.data->roomType);
         _subscriptionPending = true;
-        MainThreadQueue& queue = _c.engine.Queue();
-        std::weak_ptr<engine::detail::LifeToken> alive = LifeToken();
-        // The answer comes on the socket's thread: take it on the main one.
-        auto answer = [&queue, alive, this](bool accepted) {
-            queue.Post([alive, this, accepted] {
-                if (auto token = alive.lock(); token && token->alive) OnRoomSubscribed(accepted);
-            });
-        };
-        _c.network.SubscribeRoomChannel(
-            body.data->roomId, [answer] { answer(true); }, [answer](const std::string&) { answer(false); });
+        _c.network.SubscribeRoomChannel(body.data->roomId, WhileAlive(*this, [this] { OnRoomSubscribed(true); }),
+                                        WhileAlive(*this, [this](const std::string&) { OnRoomSubscribed(false); }));
     } else {
         _isReconnectState = false;
     }

@@ -110,9 +110,6 @@ private:
     void Quit();
     std::string Text(const char* key, const std::string& english, const std::vector<std::string>& args = {}) const;
     void Reload();
-    // Wraps a callback so it runs only while this controller lives.
-    template <class... A>
-    std::function<void(A...)> Guarded(std::type_identity_t<std::function<void(A...)>> fn);
 
     Collaborators _c;
     bool _isReconnectState = false;

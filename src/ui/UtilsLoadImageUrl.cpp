@@ -34,10 +34,8 @@ void Utils::LoadImageUrl(const engine::Object& owner, engine::HttpClient& http, 
                          std::function<void(const std::string&)> onFail) {
     // The answer may come after the view that asked is gone: then nobody hears of it. Both live
     // and die on the main thread, so the check cannot race.
-    std::weak_ptr<engine::detail::LifeToken> life = owner.LifeToken();
-    http.Get(url, [life, onComplete = std::move(onComplete), onFail = std::move(onFail)](const engine::HttpResponse& r) {
-        auto token = life.lock();
-        if (!token || !token->alive) return;
+    http.Get(url, engine::WhileAlive(owner, [onComplete = std::move(onComplete), onFail = std::move(onFail)](
+                                                const engine::HttpResponse& r) {
         if (!r.received) return Fail(r.error, onFail);
         if (r.status < 200 || r.status > 299) return Fail(fmt::format("HTTP/1.1 {} {}", r.status, r.reason), onFail);
         std::string error;
@@ -45,7 +43,7 @@ void Utils::LoadImageUrl(const engine::Object& owner, engine::HttpClient& http, 
         auto sprite = engine::Sprite::FromEncodedImage(bytes, {0.5f, 0.5f}, &error);
         if (!sprite) return Fail(error.empty() ? std::string("Image could not be decoded") : error, onFail);
         if (onComplete) onComplete(std::move(sprite));
-    });
+    }));
 }
 
 }  // namespace zob

@@ -237,15 +237,14 @@ TEST_F(LobbyControllerTest, ASecondTapBeforeTheAnswerSendsNothing) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"toStore"}));
 }
 
-TEST_F(LobbyControllerTest, TheRoomIsGreetedOnTheMainThreadOnceItsChannelIsSubscribed) {
+TEST_F(LobbyControllerTest, TheRoomIsGreetedOnceItsChannelIsSubscribed) {
     Start();
     Join("r42");
     EXPECT_EQ(Take(), (std::vector<std::string>{"roomId r42", "subscribe r42"}));
     ASSERT_EQ(acks.size(), 1u);
-    std::thread network(acks[0]);  // acknowledgements arrive on the network thread
-    network.join();
-    EXPECT_TRUE(Take().empty());
     Frames(1);
+    EXPECT_TRUE(Take().empty());
+    acks[0]();  // the network service acknowledges on the main thread
     EXPECT_EQ(Take(), (std::vector<std::string>{"hello r42"}));
 }
 

@@ -246,11 +246,21 @@ TEST_F(SocketChannelTest, RefusedRoomSubscriptionIsLoggedAndNotReportedAsSuccess
     WaitSubscribed("user_7_client");
     test::LogCapture log;
     std::atomic<int> acknowledged{0};
-    net.SubscribeRoomChannel("denied1", [&] { ++acknowledged; });
+    std::atomic<int> refused{0};
+    std::atomic<bool> offMainThread{false};
+    const auto mainThread = std::this_thread::get_id();
+    net.SubscribeRoomChannel(
+        "denied1", [&] { ++acknowledged; },
+        [&](const std::string& error) {
+            if (std::this_thread::get_id() != mainThread) offMainThread = true;
+            if (error.find("AccessDenied") != std::string::npos) ++refused;
+        });
     ASSERT_TRUE(h.StepUntil([&] { return log.Contains("New room  name = room_denied1_client error {"); }));
     EXPECT_TRUE(log.Contains("AccessDenied"));
     h.StepFrames(3);
     EXPECT_EQ(acknowledged, 0);
+    EXPECT_EQ(refused, 1) << "the refusal is told once, with the server's reason";
+    EXPECT_FALSE(offMainThread) << "the refusal reaches its caller on the main thread, as an acceptance does";
 }
 
 TEST_F(SocketChannelTest, TextPingIsAnsweredAndNeverReachesTheReader) {

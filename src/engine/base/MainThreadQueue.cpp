@@ -10,10 +10,10 @@ void MainThreadQueue::Post(std::function<void()> work) {
     _pending.push_back(std::move(work));
 }
 
-void MainThreadQueue::Post(std::weak_ptr<const void> receiver, std::function<void()> work) {
+void MainThreadQueue::Post(Ref<const Object> owner, std::function<void()> work) {
     if (!work) return;
-    Post([receiver = std::move(receiver), work = std::move(work)] {
-        if (!receiver.expired()) work();
+    Post([owner = std::move(owner), work = std::move(work)] {
+        if (owner) work();
     });
 }
 

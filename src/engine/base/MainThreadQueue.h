@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/base/Object.h"
+
 namespace zob::engine {
 
 // Work handed to the main thread from anywhere. Post never runs the work itself; it runs at the next
@@ -17,9 +19,10 @@ public:
     MainThreadQueue& operator=(const MainThreadQueue&) = delete;
 
     void Post(std::function<void()> work);  // any thread
-    // Work for a receiver that may die first (any thread): dropped at the drain if `receiver` has
-    // expired by then. The receiver must die on the main thread, so it cannot go while the work runs.
-    void Post(std::weak_ptr<const void> receiver, std::function<void()> work);
+    // Work on behalf of `owner` (any thread): dropped at the drain if the owner has died by then.
+    // Owners die on the main thread, so one cannot go while its work runs. A thread that may outlive
+    // the owner posts with a handle taken on the main thread (`Post(*this, ...)` needs it alive).
+    void Post(Ref<const Object> owner, std::function<void()> work);
     void Drain();                           // main thread
     std::size_t PendingCount() const;       // any thread
     void Clear();                           // drops pending work without running it

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace zob::engine {
 
@@ -15,8 +16,10 @@ struct LifeToken {
 };
 }  // namespace detail
 
-// Base of everything that other code may hold weakly: nodes, components, controllers that own timers.
-// Main thread only.
+// Base of everything that other code may hold weakly: nodes, components, controllers that own timers
+// or wait for answers. Main thread only; it must also die there. Work queued for later names its owner
+// (MainThreadQueue::Post(owner, work), Routines().After(s, fn, owner), WhileAlive(owner, fn)) and is
+// dropped once the owner is gone: nobody keeps a liveness flag of their own.
 class Object {
 public:
     Object();
@@ -27,6 +30,7 @@ public:
     ObjectId Id() const { return _id; }
     // False from the moment destruction starts (before OnDestroy runs).
     bool IsAlive() const { return _token->alive; }
+    // The engine's own bookkeeping (handles, routines, tweens); others hold a Ref.
     const std::shared_ptr<detail::LifeToken>& LifeToken() const { return _token; }
 
 protected:
@@ -84,5 +88,15 @@ template <class T>
 Ref(T&) -> Ref<T>;
 template <class T>
 Ref(T*) -> Ref<T>;
+
+// `fn` made safe to hand to work that may outlive `owner` (an HTTP answer, a popup's button, a
+// count-down's end): calling the result does nothing once the owner is gone. Main thread only; for
+// work that another thread hands over, see MainThreadQueue::Post(owner, work).
+template <class F>
+auto WhileAlive(const Object& owner, F fn) {
+    return [owner = Ref<const Object>(owner), fn = std::move(fn)](auto&&... args) {
+        if (owner) fn(std::forward<decltype(args)>(args)...);
+    };
+}
 
 }  // namespace zob::engine
