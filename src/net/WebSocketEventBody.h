@@ -40,7 +40,8 @@ using DecodedWebSocketEvents = std::tuple<
     EventBodyEntry<WebSocketEvents::ChargeUser, BaseSocketReceive>,
     EventBodyEntry<WebSocketEvents::ReconnectGameState, ReconnectGameStateBody>,
     EventBodyEntry<WebSocketEvents::DealCards, DealCardsBody>,
-    EventBodyEntry<WebSocketEvents::UserRates, UserRatesBody>>;
+    EventBodyEntry<WebSocketEvents::UserRates, UserRatesBody>,
+    EventBodyEntry<WebSocketEvents::FriendRoom, FriendRoomBody>>;
 
 namespace detail {
 

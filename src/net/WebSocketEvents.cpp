@@ -9,7 +9,7 @@ namespace {
 
 using E = WebSocketEvents;
 
-constexpr std::array<std::pair<E, std::string_view>, 47> kNames{{
+constexpr std::array<std::pair<E, std::string_view>, 49> kNames{{
     {E::WelcomeUser, "WelcomeUser"},
     {E::FindRoom, "FindRoom"},
     {E::JoinRoom, "JoinRoom"},
@@ -57,6 +57,8 @@ constexpr std::array<std::pair<E, std::string_view>, 47> kNames{{
     {E::GetFriendRoom, "GetFriendRoom"},
     {E::LeaveFriendRoom, "LeaveFriendRoom"},
     {E::SendMetric, "SendMetric"},
+    {E::FriendRoom, "FriendRoom"},
+    {E::StartFriendRoom, "StartFriendRoom"},
 }};
 
 constexpr auto kAll = [] {

@@ -55,6 +55,8 @@ enum class WebSocketEvents : int {
     GetFriendRoom = 45,
     LeaveFriendRoom = 46,
     SendMetric = 55,
+    FriendRoom = 56,        // the server's word on the player's friends room (its code, seats, refusals)
+    StartFriendRoom = 57,
 };
 
 // Every defined id, ascending (one event slot per entry).

@@ -50,5 +50,9 @@ ZOB_JSON_RECORD(ReconnectGameStateData, ZOB_FIELD(userCards), ZOB_FIELD(cards), 
 ZOB_JSON_RECORD(ReconnectGameStateBody, ZOB_EVT, ZOB_FIELD(data))
 ZOB_JSON_RECORD(DealCardsBody, ZOB_EVT, ZOB_FIELD(roomId), ZOB_FIELD(userId), ZOB_FIELD(cardCount))
 ZOB_JSON_RECORD(UserRatesBody, ZOB_EVT, ZOB_FIELD(totalRates), ZOB_FIELD(userRate))
+ZOB_JSON_RECORD(FriendRoomPlayer, ZOB_FIELD(userId), ZOB_FIELD(name), ZOB_FIELD(avatar))
+ZOB_JSON_RECORD(FriendRoomBody, ZOB_EVT, ZOB_FIELD(status), ZOB_FIELD(roomCode), ZOB_FIELD(baseRoomType),
+                ZOB_FIELD(seats), ZOB_FIELD(bet), ZOB_FIELD(hostId), ZOB_FIELD(isHost), ZOB_FIELD(players),
+                ZOB_FIELD(expiresAt), ZOB_FIELD(reason), ZOB_FIELD(retryAfterMs), ZOB_FIELD(request))
 
 }  // namespace zob

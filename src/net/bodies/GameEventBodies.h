@@ -264,6 +264,31 @@ struct UserRatesBody : BaseSocketReceive {
     ZOB_JSON_RECORD_DECL();
 };
 
+// A human seated in a friends room, host first, in join order.
+struct FriendRoomPlayer {
+    int userId = 0;
+    std::string name;
+    std::string avatar;
+    ZOB_JSON_RECORD_DECL();
+};
+
+// The server's word on the player's friends room. Fields a status does not use stay empty.
+struct FriendRoomBody : BaseSocketReceive {
+    std::string status;        // "open", "none", "left", "closed", "started", "refused"
+    std::string roomCode;      // six digits, leading zeros kept
+    std::string baseRoomType;  // the room type whose seats and stake apply
+    int seats = 0;
+    int bet = 0;
+    int hostId = 0;
+    bool isHost = false;
+    std::vector<FriendRoomPlayer> players;
+    std::int64_t expiresAt = 0;     // ms since the epoch
+    std::string reason;             // for "refused" and "closed"
+    std::int64_t retryAfterMs = 0;  // for the reason "tooManyTries"
+    int request = 0;                // for "refused": the event id refused
+    ZOB_JSON_RECORD_DECL();
+};
+
 // The body of a slot as its concrete type, or null when the slot holds another type (or nothing).
 template <class T>
 std::shared_ptr<const T> BodyAs(const std::shared_ptr<const BaseSocketReceive>& body) {

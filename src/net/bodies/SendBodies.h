@@ -76,6 +76,7 @@ struct ReplayGameSendBody : BaseSendBody {
 struct CreateFriendGameBody : BaseSendBody {
     CreateFriendGameBody() : BaseSendBody(WebSocketEvents::CreateFriendRoom, "userChannel.createFriendRoom") {}
     std::optional<std::string> roomType = "friends";
+    std::optional<std::string> baseRoomType;  // whose seats and stake; null: the server's default
     ZOB_JSON_RECORD_DECL();
 };
 
@@ -95,6 +96,14 @@ struct GetFriendGameBody : BaseSendBody {
         return body;
     }
     std::optional<std::string> roomType = "friends";
+    ZOB_JSON_RECORD_DECL();
+};
+
+// The host starts the friends room; with fillWithBots, bots take the empty seats.
+struct StartFriendGameBody : BaseSendBody {
+    StartFriendGameBody() : BaseSendBody(WebSocketEvents::StartFriendRoom, "userChannel.startFriendRoom") {}
+    std::optional<std::string> roomType = "friends";
+    bool fillWithBots = false;
     ZOB_JSON_RECORD_DECL();
 };
 

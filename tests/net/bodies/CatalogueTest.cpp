@@ -54,7 +54,7 @@ TEST(RequestType, WireNumbersAndNames) {
 
 TEST(WebSocketEvents, CatalogueHasEveryDefinedIdOnce) {
     const auto all = AllWebSocketEvents();
-    EXPECT_EQ(all.size(), 47u);  // 0..55 without 38 and 47..54
+    EXPECT_EQ(all.size(), 49u);  // 0..57 without 38 and 47..54
     std::set<int> ids;
     std::set<std::string_view> names;
     for (WebSocketEvents e : all) {
@@ -64,13 +64,15 @@ TEST(WebSocketEvents, CatalogueHasEveryDefinedIdOnce) {
     }
     EXPECT_EQ(ids.size(), all.size());
     EXPECT_EQ(names.size(), all.size());
-    for (int undefined : {38, 47, 50, 54, 56, -1}) {
+    for (int undefined : {38, 47, 50, 54, 58, -1}) {
         EXPECT_FALSE(WebSocketEventFromId(undefined).has_value()) << undefined;
         EXPECT_EQ(ids.count(undefined), 0u);
     }
     EXPECT_EQ(WebSocketEventName(WebSocketEvents::UpdateRoundeScore), "UpdateRoundeScore");
     EXPECT_EQ(static_cast<int>(WebSocketEvents::ReconnectGameState), 37);
     EXPECT_EQ(static_cast<int>(WebSocketEvents::SendMetric), 55);
+    EXPECT_EQ(WebSocketEventName(WebSocketEvents::FriendRoom), "FriendRoom");
+    EXPECT_EQ(static_cast<int>(WebSocketEvents::StartFriendRoom), 57);
 }
 
 }  // namespace

@@ -83,6 +83,16 @@ TEST(JsonWrite, EventKeyOfSentAndReceivedBodies) {
                                 R"("type":4,"userId":12,"wishSuit":2})");
     EXPECT_EQ(ToJsonText(GetFriendGameBody::Leave()),
               R"({"event":46,"eventName":"userChannel.leaveFriendRoom","roomType":"friends"})");
+    CreateFriendGameBody create;
+    EXPECT_EQ(ToJsonText(create),
+              R"({"event":43,"eventName":"userChannel.createFriendRoom","roomType":"friends","baseRoomType":null})");
+    create.baseRoomType = "party";
+    EXPECT_EQ(ToJsonText(create),
+              R"({"event":43,"eventName":"userChannel.createFriendRoom","roomType":"friends","baseRoomType":"party"})");
+    StartFriendGameBody start;
+    start.fillWithBots = true;
+    EXPECT_EQ(ToJsonText(start),
+              R"({"event":57,"eventName":"userChannel.startFriendRoom","roomType":"friends","fillWithBots":true})");
 
     for (auto reader : kReaders) {
         SCOPED_TRACE(ReaderName(reader));

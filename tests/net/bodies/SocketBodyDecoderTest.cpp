@@ -183,6 +183,36 @@ std::vector<Row> Rows() {
         EXPECT_EQ(b.totalRates, 400);
         EXPECT_EQ(b.userRate, 200);
     }));
+    // Members it does not know are skipped, and what is left out stays empty.
+    rows.push_back(Make<FriendRoomBody>(
+        56,
+        R"({"event":56,"status":"open","roomCode":"042917","baseRoomType":"party","seats":4,"bet":250,"hostId":17,)"
+        R"("isHost":true,"players":[{"userId":17,"name":"Ann","avatar":"3","level":4},{"userId":21,"name":"Bo"}],)"
+        R"("expiresAt":1767225600000,"reason":null,"theme":{"colour":"red"}})",
+        [](const auto& b) {
+            EXPECT_EQ(b.status, "open");
+            EXPECT_EQ(b.roomCode, "042917");
+            EXPECT_EQ(b.baseRoomType, "party");
+            EXPECT_EQ(b.seats, 4);
+            EXPECT_EQ(b.bet, 250);
+            EXPECT_TRUE(b.isHost);
+            ASSERT_EQ(b.players.size(), 2u);
+            EXPECT_EQ(b.players[0].avatar, "3");
+            EXPECT_EQ(b.players[1].name, "Bo");
+            EXPECT_EQ(b.players[1].avatar, "");
+            EXPECT_EQ(b.expiresAt, 1767225600000);
+            EXPECT_EQ(b.reason, "");
+            EXPECT_EQ(b.request, 0);
+        }));
+    rows.push_back(Make<FriendRoomBody>(
+        56, R"({"event":56,"status":"refused","reason":"tooManyTries","retryAfterMs":4000,"request":44})",
+        [](const auto& b) {
+            EXPECT_EQ(b.reason, "tooManyTries");
+            EXPECT_EQ(b.retryAfterMs, 4000);
+            EXPECT_EQ(b.request, 44);
+            EXPECT_TRUE(b.roomCode.empty());
+            EXPECT_TRUE(b.players.empty());
+        }));
     return rows;
 }
 
@@ -215,7 +245,7 @@ TEST(SocketBodyDecoder, EveryHandledIdDecodesToItsBodyAlongEveryPath) {
 }
 
 TEST(SocketBodyDecoder, HandledIdsAreExactlyTheConsumedOnes) {
-    const std::vector<int> handled = {2, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 19, 21, 32, 36, 37, 40, 42};
+    const std::vector<int> handled = {2, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 19, 21, 32, 36, 37, 40, 42, 56};
     for (int id = -2; id < 70; ++id) {
         const bool expected = std::find(handled.begin(), handled.end(), id) != handled.end();
         EXPECT_EQ(SocketBodyDecoder::Handles(id), expected) << id;
