@@ -26,7 +26,7 @@ TEST(EventSlots, TheDecoderMakesTheBodyTypeOfTheSlot) {
         EXPECT_EQ(typeid(*body), typeid(typename Entry::Type));
         ++decoded;
     });
-    EXPECT_EQ(decoded, 20);
+    EXPECT_EQ(decoded, 21);
 }
 
 TEST(EventSlots, ObserveHandsTheTypedBodyOnTheMainThreadAndSkipsEmptyValues) {
