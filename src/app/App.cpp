@@ -195,6 +195,11 @@ int App::Run() {
             status = 1;
         }
     }
+    // A scripted run whose autoplayer gave up fails, so a stuck screen cannot pass for a finished run.
+    if (auto* autoplay = _engine->GetService<Autoplay>(); autoplay && !autoplay->Failure().empty()) {
+        Log::Error("zobzob: the autoplayer gave up: " + autoplay->Failure());
+        status = AutoplayFailedStatus;
+    }
     _application->UnloadScene();
     return status;
 }

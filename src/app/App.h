@@ -35,6 +35,8 @@ public:
     bool Start();
     // Runs until quit or the frame limit; returns the exit status.
     int Run();
+    // The exit status of a run whose autoplayer gave up (its reason is in the log).
+    static constexpr int AutoplayFailedStatus = 3;
 
     const std::string& Error() const { return _error; }
     const AppSettings& Settings() const { return _settings; }

@@ -36,6 +36,7 @@ void TableAutoplay::Awake() {
             ++_gamesEnded;
             _sinceLastEnd = 0;
             Log::Info("Autoplay: game " + std::to_string(_gamesEnded) + " ended");
+            _readout.Begin(*body);
         });
     _played = _slots.Slot<WebSocketEvents::PlayedCard>().ObserveOnMainThread(
         engine.Queue(), [this](const std::shared_ptr<const PlayedCardBody>& body) {
@@ -63,9 +64,18 @@ void TableAutoplay::Update(double dt) {
     auto* offer = dynamic_cast<WantToReplayPanel*>(_panels._wantToReplayPanel.Get());
     const bool offerUp = offer && offer->CountDownStarted() && !offer->IsHiding();
     _offerShownFor = offerUp ? _offerShownFor + dt : 0;
+    ReadGameEnd(dt, offerUp);
     if (lastGameOver && (offerUp || _sinceLastEnd > QuitAtLatestSeconds)) {
         _quitting = true;
-        Log::Info("Autoplay: " + std::to_string(_gamesEnded) + " games ended; quitting");
+        if (!offerUp) {
+            // The result sequence never finished: a stuck screen, which must not pass for a clean end.
+            const std::string reason = fmt::format("no replay offer {:.0f} s after the end of game {}",
+                                                   QuitAtLatestSeconds, _gamesEnded);
+            if (auto* autoplay = GetEngine().GetService<Autoplay>()) autoplay->Fail(reason);
+            else Log::Error("Autoplay: " + reason);
+        } else {
+            Log::Info("Autoplay: " + std::to_string(_gamesEnded) + " games ended; quitting");
+        }
         if (_quit) _quit();
         return;
     }
@@ -155,6 +165,17 @@ void TableAutoplay::StepExit(double dt) {
         }
         case ExitStep::Done: return;
     }
+}
+
+// ---- what the game's end showed
+
+void TableAutoplay::ReadGameEnd(double dt, bool offerUp) {
+    if (!_readout.Watching()) return;
+    BaseScreen* screen = _exits.screens ? _exits.screens->GameplayScreen() : nullptr;
+    _readout.Step(dt, screen ? &screen->GetNode() : nullptr);
+    // The offer comes once the result sequence is over: all of it has been seen by then.
+    if (offerUp || !screen)
+        for (const auto& line : _readout.Finish(_gamesEnded, _exits.localUserId ? _exits.localUserId() : 0)) Log::Info(line);
 }
 
 // ---- reconnection

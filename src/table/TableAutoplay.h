@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/reactive/Subscription.h"
+#include "table/GameEndReadout.h"
 
 namespace zob {
 
@@ -15,14 +16,16 @@ class ScreenManager;
 class WebSocketEventSlots;
 
 // Automation of the table's ways out: presses replay on every replay offer once it is counting down,
-// and after `quitAfterGames` finished games (0: never) quits once that game's offer is up (or a while
-// after its end, should no offer come). Moves are the hand's own autoplay.
+// and after `quitAfterGames` finished games (0: never) quits once that game's offer is up. Should no
+// offer come within QuitAtLatestSeconds of that game's end, it quits as failed (Autoplay::Fail: a
+// non-zero exit with the reason). Moves are the hand's own autoplay.
 //
 // With SetExits it also takes the exit popup's two paths through the input, as a player would: after
 // `stayAfterMoves` of its own announced moves it taps the home button and taps "no"; after
 // `leaveAfterMoves` it presses Esc, taps "yes" and quits once the lobby is the current screen.
 // After a reconnection it logs the cards the player's fan shows, so runs can compare them with the
-// server's hand.
+// server's hand; at each game's end, what the server sent and what the table showed of it
+// (GameEndReadout).
 class TableAutoplay : public engine::Component {
 public:
     static constexpr double PressAfterSeconds = 0.5;
@@ -61,6 +64,7 @@ private:
     void StepExit(double dt);
     bool CanOpenExitPopup() const;
     void ReportHandAfterReconnection(double dt);
+    void ReadGameEnd(double dt, bool offerUp);
     void HoldPopups(bool hold);
 
     PanelsManager& _panels;
@@ -86,6 +90,7 @@ private:
     double _handReportIn = 0;
     std::size_t _handReportCards = 0;
     double _handReportWaited = 0;
+    GameEndReadout _readout;
 };
 
 }  // namespace zob

@@ -38,4 +38,10 @@ void Autoplay::GameFinished() {
     }
 }
 
+void Autoplay::Fail(const std::string& reason) {
+    engine::Log::Error("Autoplay: giving up: " + reason);
+    if (_failure.empty()) _failure = reason.empty() ? "no reason given" : reason;
+    _engine.RequestQuit();
+}
+
 }  // namespace zob

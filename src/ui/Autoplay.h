@@ -18,7 +18,9 @@ namespace zob {
 // Automation for scripts and tests, for the whole process (it survives scene reloads).
 // Each subsystem hooks its own player behaviour in with AddBehaviour when Enabled(); the table's
 // flow reports finished games, and the client quits with status 0 after `quitAfterGames` of them
-// (0: never), with or without autoplay. Main thread only.
+// (0: never), with or without autoplay. A behaviour that finds itself stuck calls Fail: the client
+// then quits with a non-zero status and the reason in its log, so a stuck screen fails a scripted
+// run instead of ending it. Main thread only.
 class Autoplay {
 public:
     // How a behaviour acts: through the pointer as a player taps, through the keys, or by calling
@@ -44,6 +46,11 @@ public:
     void GameFinished();
     std::int64_t GamesFinished() const { return _gamesFinished; }
 
+    // Logs `reason` as an error and quits; the first reason is kept and the exit status says so.
+    void Fail(const std::string& reason);
+    // The reason of the first failure, empty while none.
+    const std::string& Failure() const { return _failure; }
+
     // While held, the popups' automation leaves the current popup to another automation that
     // answers it through the input (the table's way out).
     void HoldPopups(bool hold) { _popupsHeld = hold; }
@@ -57,6 +64,7 @@ private:
     InputWay _way;
     std::int64_t _gamesFinished = 0;
     bool _popupsHeld = false;
+    std::string _failure;
 };
 
 }  // namespace zob

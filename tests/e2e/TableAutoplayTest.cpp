@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <regex>
@@ -13,12 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
+#include "e2e/support/ClientProcess.h"
 #include "e2e/support/SandboxServer.h"
 #include "support/EnglishWords.h"
 
@@ -28,65 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// One client process; its log (stdout and stderr) goes to a file.
-class ClientProcess {
-public:
-    ClientProcess(const test::SandboxServer& server, const fs::path& dataDir, const std::string& user,
-                  std::vector<std::string> extra, const fs::path& log)
-        : _log(log) {
-        std::vector<std::string> args = {(fs::path(ZOB_BINARY_DIR) / "src" / "app" / "zobzob").string(),
-                                         "--api-url", server.ApiUrl(), "--socket-url", server.SocketUrl(),
-                                         "--data-dir", dataDir.string(), "--user", user, "--headless", "--log-level", "info"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        _pid = fork();
-        if (_pid == 0) {
-            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~ClientProcess() {
-        if (_pid > 0 && !_status) Kill();
-    }
-
-    // The exit status, or none when it still runs at the limit.
-    std::optional<int> Wait(std::chrono::seconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!_status && std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (waitpid(_pid, &status, WNOHANG) == _pid) _status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            else std::this_thread::sleep_for(50ms);
-        }
-        return _status;
-    }
-    void Kill() {
-        kill(_pid, SIGKILL);
-        int status = 0;
-        waitpid(_pid, &status, 0);
-        _status = 137;
-    }
-    std::string Log() const { return test::ReadFile(_log); }
-    // Waits until the log holds `text`.
-    bool WaitForLog(const std::string& text, std::chrono::seconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until) {
-            if (Log().find(text) != std::string::npos) return true;
-            if (Wait(0s)) return Log().find(text) != std::string::npos;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    }
-
-private:
-    fs::path _log;
-    pid_t _pid = -1;
-    std::optional<int> _status;
-};
+using test::ClientProcess;
 
 // The room the client sat at, from its log.
 std::string RoomOf(const std::string& log) {
