@@ -17,6 +17,9 @@ const FREE_MISSES = 3;
 const FIRST_BACKOFF_MS = 2000;
 const MAX_BACKOFF_MS = 60000;
 const CODE_ATTEMPTS = 1000;
+// Retired codes past this many are freed oldest first, so a flood of creates can neither grow the
+// list without bound nor use up the codes for everyone.
+const MAX_RETIRED = 200000;
 
 const has = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
 
@@ -89,13 +92,14 @@ function createFriendRooms(deps) {
     byCode.delete(room.code);
     closedCodes.delete(room.code);
     closedCodes.set(room.code, now());
+    if (closedCodes.size > MAX_RETIRED) closedCodes.delete(closedCodes.keys().next().value);
     for (const m of room.members) if (memberOf.get(m.userId) === room) memberOf.delete(m.userId);
   }
 
   function expire(room) {
     room.timer = null;
     if (byCode.get(room.code) !== room) return;
-    log.info(`friends room ${room.code}: expired unstarted`);
+    log.info(`friends room of ${room.hostId}: expired unstarted`);
     const members = room.members.slice();
     closeRoom(room);
     for (const m of members) toUser(m.userId, view(room, 'closed', m.userId, { reason: 'expired' }));
@@ -111,7 +115,7 @@ function createFriendRooms(deps) {
       closeRoom(room);
       toUser(userId, before);
       for (const m of others) toUser(m.userId, view(room, 'closed', m.userId, { reason: 'hostLeft' }));
-      log.info(`friends room ${room.code}: closed by its host ${userId}`);
+      log.info(`friends room of ${userId}: closed by its host`);
       return true;
     }
     room.members = room.members.filter((m) => m.userId !== userId);
@@ -180,7 +184,7 @@ function createFriendRooms(deps) {
     room.timer = timers.setTimeout(() => expire(room), ttl());
     byCode.set(code, room);
     memberOf.set(userId, room);
-    log.info(`friends room ${code}: opened by ${userId} on ${base.key}`);
+    log.info(`friends room of ${userId}: opened on ${base.key}`);
     toUser(userId, view(room, 'open', userId));
   }
 
@@ -282,7 +286,7 @@ function createFriendRooms(deps) {
     if (seats === null) { refuse(userId, REQ.start, 'notEnoughPlayers'); return; }
     const members = room.members.slice();
     closeRoom(room);
-    log.info(`friends room ${room.code}: started by ${userId} with ${members.length} player(s) at ${seats} seat(s)`);
+    log.info(`friends room of ${userId}: started with ${members.length} player(s) at ${seats} seat(s)`);
     for (const x of members) toUser(x.userId, view(room, 'started', x.userId, { seats }));
     deps.startTable({
       baseRoomType: room.baseRoomType, room: room.room, seats, userIds: members.map((x) => x.userId),

@@ -205,6 +205,7 @@ function createHub({ accounts, config, publish, log, random, timers, now, codeSo
     tables.set(table.id, table);
     const seated = [];
     for (const userId of userIds) {
+      leaveWaiting(userId);
       const account = accounts.get(userId);
       if (!account || !table.addHuman(account)) continue;
       seatOf.set(userId, table);
