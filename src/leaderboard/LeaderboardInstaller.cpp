@@ -1,7 +1,9 @@
-#include "app/Container.h"
-#include "app/Installers.h"
+#include "leaderboard/LeaderboardInstaller.h"
+
+#include "engine/core/SceneContext.h"
 #include "engine/core/Engine.h"
 #include "engine/templates/Templates.h"
+#include "engine/templates/ViewWiring.h"
 #include "engine/ui/ScrollList.h"
 #include "leaderboard/LeaderboardItem.h"
 #include "leaderboard/LeaderboardPanel.h"
@@ -16,16 +18,17 @@ namespace zob {
 using namespace engine;
 
 // Registrations of this subsystem: controller factories, view types, scene-wide views.
-void InstallLeaderboard(Container& container) {
-    container.BindFactory<LeaderboardPanelController>([](Container& c) {
+void InstallLeaderboard(SceneContext& container) {
+    container.BindFactory<LeaderboardPanelController>([](SceneContext& c) {
         return std::make_unique<LeaderboardPanelController>(c.Get<UserService>(), c.Get<PanelsManager>(),
                                                             c.Get<NetworkService>(), c.Get<PopupsManager>());
     });
     Templates& templates = Templates::Of(container.Get<Engine>());
     if (!templates.IsRegistered("ScrollList")) templates.Register<ScrollList>("ScrollList");
     if (!templates.IsRegistered("LeaderboardItem")) templates.Register<LeaderboardItem>("LeaderboardItem");
-    if (!templates.IsRegistered(LeaderboardPanel::TemplateName))
-        templates.Register<LeaderboardPanel>(LeaderboardPanel::TemplateName);
+    RegisterWiredView<LeaderboardPanel>(templates, LeaderboardPanel::TemplateName, [](LeaderboardPanel& panel, SceneContext& c) {
+        if (c.HasFactory<LeaderboardPanelController>()) panel.Inject(c.Make<LeaderboardPanelController>());
+    });
 }
 
 }  // namespace zob

@@ -1,6 +1,5 @@
 #include "leaderboard/LeaderboardPanel.h"
 
-#include "app/Container.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,13 +36,6 @@ void LeaderboardPanel::BindTemplate(TemplateBinder& binder) {
     binder.Bind(_tabHighlighter, "_tabHighlighter");
     binder.Bind(_loader, "_loader");
     binder.Value(_tabSwithcAnimationDuration, "_tabSwithcAnimationDuration");
-}
-
-void LeaderboardPanel::Awake() {
-    if (_controller) return;
-    Container* container = GetEngine().GetService<Container>();
-    if (container && container->HasFactory<LeaderboardPanelController>())
-        _controller = container->Make<LeaderboardPanelController>();
 }
 
 void LeaderboardPanel::OnDestroy() { DeInitialize(); }

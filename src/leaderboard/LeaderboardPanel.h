@@ -63,7 +63,6 @@ public:
     bool RowsSettled() const { return !_filling; }
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
 
 private:

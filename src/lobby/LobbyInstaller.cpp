@@ -1,8 +1,8 @@
+#include "lobby/LobbyInstaller.h"
+
 #include <memory>
 
-#include "app/AppSettings.h"
-#include "app/Container.h"
-#include "app/Installers.h"
+#include "engine/core/SceneContext.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -33,14 +33,14 @@ using namespace engine;
 
 namespace {
 
-std::function<void(int)> SoundOf(Container& c) {
+std::function<void(int)> SoundOf(SceneContext& c) {
     auto* sound = c.Find<SoundManager>();
     return [sound](int id) {
         if (sound) sound->PlaySFX(static_cast<SoundType>(id));
     };
 }
 
-std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(Container& c) {
+std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(SceneContext& c, const LobbyOptions& settings) {
     auto& engine = c.Get<Engine>();
     auto& network = c.Get<NetworkService>();
     auto& user = c.Get<UserService>();
@@ -50,7 +50,6 @@ std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(Container& c) {
     auto* popups = c.Find<PopupsManager>();
     auto* localization = c.Find<LocalizationController>();
     auto* reporting = c.Find<ReportingService>();
-    const AppSettings* settings = c.Find<AppSettings>();
 
     LobbyScreenController::Collaborators k;
     k.mainThread = &engine.Queue();
@@ -137,19 +136,17 @@ std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(Container& c) {
                 reporting->SendAnalyticsLog(static_cast<ReportingService::AnalyticsLogType>(
                     static_cast<int>(ReportingService::AnalyticsLogType::rate_star_1) + stars - 1));
         };
-    if (settings) {
-        const std::string page =
-            Application::GetPlatform() == Platform::Android ? settings->storeUrlAndroid : settings->storeUrlIos;
-        k.openStorePage = [&app, page] {
-            if (!page.empty()) app.OpenUrl(page);
+    const std::string page =
+        Application::GetPlatform() == Platform::Android ? settings.storeUrlAndroid : settings.storeUrlIos;
+    k.openStorePage = [&app, page] {
+        if (!page.empty()) app.OpenUrl(page);
+    };
+    if (settings.debugKeys)
+        k.observeDebugLevelUpKey = [&engine](std::function<void()> show) {
+            return engine.AddFrameHook([&engine, show](double) {
+                if (Input::Of(engine).GetKeyDown(Key::W)) show();
+            });
         };
-        if (settings->debugKeys)
-            k.observeDebugLevelUpKey = [&engine](std::function<void()> show) {
-                return engine.AddFrameHook([&engine, show](double) {
-                    if (Input::Of(engine).GetKeyDown(Key::W)) show();
-                });
-            };
-    }
     k.observeFocus = [&app](std::function<void(bool)> f) { return app.OnFocusChanged(std::move(f)); };
     k.now = [&engine] { return engine.RealTime(); };
     k.reloadScene = [&app] { app.LoadScene(app.ActiveSceneName()); };
@@ -158,7 +155,7 @@ std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(Container& c) {
     return std::make_unique<LobbyScreenController>(std::move(k));
 }
 
-std::unique_ptr<LobbyItemController> MakeLobbyItemController(Container& c) {
+std::unique_ptr<LobbyItemController> MakeLobbyItemController(SceneContext& c) {
     auto& network = c.Get<NetworkService>();
     auto& user = c.Get<UserService>();
     auto& screens = c.Get<ScreenManager>();
@@ -174,16 +171,15 @@ std::unique_ptr<LobbyItemController> MakeLobbyItemController(Container& c) {
 }  // namespace
 
 // Registrations of this subsystem: controller factories, view types, scene-wide views.
-void InstallLobby(Container& container) {
+void InstallLobby(SceneContext& container, const LobbyOptions& options) {
     // The gate waits on the server: real time, whatever the pace of the game clock.
     container.Bind(std::make_shared<FindRoomGate>([&engine = container.Get<Engine>()] { return engine.RealTime(); }));
-    container.BindFactory<LobbyScreenController>([](Container& c) { return MakeLobbyScreenController(c); });
-    container.BindFactory<LobbyItemController>([](Container& c) { return MakeLobbyItemController(c); });
+    container.BindFactory<LobbyScreenController>([options](SceneContext& c) { return MakeLobbyScreenController(c, options); });
+    container.BindFactory<LobbyItemController>([](SceneContext& c) { return MakeLobbyItemController(c); });
     RegisterLobbyViews(Templates::Of(container.Get<Engine>()));
 
-    const AppSettings* settings = container.Find<AppSettings>();
     auto* screens = container.Find<ScreenManager>();
-    if (settings && settings->autoplay && screens) {
+    if (options.autoplay && screens) {
         auto* popups = container.Find<PopupsManager>();
         LobbyAutoplay::Collaborators k;
         k.lobby = [screens] { return dynamic_cast<LobbyScreen*>(screens->LobbyScreen()); };
@@ -191,7 +187,7 @@ void InstallLobby(Container& container) {
         k.popupIsUp = [popups] { return popups && popups->CurrentPopup() != nullptr; };
         Engine& engine = container.Get<Engine>();
         engine.GetScene().CreateRoot("LobbyAutoplay", SceneLayer::Screens).AddComponent<LobbyAutoplay>(std::move(k),
-                                                                                                     settings->roomType);
+                                                                                                     options.roomType);
     }
 }
 

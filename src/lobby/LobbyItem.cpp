@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/Container.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -50,12 +49,6 @@ void LobbyItem::BindTemplate(TemplateBinder& binder) {
 void LobbyItem::Awake() {
     if (_twoPlayersLabel) _twoPlayersSprite = _twoPlayersLabel->GetSprite();
     if (_fourPlayersLabel) _fourPlayersSprite = _fourPlayersLabel->GetSprite();
-    if (_controller) return;
-    Container* container = GetEngine().GetService<Container>();
-    if (!container || !container->HasFactory<LobbyItemController>()) return;
-    UserService* user = container->Find<UserService>();
-    Inject(container->Make<LobbyItemController>(),
-           [user] { return user ? user->AuthData().playerLevel.level : 0; });
 }
 
 void LobbyItem::OnDestroy() {

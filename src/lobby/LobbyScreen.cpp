@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/Container.h"
 #include "engine/anim/Tweens.h"
 #include "engine/app/SafeArea.h"
 #include "engine/core/Engine.h"
@@ -44,16 +43,6 @@ void LobbyScreen::BindTemplate(TemplateBinder& binder) {
     binder.Value(_activeItemIndex, "_activeItemIndex");
     binder.Value(_scrollStep, "_scrollStep");
     binder.Value(_dragThreshold, "_dragThreshold");
-}
-
-void LobbyScreen::Awake() {
-    BaseScreen::Awake();
-    if (_controller) return;
-    Container* container = GetEngine().GetService<Container>();
-    if (!container || !container->HasFactory<LobbyScreenController>()) return;
-    ScreenManager* screens = container->Find<ScreenManager>();
-    Inject(container->Make<LobbyScreenController>(),
-           [screens] { return screens && screens->CurrentScreenState() == ScreenState::Lobby; });
 }
 
 void LobbyScreen::OnDestroy() { _disposables.Dispose(); }

@@ -77,7 +77,6 @@ public:
     float DragThreshold() const override { return _dragThreshold; }
 
 protected:
-    void Awake() override;
     void Update(double dt) override;
     void OnDestroy() override;
     engine::Routine show(Callback beforeShow, Callback afterShow) override;

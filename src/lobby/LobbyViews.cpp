@@ -1,15 +1,31 @@
 #include "lobby/LobbyViews.h"
 
 #include "engine/templates/Templates.h"
+#include "engine/templates/ViewWiring.h"
 #include "lobby/CircleScrollView.h"
 #include "lobby/LobbyItem.h"
+#include "lobby/LobbyItemController.h"
 #include "lobby/LobbyScreen.h"
+#include "lobby/LobbyScreenController.h"
+#include "session/UserService.h"
+#include "ui/ScreenManager.h"
 
 namespace zob {
 
-void RegisterLobbyViews(engine::Templates& templates) {
-    if (!templates.IsRegistered("LobbyScreen")) templates.Register<LobbyScreen>("LobbyScreen");
-    if (!templates.IsRegistered("LobbyItem")) templates.Register<LobbyItem>("LobbyItem");
+using namespace engine;
+
+void RegisterLobbyViews(Templates& templates) {
+    RegisterWiredView<LobbyScreen>(templates, "LobbyScreen", [](LobbyScreen& screen, SceneContext& c) {
+        if (!c.HasFactory<LobbyScreenController>()) return;
+        ScreenManager* screens = c.Find<ScreenManager>();
+        screen.Inject(c.Make<LobbyScreenController>(),
+                      [screens] { return screens && screens->CurrentScreenState() == ScreenState::Lobby; });
+    });
+    RegisterWiredView<LobbyItem>(templates, "LobbyItem", [](LobbyItem& item, SceneContext& c) {
+        if (!c.HasFactory<LobbyItemController>()) return;
+        UserService* user = c.Find<UserService>();
+        item.Inject(c.Make<LobbyItemController>(), [user] { return user ? user->AuthData().playerLevel.level : 0; });
+    });
     if (!templates.IsRegistered("CircleScrollView")) templates.Register<CircleScrollView>("CircleScrollView");
 }
 

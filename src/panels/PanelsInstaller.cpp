@@ -1,5 +1,6 @@
-#include "app/Container.h"
-#include "app/Installers.h"
+#include "panels/PanelsInstaller.h"
+
+#include "engine/core/SceneContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -15,7 +16,7 @@ using namespace engine;
 
 // The coin display and the avatar button live in the panel layer for the whole scene; the screen
 // manager's changes of screen show and hide them.
-void InstallPanels(Container& c) {
+void InstallPanels(SceneContext& c) {
     Engine& engine = c.Get<Engine>();
     Templates& templates = Templates::Of(engine);
     RegisterPanelsViews(templates);

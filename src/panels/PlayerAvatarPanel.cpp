@@ -1,6 +1,5 @@
 #include "panels/PlayerAvatarPanel.h"
 
-#include "app/Container.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "panels/AvatarPicture.h"
-#include "session/UserService.h"
 #include "ui/Utils.h"
 
 namespace zob {
@@ -24,19 +22,6 @@ void PlayerAvatarPanel::BindTemplate(TemplateBinder& binder) {
     binder.Bind(_loader, "_loader");
     binder.Bind(_firstChar, "_firstChar");
     binder.Bind(_defaultAvatar, "_defaultAvatar");
-}
-
-void PlayerAvatarPanel::Awake() {
-    if (_controller) return;
-    Container* c = GetEngine().GetService<Container>();
-    UserService* user = c ? c->Find<UserService>() : nullptr;
-    if (!user) return;
-    PlayerAvatarPanelController::Collaborators k;
-    k.avatarUrl = [user] { return user->AuthData().avatarURL; };
-    k.name = [user] { return user->AuthData().name; };
-    k.userId = [user] { return static_cast<long long>(user->UserId()); };
-    k.profileChanged = [user](std::function<void()> fn) { return user->ProfileChanged.Add(std::move(fn)); };
-    Inject(std::make_unique<PlayerAvatarPanelController>(std::move(k)));
 }
 
 void PlayerAvatarPanel::OnDestroy() { _disposables.Dispose(); }

@@ -37,7 +37,6 @@ public:
     const std::shared_ptr<engine::Sprite>& LoadedAvatar() const { return _loaded; }
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
     void ShowAnimation(Callback done) override;
     void HideAnimation(Callback done) override;

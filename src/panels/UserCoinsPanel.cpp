@@ -1,15 +1,12 @@
 #include "panels/UserCoinsPanel.h"
 
-#include "app/Container.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "session/UserService.h"
 #include "ui/NumberFormat.h"
-#include "ui/ScreenManager.h"
 
 namespace zob {
 
@@ -19,19 +16,6 @@ void UserCoinsPanel::BindTemplate(TemplateBinder& binder) {
     BasePanel::BindTemplate(binder);
     binder.Bind(_coinsCountText, "_coinsCountText");
     binder.Bind(_storeButton, "_storeButton");
-}
-
-void UserCoinsPanel::Awake() {
-    if (_controller) return;
-    Container* c = GetEngine().GetService<Container>();
-    if (!c) return;
-    UserCoinsPanelController::Collaborators k;
-    if (auto* user = c->Find<UserService>()) k.coins = &user->Coins();
-    if (auto* screens = c->Find<ScreenManager>()) {
-        k.lobbyIsCurrent = [screens] { return screens->CurrentScreenState() == ScreenState::Lobby; };
-        k.lobbyToStoreTransition = [screens] { screens->LobbyToStoreTransition(); };
-    }
-    Inject(std::make_unique<UserCoinsPanelController>(std::move(k)));
 }
 
 void UserCoinsPanel::OnDestroy() { _disposables.Dispose(); }

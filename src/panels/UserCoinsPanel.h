@@ -41,7 +41,6 @@ public:
     static constexpr float EdgeGap = 30;
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
     void ShowAnimation(Callback done) override;
     void HideAnimation(Callback done) override;

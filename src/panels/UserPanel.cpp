@@ -1,6 +1,5 @@
 #include "panels/UserPanel.h"
 
-#include "app/Container.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -85,10 +84,11 @@ void UserPanel::ShowProfile(const AuthResponseBody& me) {
     if (_coinsCountText) _coinsCountText->SetText(NumberFormat::Thousands(me.playerCurrency.gold));
 }
 
+void UserPanel::Inject(UserService* user) { _user = user; }
+
 void UserPanel::FollowSession(int userId) {
     _session.Clear();
-    Container* container = GetEngine().GetService<Container>();
-    UserService* user = container ? container->Find<UserService>() : nullptr;
+    UserService* user = _user.Get();
     if (!user || !user->HasSession() || user->UserId() != userId) return;
     // The sheet may be opened with what was known at sign-in: the session now is newer.
     ShowProfile(user->AuthData());

@@ -19,6 +19,7 @@ class Text;
 namespace zob {
 
 class LevelFieldView;
+class UserService;
 
 // A profile sheet: the local player's (template "PlayerPanel", slides up from the bottom) or an
 // opponent's (template "OpponentPanel", drops from the top, isOpponent set). The local player's
@@ -40,6 +41,9 @@ public:
 
     void BindTemplate(engine::TemplateBinder& binder) override;
 
+    // The session the own sheet follows; handed in once, before the panel wakes.
+    void Inject(UserService* user);
+
     void Initialize(const UserInfo& info, Callback onClose);
     void Initialize(const AuthResponseBody& me, const std::shared_ptr<engine::Sprite>& avatar, Callback onClose);
 
@@ -57,6 +61,7 @@ private:
     void ShowPicture(const std::shared_ptr<engine::Sprite>& avatar);
     void FollowSession(int userId);
 
+    engine::Ref<UserService> _user;
     engine::CompositeDisposable _session;
 };
 

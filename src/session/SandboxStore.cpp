@@ -136,6 +136,7 @@ public:
     Impl(std::filesystem::path file, ConfirmPrompt confirm) : _file(std::move(file)), _confirm(std::move(confirm)) {
         Load();
     }
+    void UseConfirmPrompt(ConfirmPrompt confirm) { _confirm = std::move(confirm); }
 
     void Initialize(std::vector<PurchaseProduct> products, IStoreListener& listener) {
         _products = std::move(products);
@@ -331,6 +332,8 @@ SandboxStore::SandboxStore(std::filesystem::path pendingFile, ConfirmPrompt conf
     : _impl(std::make_shared<Impl>(std::move(pendingFile), std::move(confirm))) {}
 
 SandboxStore::~SandboxStore() = default;
+
+void SandboxStore::UseConfirmPrompt(ConfirmPrompt confirm) { _impl->UseConfirmPrompt(std::move(confirm)); }
 
 void SandboxStore::Initialize(std::vector<PurchaseProduct> products, IStoreListener& listener) {
     _impl->Initialize(std::move(products), listener);

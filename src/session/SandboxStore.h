@@ -36,6 +36,8 @@ public:
     SandboxStore& operator=(const SandboxStore&) = delete;
 
     void Initialize(std::vector<PurchaseProduct> products, IStoreListener& listener) override;
+    // The player's confirmation, when it is set after the store is made (main thread).
+    void UseConfirmPrompt(ConfirmPrompt confirm);
 
     // Receipts written and not yet confirmed, oldest first.
     std::vector<PurchaseRecord> Pending() const;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/Container.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -34,9 +33,6 @@ void LuckyCardPanel::BindTemplate(TemplateBinder& binder) {
 void LuckyCardPanel::Awake() {
     _group = GetNode().GetComponent<CanvasGroup>();
     if (!_group) _group = &GetNode().AddComponent<CanvasGroup>();
-    if (_controller) return;
-    Container* container = GetEngine().GetService<Container>();
-    if (container && container->HasFactory<LuckyCardsViewController>()) Inject(container->Make<LuckyCardsViewController>());
 }
 
 void LuckyCardPanel::OnDestroy() { _deInitialize.Dispose(); }

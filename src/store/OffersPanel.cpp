@@ -1,6 +1,5 @@
 #include "store/OffersPanel.h"
 
-#include "app/Container.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -71,12 +70,6 @@ void OffersPanel::BindTemplate(TemplateBinder& binder) {
     BasePanel::BindTemplate(binder);
     binder.Bind(_container, "_container");
     binder.Bind(_prefab, "_prefab");
-}
-
-void OffersPanel::Awake() {
-    if (_controller) return;
-    Container* container = GetEngine().GetService<Container>();
-    if (container && container->HasFactory<OffersPanelController>()) _controller = container->Make<OffersPanelController>();
 }
 
 void OffersPanel::OnDestroy() { _disposables.Dispose(); }

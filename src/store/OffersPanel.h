@@ -90,7 +90,6 @@ public:
     static OffersPanel* FindOrCreate(engine::Engine& engine);
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
 
 private:

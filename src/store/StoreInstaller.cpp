@@ -1,14 +1,19 @@
-#include "app/Container.h"
-#include "app/Installers.h"
+#include "store/StoreInstaller.h"
+
+#include "engine/core/SceneContext.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
+#include "engine/templates/ViewWiring.h"
 #include "lobby/CircleScrollView.h"
+#include "localization/Localized.h"
 #include "net/NetworkService.h"
 #include "session/PavendriSDK.h"
 #include "session/ReportingService.h"
+#include "session/SandboxStore.h"
 #include "session/StoreService.h"
 #include "session/UserService.h"
 #include "sound/SoundManager.h"
@@ -43,54 +48,82 @@ void RegisterOnce(Templates& templates, const char* name) {
     if (!templates.IsRegistered(name)) templates.Register<T>(name);
 }
 
+// The store's subscriptions, bound after the store so that they go before it.
+struct StoreLinks {
+    std::vector<Subscription> items;
+};
+
+// A view handed a fresh controller of its own from the scene's factory.
+template <class View, class Controller>
+void RegisterWired(Templates& templates, const char* name) {
+    RegisterWiredView<View>(templates, name, [](View& view, SceneContext& c) {
+        if (c.HasFactory<Controller>()) view.Inject(c.Make<Controller>());
+    });
+}
+
 }  // namespace
 
 void RegisterStoreViews(Templates& templates) {
     RegisterOnce<SandboxPurchasePopup>(templates, SandboxPurchasePopup::TemplateName);
     RegisterOnce<CircleScrollView>(templates, "CircleScrollView");
-    RegisterOnce<StoreScreen>(templates, "StoreScreen");
-    RegisterOnce<StorePage>(templates, "StorePage");
-    RegisterOnce<FreePage>(templates, "FreePage");
+    RegisterWired<StoreScreen, StoreScreenController>(templates, "StoreScreen");
+    RegisterWired<StorePage, StorePageController>(templates, "StorePage");
+    RegisterWired<FreePage, FreePageController>(templates, "FreePage");
     RegisterOnce<GoldStoreItem>(templates, "GoldStoreItem");
     RegisterOnce<FreeStoreItem>(templates, "FreeStoreItem");
-    RegisterOnce<LuckyCardPanel>(templates, LuckyCardPanel::TemplateName);
+    RegisterWired<LuckyCardPanel, LuckyCardsViewController>(templates, LuckyCardPanel::TemplateName);
     RegisterOnce<LuckyCardItem>(templates, "LuckyCardItem");
-    RegisterOnce<OffersPanel>(templates, OffersPanel::TemplateName);
+    RegisterWired<OffersPanel, OffersPanelController>(templates, OffersPanel::TemplateName);
     RegisterOnce<OfferItem>(templates, "OfferItem");
 }
 
 // Registrations of this subsystem: controller factories, view types, scene-wide views.
-void InstallStore(Container& container) {
+void InstallStore(SceneContext& container) {
     Engine& engine = container.Get<Engine>();
     container.Bind(std::make_shared<StoreScriptableObject>(StoreScriptableObject::Load(Resources::Of(engine))));
-    container.BindFactory<StoreScreenController>([](Container& c) {
+    container.BindFactory<StoreScreenController>([](SceneContext& c) {
         return std::make_unique<StoreScreenController>(c.Get<UserService>(), c.Get<ScreenManager>(), c.Get<NetworkService>(),
                                                        c.Get<PopupsManager>(), c.Get<SoundManager>(),
                                                        c.Get<ReportingService>());
     });
-    container.BindFactory<StorePageController>([](Container& c) {
+    container.BindFactory<StorePageController>([](SceneContext& c) {
         return std::make_unique<StorePageController>(c.Get<UserService>(), c.Get<NetworkService>(), c.Get<StoreService>(),
                                                      c.Get<PopupsManager>(), c.Get<PanelsManager>(),
                                                      c.Get<StoreScriptableObject>(), c.Get<ReportingService>());
     });
-    container.BindFactory<FreePageController>([](Container& c) {
+    container.BindFactory<FreePageController>([](SceneContext& c) {
         return std::make_unique<FreePageController>(c.Get<UserService>(), c.Get<NetworkService>(), c.Get<PopupsManager>(),
                                                     c.Get<StoreScriptableObject>(), c.Get<SoundManager>(),
                                                     c.Get<PavendriSDK>(), c.Get<PanelsManager>(), c.Get<ReportingService>());
     });
-    container.BindFactory<LuckyCardsViewController>([](Container& c) {
+    container.BindFactory<LuckyCardsViewController>([](SceneContext& c) {
         return std::make_unique<LuckyCardsViewController>(c.Get<UserService>(), c.Get<NetworkService>(),
                                                           c.Get<PopupsManager>(), c.Get<PanelsManager>(),
                                                           c.Get<SoundManager>());
     });
     container.Bind(std::make_shared<OffersScriptableObject>(OffersScriptableObject::Load(Resources::Of(engine))));
-    container.BindFactory<OffersPanelController>([](Container& c) {
+    container.BindFactory<OffersPanelController>([](SceneContext& c) {
         return std::make_unique<OffersPanelController>(c.Get<NetworkService>(), c.Get<UserService>(), c.Get<PanelsManager>(),
                                                        c.Get<SoundManager>(), c.Get<OffersScriptableObject>(),
                                                        c.Get<PavendriSDK>(), c.Get<ReportingService>(),
                                                        c.Get<PopupsManager>());
     });
     RegisterStoreViews(Templates::Of(engine));
+    // The player confirms each sandbox purchase in the store's popup.
+    if (auto* sandbox = container.Find<SandboxStore>())
+        sandbox->UseConfirmPrompt([&engine, &container](const PurchaseProduct& product, std::function<void(bool)> answer) {
+            SandboxPurchasePopup::Ask(engine, container.Find<PopupsManager>(), container.Find<UserService>(), product,
+                                      std::move(answer));
+        });
+    // What the store has to tell with nobody waiting (a receipt sent again at start-up) is a popup.
+    if (auto* store = container.Find<StoreService>()) {
+        auto& links = container.Bind(std::make_shared<StoreLinks>());
+        links.items.push_back(store->OnPlayerNotice.Add([&container](const std::string& text) {
+            auto* popups = container.Find<PopupsManager>();
+            if (!popups) return Log::Warning("Store: " + text);
+            popups->ShowMessagePopup(text, [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
+        }));
+    }
     // The rewarded videos both pages hand out take their turn among the popups.
     if (auto* sdk = container.Find<PavendriSDK>()) sdk->UsePopups(container.Find<PopupsManager>());
     // The offers bar over the lobby: made on its first show, shown whenever the lobby comes back.

@@ -1,6 +1,5 @@
 #include "store/StorePages.h"
 
-#include "app/Container.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -29,13 +28,6 @@ void Slide(BasePage& page, float x, float alpha, double seconds, Ease fadeEase) 
     });
 }
 
-template <class Controller>
-std::unique_ptr<Controller> FromContainer(Engine& engine) {
-    Container* container = engine.GetService<Container>();
-    if (!container || !container->HasFactory<Controller>()) return nullptr;
-    return container->Make<Controller>();
-}
-
 void BindArrows(CircleScrollView* view, Button* previous, Button* next, CompositeDisposable& into) {
     if (!view) return;
     Ref<CircleScrollView> carousel(view);
@@ -60,11 +52,6 @@ void StorePage::BindTemplate(TemplateBinder& binder) {
     binder.Value(_animationDuration, "_animationDuration");
     binder.BindOptional(_previousButton, "_previousButton");
     binder.BindOptional(_nextButton, "_nextButton");
-}
-
-void StorePage::Awake() {
-    BasePage::Awake();
-    if (!_controller) _controller = FromContainer<StorePageController>(GetEngine());
 }
 
 void StorePage::Inject(std::unique_ptr<StorePageController> controller) { _controller = std::move(controller); }
@@ -106,11 +93,6 @@ void FreePage::BindTemplate(TemplateBinder& binder) {
     binder.Value(_animationDuration, "_animationDuration");
     binder.BindOptional(_previousButton, "_previousButton");
     binder.BindOptional(_nextButton, "_nextButton");
-}
-
-void FreePage::Awake() {
-    BasePage::Awake();
-    if (!_controller) _controller = FromContainer<FreePageController>(GetEngine());
 }
 
 void FreePage::Inject(std::unique_ptr<FreePageController> controller) { _controller = std::move(controller); }

@@ -39,7 +39,6 @@ public:
     StorePageController* Controller() const { return _controller.get(); }
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
     engine::Routine show(Callback beforeShow, Callback afterShow) override;
     engine::Routine hide(Callback beforeHide, Callback afterHide) override;
@@ -71,7 +70,6 @@ public:
     FreePageController* Controller() const { return _controller.get(); }
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
     engine::Routine show(Callback beforeShow, Callback afterShow) override;
     engine::Routine hide(Callback beforeHide, Callback afterHide) override;

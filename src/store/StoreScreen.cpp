@@ -1,6 +1,5 @@
 #include "store/StoreScreen.h"
 
-#include "app/Container.h"
 #include "engine/anim/Tweens.h"
 #include "engine/app/SafeArea.h"
 #include "engine/core/Engine.h"
@@ -29,13 +28,6 @@ void StoreScreen::BindTemplate(TemplateBinder& binder) {
     binder.Bind(_freePageCloseButton, "_freePageCloseButton");
     binder.Bind(_storePageCloseButton, "_storePageCloseButton");
     binder.Value(_tabSwithcAnimationDuration, "_tabSwithcAnimationDuration");
-}
-
-void StoreScreen::Awake() {
-    BaseScreen::Awake();
-    if (_controller) return;
-    Container* container = GetEngine().GetService<Container>();
-    if (container && container->HasFactory<StoreScreenController>()) _controller = container->Make<StoreScreenController>();
 }
 
 void StoreScreen::Inject(std::unique_ptr<StoreScreenController> controller) { _controller = std::move(controller); }

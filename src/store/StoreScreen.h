@@ -46,7 +46,6 @@ public:
     static constexpr double HideSeconds = 0.7;
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
     engine::Routine show(Callback beforeShow, Callback afterShow) override;
     engine::Routine hide(Callback beforeHide, Callback afterHide) override;

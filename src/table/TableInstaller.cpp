@@ -1,7 +1,8 @@
+#include "table/TableInstaller.h"
+
 #include <memory>
 
-#include "app/Container.h"
-#include "app/Installers.h"
+#include "engine/core/SceneContext.h"
 #include "engine/app/Application.h"
 #include "engine/app/SafeArea.h"
 #include "engine/core/Engine.h"
@@ -22,7 +23,6 @@
 #include "table/GameplayScreenController.h"
 #include "localization/LocalizationController.h"
 #include "sound/SoundManager.h"
-#include "app/AppSettings.h"
 #include "engine/core/Scene.h"
 #include "table/TableAutoplay.h"
 #include "table/WaitingPlayersPanel.h"
@@ -41,7 +41,7 @@ using namespace engine;
 
 namespace {
 
-std::unique_ptr<GameplayScreenController> MakeGameFlow(Container& c) {
+std::unique_ptr<GameplayScreenController> MakeGameFlow(SceneContext& c) {
     auto& engine = c.Get<Engine>();
     auto& network = c.Get<NetworkService>();
     auto& user = c.Get<UserService>();
@@ -92,7 +92,7 @@ std::unique_ptr<GameplayScreenController> MakeGameFlow(Container& c) {
     return std::make_unique<GameplayScreenController>(std::move(k));
 }
 
-GameplayScreen::Collaborators ScreenCollaborators(Container& c) {
+GameplayScreen::Collaborators ScreenCollaborators(SceneContext& c) {
     auto& user = c.Get<UserService>();
     auto& signals = c.Get<SignalService>();
     auto& engine = c.Get<Engine>();
@@ -131,14 +131,14 @@ void RegisterTableViews(Templates& templates) {
     RegisterSeatedViews(templates);
     templates.Register("GameplayScreen", [](Node& n) -> Component& {
         auto& screen = n.AddComponent<GameplayScreen>();
-        if (auto* c = n.GetEngine().GetService<Container>()) screen.Inject(MakeGameFlow(*c), ScreenCollaborators(*c));
+        if (auto* c = n.GetEngine().GetService<SceneContext>()) screen.Inject(MakeGameFlow(*c), ScreenCollaborators(*c));
         return screen;
     });
     templates.Register<WaitingPlayersPanel>("WaitingPlayersPanel");
     templates.Register<WantToReplayPanel>("WantToReplayPanel");
     templates.Register("GameEndView", [](Node& n) -> Component& {
         auto& view = n.AddComponent<GameEndView>();
-        if (auto* c = n.GetEngine().GetService<Container>()) {
+        if (auto* c = n.GetEngine().GetService<SceneContext>()) {
             auto& user = c->Get<UserService>();
             GameEndViewController::Collaborators k;
             k.playerLevel = [&user] { return user.AuthData().playerLevel; };
@@ -179,7 +179,7 @@ void RegisterTableViews(Templates& templates) {
 }  // namespace
 
 // Registrations of this subsystem: controller factories, view types, scene-wide views.
-void InstallTable(Container& container) {
+void InstallTable(SceneContext& container, const TableOptions& options) {
     auto& engine = container.Get<Engine>();
     if (!container.Find<DeckScriptableObject>()) {
         std::string error;
@@ -189,7 +189,7 @@ void InstallTable(Container& container) {
         else
             Log::Error("Card catalogue: " + error);
     }
-    container.BindFactory<GameplayScreenController>([](Container& c) { return MakeGameFlow(c); });
+    container.BindFactory<GameplayScreenController>([](SceneContext& c) { return MakeGameFlow(c); });
     RegisterTableViews(Templates::Of(engine));
 
     // After a lost connection, the start-up's welcome tells what became of the game it cut off.
@@ -207,19 +207,18 @@ void InstallTable(Container& container) {
         engine.GetScene().CreateRoot("InterruptedTableWatch", SceneLayer::Panels).AddComponent<InterruptedTableWatch>().Construct(std::move(w));
     }
 
-    const auto* settings = container.Find<AppSettings>();
     auto* panels = container.Find<PanelsManager>();
-    if (settings && panels && (settings->autoplay || settings->quitAfterGames > 0)) {
+    if (panels && (options.autoplay || options.quitAfterGames > 0)) {
         auto& app = container.Get<Application>();
         Node& node = engine.GetScene().CreateRoot("TableAutoplay", SceneLayer::Panels);
-        const std::int64_t games = settings->quitAfterGames;
+        const std::int64_t games = options.quitAfterGames;
         auto& autoplay = node.AddComponent<TableAutoplay>(*panels, container.Get<NetworkService>().EventSlots(), games,
                                                           [&app] { app.Quit(); });
         // Without --autoplay only the count runs: a player's own replays are left to the player.
-        if (!settings->autoplay) autoplay.SetPressReplay(false);
+        if (!options.autoplay) autoplay.SetPressReplay(false);
         TableAutoplay::Exits exits;
-        exits.stayAfterMoves = settings->stayAfterMoves;
-        exits.leaveAfterMoves = settings->leaveAfterMoves;
+        exits.stayAfterMoves = options.stayAfterMoves;
+        exits.leaveAfterMoves = options.leaveAfterMoves;
         exits.popups = container.Find<PopupsManager>();
         exits.screens = container.Find<ScreenManager>();
         if (auto* user = container.Find<UserService>()) exits.localUserId = [user] { return user->UserId(); };

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/Container.h"
+#include "engine/core/SceneContext.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -35,7 +35,7 @@ std::string Localize(std::string_view key) {
     return std::string(key);
 }
 
-std::function<void(int)> PlaySfx(Container& c) {
+std::function<void(int)> PlaySfx(SceneContext& c) {
     SoundManager* sound = c.Find<SoundManager>();
     return [sound](int id) {
         if (sound) sound->PlaySFX(static_cast<SoundType>(id));
@@ -43,12 +43,12 @@ std::function<void(int)> PlaySfx(Container& c) {
 }
 
 // The catalogue lives with the container, as long as every view of the scene.
-std::shared_ptr<const DeckScriptableObject> Deck(Container& c) {
+std::shared_ptr<const DeckScriptableObject> Deck(SceneContext& c) {
     const DeckScriptableObject* deck = c.Find<DeckScriptableObject>();
     return deck ? std::shared_ptr<const DeckScriptableObject>(deck, [](const DeckScriptableObject*) {}) : nullptr;
 }
 
-std::unique_ptr<HandController> MakeHandController(Container& c) {
+std::unique_ptr<HandController> MakeHandController(SceneContext& c) {
     auto& engine = c.Get<Engine>();
     auto& network = c.Get<NetworkService>();
     auto& user = c.Get<UserService>();
@@ -75,7 +75,7 @@ View& FreshView(Node& place, const char* templateName) {
 
 }  // namespace
 
-void SeatHand(Container& c, Node& hand, const UserInfo& userInfo, Node& pile, bool isPlayer) {
+void SeatHand(SceneContext& c, Node& hand, const UserInfo& userInfo, Node& pile, bool isPlayer) {
     auto data = std::make_shared<BaseHandView::DataContainer>();
     data->playedCardsTransform = Ref<Node>(&pile);
     data->userInfo = userInfo;
@@ -100,7 +100,7 @@ void HandDealt(Node& hand) {
     if (auto* view = hand.GetComponentInChildren<BaseHandView>(true); view && view->Data()) view->Data()->isFirstHandDealt = true;
 }
 
-void SeatPlayer(Container& c, Node& seat, const UserInfo& userInfo) {
+void SeatPlayer(SceneContext& c, Node& seat, const UserInfo& userInfo) {
     // The place's own stand-in picture and name give way to the seat view.
     if (auto* image = seat.GetComponent<Image>()) image->SetEnabled(false);
     if (Node* name = seat.FindChild("Name")) name->SetActive(false);
@@ -139,13 +139,13 @@ void SeatPlayer(Container& c, Node& seat, const UserInfo& userInfo) {
 void RegisterSeatedViews(Templates& templates) {
     templates.Register("PlayerHandView", [](Node& n) -> Component& {
         auto& view = n.AddComponent<PlayerHandView>();
-        if (auto* c = n.GetEngine().GetService<Container>())
+        if (auto* c = n.GetEngine().GetService<SceneContext>())
             view.Construct(MakeHandController(*c), c->Find<SignalService>(), Localize, Deck(*c));
         return view;
     });
     templates.Register("OpponentHandView", [](Node& n) -> Component& {
         auto& view = n.AddComponent<OpponentHandView>();
-        if (auto* c = n.GetEngine().GetService<Container>()) view.Construct(MakeHandController(*c));
+        if (auto* c = n.GetEngine().GetService<SceneContext>()) view.Construct(MakeHandController(*c));
         return view;
     });
 }

@@ -1,6 +1,5 @@
 #include "ui/LoadingScreen.h"
 
-#include "app/Container.h"
 #include "engine/anim/Tweens.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
@@ -31,15 +30,6 @@ void LoadingScreen::BindTemplate(TemplateBinder& binder) {
 void LoadingScreen::Inject(std::unique_ptr<LoadingScreenController> controller, ScreenManager* screenManager) {
     _controller = std::move(controller);
     _screenManager = screenManager;
-}
-
-void LoadingScreen::Awake() {
-    BaseScreen::Awake();
-    if (_controller) return;
-    if (auto* container = GetEngine().GetService<Container>(); container && container->HasFactory<LoadingScreenController>()) {
-        _controller = container->Make<LoadingScreenController>();
-        _screenManager = container->Find<ScreenManager>();
-    }
 }
 
 void LoadingScreen::Start() {

@@ -27,7 +27,7 @@ class LoadingScreen : public BaseScreen, public engine::ITemplateBound {
 public:
     void BindTemplate(engine::TemplateBinder& binder) override;
 
-    // Tests and the composition root hand the controller in; otherwise Awake takes one from the scene.
+    // Handed in once, before the screen wakes (by its template's factory, or a test).
     void Inject(std::unique_ptr<LoadingScreenController> controller, ScreenManager* screenManager);
     LoadingScreenController* Controller() const { return _controller.get(); }
     engine::Image* LoadingBar() const { return _loadingBar.Get(); }
@@ -38,7 +38,6 @@ public:
     static constexpr double LoaderFadeSeconds = 0.3;
 
 protected:
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

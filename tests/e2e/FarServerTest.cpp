@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "app/Container.h"
+#include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/core/Engine.h"
 #include "engine/net/support/NodeProcess.h"
@@ -118,7 +118,7 @@ TEST(FarServer, AGoneServerIsAskedOnTheBackOffInRealTime) {
         return false;
     };
     auto inLobby = [&e] {
-        auto* c = e.GetService<Container>();
+        auto* c = e.GetService<engine::SceneContext>();
         return c && c->Get<ScreenManager>().CurrentScreenState() == ScreenState::Lobby;
     };
     ASSERT_TRUE(stepFor(60s, inLobby)) << server->Log();

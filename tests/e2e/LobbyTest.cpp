@@ -13,7 +13,7 @@
 
 #include "app/App.h"
 #include "app/AppSettings.h"
-#include "app/Container.h"
+#include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -71,7 +71,7 @@ protected:
     }
 
     Engine& E() { return app->GetEngine(); }
-    Container& C() { return *E().GetService<Container>(); }
+    SceneContext& C() { return *E().GetService<SceneContext>(); }
     ScreenManager& Screens() { return C().Get<ScreenManager>(); }
     LobbyScreen& Lobby() { return *dynamic_cast<LobbyScreen*>(Screens().LobbyScreen()); }
     BasePopup* Popup() { return C().Get<PopupsManager>().CurrentPopup(); }

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "app/Container.h"
+#include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -81,7 +81,7 @@ struct Client {
         return false;
     }
     bool InLobby() {
-        auto* c = Engine().GetService<Container>();
+        auto* c = Engine().GetService<engine::SceneContext>();
         return c && c->Get<ScreenManager>().CurrentScreenState() == ScreenState::Lobby;
     }
     bool Shows(std::string_view part) {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "app/App.h"
-#include "app/Container.h"
+#include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
@@ -74,11 +74,11 @@ TEST(StartupScene, AReloadBuildsEverythingAgainAndLeavesNothingOfTheOldScene) {
     ASSERT_TRUE(app.Start()) << app.Error();
     engine::Engine& e = app.GetEngine();
     auto lobby = [&] {
-        auto* c = e.GetService<Container>();
+        auto* c = e.GetService<engine::SceneContext>();
         return c && c->Get<ScreenManager>().CurrentScreenState() == ScreenState::Lobby;
     };
     ASSERT_TRUE(StepUntil(e, lobby)) << server.Log();
-    engine::Ref<UserService> oldSession = &e.GetService<Container>()->Get<UserService>();
+    engine::Ref<UserService> oldSession = &e.GetService<engine::SceneContext>()->Get<UserService>();
     app.GetApplication().LoadScene("Main");
     e.Step(1.0 / 60);
     EXPECT_FALSE(oldSession) << "the old scene's services are gone";
@@ -86,7 +86,7 @@ TEST(StartupScene, AReloadBuildsEverythingAgainAndLeavesNothingOfTheOldScene) {
     StepUntil(e, [] { return false; }, 1.5);
     // Closing the old socket was asked for: nothing tries to reconnect.
     EXPECT_FALSE(e.GetService<ConnectionKeeper>()->IsReconnecting());
-    EXPECT_EQ(e.GetService<Container>()->Get<ScreenManager>().CurrentScreenState(), ScreenState::Lobby);
+    EXPECT_EQ(e.GetService<engine::SceneContext>()->Get<ScreenManager>().CurrentScreenState(), ScreenState::Lobby);
 }
 
 }  // namespace

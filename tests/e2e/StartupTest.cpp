@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "app/App.h"
-#include "app/Container.h"
+#include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
@@ -64,7 +64,7 @@ struct Client {
         EXPECT_TRUE(app->Start()) << app->Error();
     }
     engine::Engine& Engine() { return app->GetEngine(); }
-    Container& Scene() { return *Engine().GetService<Container>(); }
+    engine::SceneContext& Scene() { return *Engine().GetService<engine::SceneContext>(); }
     ScreenManager& Screens() { return Scene().Get<ScreenManager>(); }
     bool StepUntil(const std::function<bool()>& done, double seconds = 60) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));

@@ -13,7 +13,7 @@
 
 #include "app/App.h"
 #include "app/AppSettings.h"
-#include "app/Container.h"
+#include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -85,7 +85,7 @@ TEST_F(TableAtRealPacing, EverySeatShowsItsGamePlaceAndTheResultItsGold) {
     std::optional<Clock::time_point> endedAt;
     while (Clock::now() < limit && (!endedAt || Clock::now() - *endedAt < std::chrono::seconds(11))) {
         const double dt = Frame();
-        auto* network = E().GetService<Container>() ? E().GetService<Container>()->Find<NetworkService>() : nullptr;
+        auto* network = E().GetService<SceneContext>() ? E().GetService<SceneContext>()->Find<NetworkService>() : nullptr;
         if (network && !watch.IsActive())
             watch = network->EventSlots().Slot<WebSocketEvents::GameEndData>().ObserveOnMainThread(
                 E().Queue(), [&](const std::shared_ptr<const GameEndBody>& body) {
@@ -116,7 +116,7 @@ TEST_F(TableAtRealPacing, EverySeatShowsItsGamePlaceAndTheResultItsGold) {
         EXPECT_GE(shown[e.userId], 1.5) << "the badge must be there long enough to be read";
         EXPECT_TRUE(rightPicture[e.userId]) << "the game's place, not the last round's";
     }
-    const int me = E().GetService<Container>()->Get<UserService>().UserId();
+    const int me = E().GetService<SceneContext>()->Get<UserService>().UserId();
     for (const auto& e : end->data) {
         if (e.userId != me) continue;
         if (e.winner) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Container.h"
+#include "engine/core/SceneContext.h"
 
 #include <algorithm>
 #include <memory>
@@ -176,9 +176,9 @@ TEST_F(PlayerPanelsTest, TheProfileSheetsShowThePlayers) {
 // result shows without a new sign-in, and the player keeps one colour everywhere.
 TEST_F(PlayerPanelsTest, TheOwnSheetAndTheAvatarButtonFollowTheSession) {
     UserService user(engine);
-    Container container;
+    SceneContext container;
     container.Bind(std::shared_ptr<UserService>(&user, [](UserService*) {}));
-    engine.SetService<Container>(std::shared_ptr<Container>(&container, [](Container*) {}));
+    engine.SetService<SceneContext>(std::shared_ptr<SceneContext>(&container, [](SceneContext*) {}));
     AuthResponseBody signIn;
     signIn.userId = 42;
     signIn.name = "anna";
@@ -222,7 +222,7 @@ TEST_F(PlayerPanelsTest, TheOwnSheetAndTheAvatarButtonFollowTheSession) {
     EXPECT_EQ(again._gamesCountText->GetText(), " 1");
     EXPECT_EQ(again._nameText->GetText(), "ZOE");
     engine.GetScene().Clear();
-    engine.SetService<Container>(nullptr);
+    engine.SetService<SceneContext>(nullptr);
 }
 
 TEST_F(PlayerPanelsTest, AListAvatarFallsBackToTheDefaultPictureWhenItsDownloadFails) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Container.h"
+#include "engine/core/SceneContext.h"
 #include "engine/input/Keys.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/Button.h"
@@ -32,14 +32,14 @@ protected:
         net = std::make_unique<NetworkService>(nowhere, NetworkPlatform{}, *preferences, http, engine.Queue(),
                                                [this](double s, std::function<void()> fn) { engine.Routines().After(s, std::move(fn)); });
         user = std::make_unique<UserService>(engine);
-        container.BindFactory<LuckyCardsViewController>([this](Container&) {
+        container.BindFactory<LuckyCardsViewController>([this](engine::SceneContext&) {
             return std::make_unique<LuckyCardsViewController>(*user, *net, *popups, *panels, *sound);
         });
-        engine.SetService<Container>(std::shared_ptr<Container>(&container, [](Container*) {}));
+        engine.SetService<engine::SceneContext>(std::shared_ptr<engine::SceneContext>(&container, [](engine::SceneContext*) {}));
     }
     ~LuckyCardsTest() override {
         engine.GetScene().Clear();
-        engine.SetService<Container>(nullptr);
+        engine.SetService<engine::SceneContext>(nullptr);
     }
 
     LuckyCardPanel* Open(int prizes) {
@@ -52,7 +52,7 @@ protected:
     engine::Subscription hook = http.DriveFrom(engine);
     std::unique_ptr<NetworkService> net;
     std::unique_ptr<UserService> user;
-    Container container;
+    engine::SceneContext container;
     std::optional<int> finished;
 };
 

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Container.h"
-#include "app/Installers.h"
+#include "engine/core/SceneContext.h"
+#include "panels/PanelsInstaller.h"
+#include "table/TableInstaller.h"
 #include "engine/app/Application.h"
 #include "engine/core/Node.h"
 #include "engine/net/HttpClient.h"
@@ -64,7 +65,7 @@ protected:
         c.Bind(Borrowed(*panels));
         c.Bind(Borrowed(*popups));
         c.Bind(std::make_shared<ScreenManager>(engine, *user));
-        engine.SetService<Container>(Borrowed(container));
+        engine.SetService<SceneContext>(Borrowed(container));
 
         AuthResponseBody me;
         me.userId = kMe;
@@ -76,7 +77,7 @@ protected:
         user->SetAuthData(me);
         user->SetCoins(kStartGold);
         InstallPanels(c);
-        InstallTable(c);
+        InstallTable(c, {});
         coinFlights = panels->AnimateCoins.Add([this](Vec3 from, Vec3 to, int count, float, auto) {
             flights.push_back({from, to, count});
         });
@@ -85,7 +86,7 @@ protected:
     }
     ~GameEndTest() override {
         engine.GetScene().Clear();
-        engine.SetService<Container>(nullptr);
+        engine.SetService<SceneContext>(nullptr);
     }
 
     void Open(const char* templateName) {
@@ -146,7 +147,7 @@ protected:
 
     HttpClient http;
     Subscription hook = http.DriveFrom(engine);
-    Container container;
+    SceneContext container;
     NetworkService* network = nullptr;
     UserService* user = nullptr;
     GameplayScreen* screen = nullptr;

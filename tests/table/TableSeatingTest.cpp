@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/Container.h"
+#include "engine/core/SceneContext.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/Preferences.h"
 #include "net/NetworkService.h"
@@ -57,11 +57,11 @@ protected:
         user.SetAuthData(auth);
         container.Bind(std::const_pointer_cast<DeckScriptableObject>(deck));
         RegisterSeatedViews(Templates::Of(engine));
-        engine.SetService<Container>(std::shared_ptr<Container>(&container, [](Container*) {}));
+        engine.SetService<SceneContext>(std::shared_ptr<SceneContext>(&container, [](SceneContext*) {}));
     }
     ~TableSeatingTest() override {
         engine.GetScene().Clear();
-        engine.SetService<Container>(nullptr);
+        engine.SetService<SceneContext>(nullptr);
         container.Clear();
         std::filesystem::remove_all(folder);
     }
@@ -129,7 +129,7 @@ protected:
     std::filesystem::path folder;
     std::unique_ptr<Preferences> preferences;
     HttpClient http;
-    Container container;
+    SceneContext container;
     WebSocketEventSlots* slots = nullptr;
     GameplayScreen* screen = nullptr;
 };

@@ -21,8 +21,8 @@ class Engine;
 class Application : public Object {
 public:
     // What a scene's start-up builds and keeps alive until the scene goes (services, controllers).
-    using SceneContext = std::shared_ptr<void>;
-    using SceneStartUp = std::function<SceneContext(Engine&)>;
+    using SceneLife = std::shared_ptr<void>;
+    using SceneStartUp = std::function<SceneLife(Engine&)>;
 
     // Without a launcher, addresses go to the desktop's browser.
     explicit Application(Engine& engine, std::unique_ptr<IUrlLauncher> launcher = nullptr);
@@ -74,7 +74,7 @@ private:
     std::string _activeScene;
     std::string _pendingScene;
     std::string _lastLoadError;
-    SceneContext _context;
+    SceneLife _context;
 };
 
 }  // namespace zob::engine

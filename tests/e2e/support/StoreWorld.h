@@ -10,8 +10,9 @@
 #include <string>
 #include <thread>
 
-#include "app/Container.h"
-#include "app/Installers.h"
+#include "engine/core/SceneContext.h"
+#include "store/StoreInstaller.h"
+#include "leaderboard/LeaderboardInstaller.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/net/HttpClient.h"
 #include "engine/templates/Templates.h"
@@ -65,14 +66,14 @@ public:
         if (!templates.IsRegistered("RewardedVideoPopup")) templates.Register<RewardedVideoPopup>("RewardedVideoPopup");
         InstallStore(c);
         InstallLeaderboard(c);
-        engine.SetService<Container>(std::shared_ptr<Container>(&container, [](Container*) {}));
+        engine.SetService<engine::SceneContext>(std::shared_ptr<engine::SceneContext>(&container, [](engine::SceneContext*) {}));
         // The pictures and the texts the tests read are the English ones, whatever the machine's locale.
         localization->SetLocalizationLanguage(LocalizationLanguage::English);
     }
     ~StoreWorld() override {
         if (auto* net = container.Find<NetworkService>()) net->DisconnectSocket();
         engine.GetScene().Clear();
-        engine.SetService<Container>(nullptr);
+        engine.SetService<engine::SceneContext>(nullptr);
     }
 
     static SandboxOptions Options() { return {}; }
@@ -132,7 +133,7 @@ public:
     engine::HttpClient http;
     engine::Subscription hook = http.DriveFrom(engine);
     std::shared_ptr<SandboxStore> sandbox;
-    Container container;
+    engine::SceneContext container;
 };
 
 }  // namespace zob::test

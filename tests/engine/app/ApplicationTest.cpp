@@ -113,7 +113,7 @@ TEST(Application, ReloadTearsTheSceneDownAndRunsTheStartUpAgain) {
     Engine engine;
     Application app(engine, std::make_unique<RecordingUrlLauncher>());
     int startUps = 0, aliveServices = 0;
-    app.RegisterScene("Main", [&](Engine& e) -> Application::SceneContext {
+    app.RegisterScene("Main", [&](Engine& e) -> Application::SceneLife {
         ++startUps;
         e.GetScene().CreateRoot("Screen " + std::to_string(startUps));
         return std::make_shared<Services>(&aliveServices);

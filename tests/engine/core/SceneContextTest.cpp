@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Container.h"
+#include "engine/core/SceneContext.h"
 
-using namespace zob;
+using zob::engine::SceneContext;
 
 namespace {
 
@@ -27,10 +27,10 @@ struct Made {
     Second& second;
 };
 
-TEST(Container, SharedInstancesAreReturnedAsBoundAndReleasedNewestFirst) {
+TEST(SceneContext, SharedInstancesAreReturnedAsBoundAndReleasedNewestFirst) {
     Log log;
     {
-        Container c;
+        SceneContext c;
         auto& first = c.Bind(std::make_shared<First>(log));
         c.Bind(std::make_shared<Second>(first, log));
         EXPECT_EQ(&c.Get<First>(), &first);
@@ -39,12 +39,12 @@ TEST(Container, SharedInstancesAreReturnedAsBoundAndReleasedNewestFirst) {
     EXPECT_EQ(log.lines, (std::vector<std::string>{"~Second", "~First"}));
 }
 
-TEST(Container, FactoriesMakeAFreshInstanceForEveryCallerFromTheBoundOnes) {
+TEST(SceneContext, FactoriesMakeAFreshInstanceForEveryCallerFromTheBoundOnes) {
     Log log;
-    Container c;
+    SceneContext c;
     auto& first = c.Bind(std::make_shared<First>(log));
     c.Bind(std::make_shared<Second>(first, log));
-    c.BindFactory<Made>([](Container& k) { return std::make_unique<Made>(Made{k.Get<Second>()}); });
+    c.BindFactory<Made>([](SceneContext& k) { return std::make_unique<Made>(Made{k.Get<Second>()}); });
     auto a = c.Make<Made>();
     auto b = c.Make<Made>();
     ASSERT_TRUE(a && b);
@@ -52,9 +52,9 @@ TEST(Container, FactoriesMakeAFreshInstanceForEveryCallerFromTheBoundOnes) {
     EXPECT_EQ(&a->second, &c.Get<Second>());
 }
 
-TEST(Container, WiringFaultsNameTheType) {
+TEST(SceneContext, WiringFaultsNameTheType) {
     Log log;
-    Container c;
+    SceneContext c;
     EXPECT_EQ(c.Find<First>(), nullptr);
     EXPECT_THROW((void)c.Get<First>(), std::logic_error);
     EXPECT_THROW((void)c.Make<Made>(), std::logic_error);

@@ -9,31 +9,34 @@
 #include <unordered_map>
 #include <vector>
 
-namespace zob {
+namespace zob::engine {
 
-// The scene's registry of shared instances and per-view factories.
+// The scene's context: the registry of its shared instances and of its per-view factories, built by
+// the subsystems' installers when the scene starts and torn down with it. While a scene lives it is
+// the engine service SceneContext; the template factories the installers register read it there to
+// hand each new view its parts. Views themselves never read it.
 //
-//  - Bind<T>(instance): one shared instance, created by the caller (the installer creates them
-//    eagerly, in its order, so a later instance can be handed the earlier ones).
+//  - Bind<T>(instance): one shared instance, created by the caller (installers create them eagerly,
+//    in their order, so a later instance can be handed the earlier ones).
 //  - Get<T>(): the bound instance; asking for something never bound is a wiring fault and throws
 //    std::logic_error naming the type (it surfaces at scene start, never mid-game).
 //  - Find<T>(): the bound instance or nullptr, for what is optional.
 //  - BindFactory<T>(fn) / Make<T>(): a fresh instance for every caller (controllers).
 //
-// Instances are released in the reverse order of binding when the container goes, so nothing
+// Instances are released in the reverse order of binding when the context goes, so nothing
 // outlives what it was built from. Main thread only.
-class Container {
+class SceneContext {
 public:
-    Container() = default;
-    Container(const Container&) = delete;
-    Container& operator=(const Container&) = delete;
-    ~Container() { Clear(); }
+    SceneContext() = default;
+    SceneContext(const SceneContext&) = delete;
+    SceneContext& operator=(const SceneContext&) = delete;
+    ~SceneContext() { Clear(); }
 
     template <class T>
     T& Bind(std::shared_ptr<T> instance) {
-        if (!instance) throw std::logic_error("Container: null instance bound for " + Name<T>());
+        if (!instance) throw std::logic_error("SceneContext: null instance bound for " + Name<T>());
         const auto key = std::type_index(typeid(T));
-        if (_instances.contains(key)) throw std::logic_error("Container: " + Name<T>() + " is bound twice");
+        if (_instances.contains(key)) throw std::logic_error("SceneContext: " + Name<T>() + " is bound twice");
         T& ref = *instance;
         _instances.emplace(key, instance.get());
         _owned.push_back(std::move(instance));
@@ -49,15 +52,15 @@ public:
     template <class T>
     T& Get() const {
         if (T* found = Find<T>()) return *found;
-        throw std::logic_error("Container: nothing bound for " + Name<T>());
+        throw std::logic_error("SceneContext: nothing bound for " + Name<T>());
     }
 
     template <class T>
-    void BindFactory(std::function<std::unique_ptr<T>(Container&)> factory) {
+    void BindFactory(std::function<std::unique_ptr<T>(SceneContext&)> factory) {
         const auto key = std::type_index(typeid(T));
-        if (_factories.contains(key)) throw std::logic_error("Container: factory for " + Name<T>() + " bound twice");
+        if (_factories.contains(key)) throw std::logic_error("SceneContext: factory for " + Name<T>() + " bound twice");
         // Type-erased as a released T*: Make<T> is the only reader and takes it back as a T.
-        _factories.emplace(key, [factory = std::move(factory)](Container& c) -> void* { return factory(c).release(); });
+        _factories.emplace(key, [factory = std::move(factory)](SceneContext& c) -> void* { return factory(c).release(); });
     }
 
     template <class T>
@@ -68,7 +71,7 @@ public:
     template <class T>
     std::unique_ptr<T> Make() {
         auto it = _factories.find(std::type_index(typeid(T)));
-        if (it == _factories.end()) throw std::logic_error("Container: no factory for " + Name<T>());
+        if (it == _factories.end()) throw std::logic_error("SceneContext: no factory for " + Name<T>());
         return std::unique_ptr<T>(static_cast<T*>(it->second(*this)));
     }
 
@@ -87,7 +90,7 @@ private:
 
     std::unordered_map<std::type_index, void*> _instances;
     std::vector<std::shared_ptr<void>> _owned;  // binding order
-    std::unordered_map<std::type_index, std::function<void*(Container&)>> _factories;
+    std::unordered_map<std::type_index, std::function<void*(SceneContext&)>> _factories;
 };
 
-}  // namespace zob
+}  // namespace zob::engine
