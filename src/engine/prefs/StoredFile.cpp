@@ -62,6 +62,10 @@ bool StoredFile::ParseJson(std::string_view text, std::size_t maxDepth, nlohmann
         // Say where the reading stopped: a cut, a raw NUL or a stray byte is the likely damage.
         error = "is not valid JSON (at byte " + std::to_string(e.byte) + ")";
         return false;
+    } catch (const nlohmann::json::exception&) {
+        // A number no double can hold (1e999) is refused as out of range rather than as a parse error.
+        error = "holds a value that cannot be read (a number out of range)";
+        return false;
     }
     return true;
 }
