@@ -69,6 +69,8 @@ test('members come and go: every member hears the list, the host closes it, the 
   join(e, 2, other);
   assert.deepEqual(names(e.lastFriends(1)), [1], 'the first room heard that 2 went');
   assert.deepEqual(names(e.lastFriends(3)), [3, 2]);
+  e.send(2, { event: 1, roomType: 'classic' });
+  assert.equal(e.hub.friendRoomOf(2), other, 'a refused find-room keeps the room');
   e.send(2, { event: 1, roomType: 'duel' });
   assert.deepEqual(names(e.lastFriends(3)), [3]);
   assert.equal(e.hub.friendRoomOf(2), null);

@@ -156,12 +156,13 @@ function createHub({ accounts, config, publish, log, random, timers, now, codeSo
       return;
     }
     if (current) leaveWaiting(userId);
-    friends.leave(userId);
     const account = accounts.get(userId);
     if (!account) { allow(userId, roomType, false, MSG_REFUSED, replay); return; }
     if ((account.level | 0) < (Number(room.minLevel) || 0)) { allow(userId, roomType, false, MSG_REFUSED, replay); return; }
     if ((Number(account.gold) || 0) < (Number(room.bet) || 0)) { allow(userId, roomType, false, MSG_NOT_ENOUGH_GOLD, replay); return; }
 
+    // A refused find-room keeps the friends room; a seat elsewhere gives it up.
+    friends.leave(userId);
     let table = waiting.get(roomType);
     if (!table || table.status !== 'waiting' || table.isFull()) {
       table = new Table({ id: newRoomId(), roomType, room, ctx });
