@@ -59,6 +59,7 @@ public:
     LobbyScreenController* Controller() const { return _controller.get(); }
 
     void InitializeRooms(const RoomsResponse& rooms) override;
+    using BaseScreen::Initialize;
     void Initialize(const RoomsResponse& rooms);
     void OnScrollLeft();
     void OnScrollRight();

@@ -233,12 +233,17 @@ TEST_F(StartupFiles, DamagedFilesNeverStopTheStartAndNothingIsLost) {
                 EXPECT_TRUE(client.StepUntilShown("5000")) << "the credit is announced\n" << client.Texts();
             }
         }
-        if (!c.logged.empty() && c.outcome != Outcome::Refused)
+        if (!c.logged.empty() && c.outcome != Outcome::Refused) {
             EXPECT_NE(log.Text().find(c.logged), std::string::npos) << log.Text().substr(0, 3000);
+        }
         const fs::path aside = target.string() + ".corrupt";
         EXPECT_EQ(fs::exists(aside), c.movedAside);
-        if (c.movedAside) EXPECT_TRUE(written(aside)) << "the damaged bytes are kept whole";
-        if (!c.movedAside && c.outcome != Outcome::Lobby) EXPECT_TRUE(written(target)) << "left alone";
+        if (c.movedAside) {
+            EXPECT_TRUE(written(aside)) << "the damaged bytes are kept whole";
+        }
+        if (!c.movedAside && c.outcome != Outcome::Lobby) {
+            EXPECT_TRUE(written(target)) << "left alone";
+        }
         fs::remove_all(dir);
         if (HasFatalFailure()) return;
     }

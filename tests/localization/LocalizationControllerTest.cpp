@@ -112,7 +112,9 @@ TEST(LocalizationFormat, PlaceholdersAreReplacedAndOtherBracesKept) {
     for (const auto& c : cases) {
         std::string out;
         EXPECT_EQ(LocalizationController::FormatPlaceholders(c.text, c.args, out), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(out, c.out) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(out, c.out) << c.text;
+        }
     }
 }
 

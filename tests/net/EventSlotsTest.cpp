@@ -23,7 +23,8 @@ TEST(EventSlots, TheDecoderMakesTheBodyTypeOfTheSlot) {
         SCOPED_TRACE(WebSocketEventName(Entry::id));
         auto body = SocketBodyDecoder::Decode(id, "{\"event\":" + std::to_string(id) + "}");
         ASSERT_TRUE(body);
-        EXPECT_EQ(typeid(*body), typeid(typename Entry::Type));
+        const auto& made = *body;
+        EXPECT_EQ(typeid(made), typeid(typename Entry::Type));
         ++decoded;
     });
     EXPECT_EQ(decoded, 21);

@@ -407,7 +407,9 @@ TEST_F(TableTest, AResumedTableShowsTheWholeState) {
         else
             EXPECT_EQ(fill, 0) << "seat of " << seat->GetUserInfo().userId;
     }
-    if (folder) ASSERT_TRUE(renderer->SaveScreenshot(std::string(folder) + "/table-resumed.png"));
+    if (folder) {
+        ASSERT_TRUE(renderer->SaveScreenshot(std::string(folder) + "/table-resumed.png"));
+    }
 }
 
 // While the connection is being re-established a move would go nowhere: the table takes none, and

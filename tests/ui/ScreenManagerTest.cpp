@@ -49,8 +49,8 @@ struct Screens : ::testing::Test {
         engine.SetInputBackend(std::make_unique<ScriptedInputBackend>());
         Templates::Of(engine).Register<TestScreen>("TestScreen");
         Node& layer = engine.GetScene().Layer(SceneLayer::Screens);
-        Templates::Of(engine).Instantiate("LobbyScreen", layer);
-        Templates::Of(engine).Instantiate("LoadingScreen", layer);
+        (void)Templates::Of(engine).Instantiate("LobbyScreen", layer);
+        (void)Templates::Of(engine).Instantiate("LoadingScreen", layer);
         ScreenSurroundings s;
         auto note = [this](std::string what) { return [this, what] { calls.push_back(what); }; };
         s.showCoinsPanelInTop = note("coins top");

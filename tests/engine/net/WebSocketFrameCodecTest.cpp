@@ -240,7 +240,9 @@ TEST(WebSocketFrameCodec, Utf8PrefixesAndRepair) {
         SCOPED_TRACE(c.text);
         std::size_t tail = 99;
         EXPECT_EQ(Codec::IsValidUtf8Prefix(c.text, tail), c.validPrefix);
-        if (c.validPrefix) EXPECT_EQ(tail, c.tail);
+        if (c.validPrefix) {
+            EXPECT_EQ(tail, c.tail);
+        }
         EXPECT_EQ(Codec::RepairUtf8(c.text), c.repaired);
         EXPECT_TRUE(Codec::IsValidUtf8(Codec::RepairUtf8(c.text)));
     }

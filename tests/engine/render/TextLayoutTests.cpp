@@ -243,7 +243,7 @@ TEST_F(TextLayoutTest, NonsenseSettingsGiveABoundedPictureAndABestFitSize) {
         {200, 100, 30, nan, 1, TextAnchor::UpperRight},   {200, 100, nan, 1, 1, TextAnchor::MiddleCenter},
         {200, 100, 1e30f, 1, 1, TextAnchor::MiddleCenter}, {inf, inf, inf, inf, inf, TextAnchor::LowerRight},
     };
-    for (const std::string text : {std::string("8[\x85" "A"), std::string("one <b>two</b> three\nfour")}) {
+    for (const std::string& text : {std::string("8[\x85" "A"), std::string("one <b>two</b> three\nfour")}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.width << " " << c.height << " " << c.size << " " << c.pixelsPerUnit
                                               << " " << c.lineSpacing << " " << int(c.alignment));

@@ -16,8 +16,6 @@
 namespace zob::engine {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 struct View : Component {};
 
 // Records when the routine frame is destroyed (its locals' destructors run).

@@ -126,7 +126,9 @@ TEST_F(PanelsManagerTest, CoinsLeaveApartAndTheFlightEndsAfterTheDuration) {
         Vec3 start = container.Child(0).Transform().Position();
         EXPECT_NEAR(start.x, 100, 1);
         Seconds(0.2 + 1.0 / 60);
-        if (c.count == 1) EXPECT_EQ(container.ChildCount(), 0u) << "it arrived after 0.2 s";
+        if (c.count == 1) {
+            EXPECT_EQ(container.ChildCount(), 0u) << "it arrived after 0.2 s";
+        }
         const int frames = FramesUntil([&] { return done; }, 400);
         EXPECT_NEAR(13 + frames, c.finishFrame, 2);
         Seconds(0.25);  // the last coin lands 0.2 s after it left
