@@ -133,9 +133,10 @@ protected:
         EXPECT_EQ(log.find("Autoplay: giving up"), std::string::npos) << log;
         EXPECT_EQ(log.find("could not be reached through the input"), std::string::npos) << log;
         const auto ends = GameEnds(log);
-        if (!ends.empty())
+        if (!ends.empty()) {
             EXPECT_EQ(server->Log().find("turn of user " + std::to_string(ends.front().me) + " timed out"), std::string::npos)
                 << "a turn ran out on the autoplayer\n" << server->Log();
+        }
     }
 
     test::TempDir tmp{"zob-games-real-"};
