@@ -62,6 +62,28 @@ async function launchBrowser() {
   });
 }
 
+// Headless Chromium lets any page play sound. A browser a player opens starts a page's audio
+// suspended and lets it resume only once the player has interacted with the page: a key, a mouse
+// button, the end of a touch (the start of a touch does not count). So do the pages of `context`.
+function holdAudioUntilInput(context) {
+  return context.addInitScript(() => {
+    let activated = false;
+    const grants = (e) => e.type === 'keydown' || e.type === 'mousedown' || e.type === 'touchend' ||
+      (e.type === 'pointerdown' && e.pointerType === 'mouse') || (e.type === 'pointerup' && e.pointerType !== 'mouse');
+    for (const type of ['keydown', 'mousedown', 'pointerdown', 'pointerup', 'touchend'])
+      window.addEventListener(type, (e) => { if (grants(e)) activated = true; }, true);
+    const Real = window.AudioContext;
+    const resume = Real.prototype.resume;
+    Real.prototype.resume = function () { return activated ? resume.call(this) : new Promise(() => {}); };
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  });
+}
+
 // The visible nodes of the page's client; [] before it starts or after it ends.
 async function screen(page) {
   const text = await page.evaluate(() => {
@@ -75,7 +97,7 @@ async function screen(page) {
 }
 
 // Polls the screen until `test(entries)` gives something truthy, which it returns.
-async function waitForScreen(page, test, what, timeoutMs) {
+async function waitForScreen(page, test, what, timeoutMs = 20000) {
   const end = Date.now() + timeoutMs;
   let last = [];
   while (Date.now() < end) {
@@ -89,10 +111,57 @@ async function waitForScreen(page, test, what, timeoutMs) {
   throw new Error(`${what}: not seen within ${timeoutMs} ms; the screen had ${last.map((e) => e.path).slice(0, 40).join(', ')}`);
 }
 
+// The first entry `test` picks once it shows; waits up to 20 s.
+function waitFor(page, test, what, timeoutMs = 20000) {
+  return waitForScreen(page, (entries) => entries.find(test), what, timeoutMs);
+}
+
+// The first entry `test` picks once it has stopped moving (popups and screens fly in), for a tap.
+async function settled(page, test, what, timeoutMs = 20000) {
+  let last = null;
+  return waitForScreen(page, (entries) => {
+    const e = entries.find(test);
+    const still = e && last && JSON.stringify(e.rect) === JSON.stringify(last.rect);
+    last = e;
+    return still ? e : null;
+  }, what, timeoutMs);
+}
+
+// Where the middle of a dumped rect (canvas units, y up) is on the page: the client letterboxes its
+// 1080x1920 canvas in the middle of the page's canvas element.
+function pagePoint(page, rect) {
+  return page.evaluate((r) => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    const s = Math.min(c.width / 1080, c.height / 1920);
+    return { x: c.left + (c.width - 1080 * s) / 2 + (r.x + r.width / 2) * s,
+             y: c.top + (c.height - 1920 * s) / 2 + (1920 - r.y - r.height / 2) * s };
+  }, rect);
+}
+
+// Taps the middle of an entry with the mouse, or with a finger where the page was opened with touch.
+async function tap(page, entry, { touch = false } = {}) {
+  const p = await pagePoint(page, entry.rect);
+  if (touch) await page.touchscreen.tap(p.x, p.y);
+  else await page.mouse.click(p.x, p.y);
+}
+
+// A file of the page's data folder (IndexedDB behind it), or null.
+function readPageFile(page, file) {
+  return page.evaluate((f) => {
+    try { return FS.readFile(f, { encoding: 'utf8' }); } catch { return null; }
+  }, file);
+}
+
+// Until the last write has reached IndexedDB, so a reload now loses nothing.
+function saved(page) {
+  return page.waitForFunction(() => !Module.zobSaving, null, { timeout: 5000 });
+}
+
 const inLobby = (entries) => entries.some((e) => e.path.startsWith('Screens/LobbyScreen/'));
 const coins = (entries) => {
   const e = entries.find((x) => x.path === 'Panels/UserCoinsPanel/Amount');
   return e ? Number(e.text.replace(/\D/g, '')) : null;
 };
 
-module.exports = { ROOT, SITE, findChromium, startServer, launchBrowser, screen, waitForScreen, inLobby, coins };
+module.exports = { ROOT, SITE, findChromium, startServer, launchBrowser, holdAudioUntilInput, screen, waitForScreen, waitFor, settled, pagePoint, tap,
+                   readPageFile, saved, inLobby, coins };
