@@ -16,7 +16,7 @@ test('touch reaches the buttons, sound starts at the first tap, and a receipt ou
   t.after(() => server.stop());
   const browser = await launchBrowser();
   t.after(() => browser.close());
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true, isMobile: true });
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   await holdAudioUntilInput(context);
   const page = await context.newPage();
   const problems = [];
@@ -28,7 +28,7 @@ test('touch reaches the buttons, sound starts at the first tap, and a receipt ou
   assert.strictEqual(await audioState(page), 'suspended', 'no sound before the player has touched the page');
   await tap(page, await settled(page, (e) => e.path.endsWith('ClaimRewardPopup/ClaimButton') && e.takesInput, 'the welcome gift'), finger);
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
-  await waitForScreen(page, (e) => coins(e) === 5000, 'the welcome gift on the balance');
+  await waitForScreen(page, (e) => coins(e) === 5000 && !e.some((x) => x.path.startsWith('Popups/')), 'the welcome gift on the balance');
 
   await tap(page, await settled(page, (e) => e.path === 'Screens/LobbyScreen/StoreButton' && e.takesInput, 'the store button'), finger);
   await settled(page, (e) => e.path === 'Screens/StoreScreen/FreePage/FreeCloseButton' && e.takesInput, 'the store');

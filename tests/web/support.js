@@ -145,6 +145,35 @@ async function tap(page, entry, { touch = false } = {}) {
   else await page.mouse.click(p.x, p.y);
 }
 
+// How the client's picture lies on the page: the canvas's place on the page and the page's size
+// (CSS pixels), the canvas's own pixel size, and the picture's box in those pixels, found along the
+// middle row and column (the bars around it are black).
+function pictureBox(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const r = canvas.getBoundingClientRect();
+    const w = canvas.width, h = canvas.height;
+    const g = canvas.getContext('2d');
+    const lit = (d, i) => d[i] > 8 || d[i + 1] > 8 || d[i + 2] > 8;
+    const span = (d, n) => {
+      let first = -1, last = -1;
+      for (let i = 0; i < n; i++) if (lit(d, i * 4)) { if (first < 0) first = i; last = i; }
+      return [first, last + 1];
+    };
+    const [left, right] = span(g.getImageData(0, h >> 1, w, 1).data, w);
+    const [top, bottom] = span(g.getImageData(w >> 1, 0, 1, h).data, h);
+    return { page: [innerWidth, innerHeight], placed: [r.left, r.top, r.width, r.height], pixels: [w, h],
+             box: { left, right, top, bottom } };
+  });
+}
+
+// The box the 1080x1920 picture should take in a canvas of w x h: as large as fits, in the middle.
+function fittedBox(w, h) {
+  const s = Math.min(w / 1080, h / 1920);
+  const left = Math.round((w - 1080 * s) / 2), top = Math.round((h - 1920 * s) / 2);
+  return { left, right: left + Math.round(1080 * s), top, bottom: top + Math.round(1920 * s) };
+}
+
 // A file of the page's data folder (IndexedDB behind it), or null.
 function readPageFile(page, file) {
   return page.evaluate((f) => {
@@ -164,4 +193,4 @@ const coins = (entries) => {
 };
 
 module.exports = { ROOT, SITE, findChromium, startServer, launchBrowser, holdAudioUntilInput, screen, waitForScreen, waitFor, settled, pagePoint, tap,
-                   readPageFile, saved, inLobby, coins };
+                   pictureBox, fittedBox, readPageFile, saved, inLobby, coins };
