@@ -3,8 +3,10 @@
 // Serves the browser build of the client (index.html, the script, the wasm and the packed assets)
 // from one folder, on the same origin as the API and the realtime channel. Only files directly in
 // that folder are served, by GET or HEAD; names are checked before they touch the disk. Answers are
-// gzipped when the browser takes it (cached in memory per file version) and revalidated on each load,
-// so a rebuilt client is picked up by a reload.
+// gzipped when the browser takes it and revalidated on each load, so a rebuilt client is picked up by
+// a reload. The build leaves NAME.gz beside each big file: it is sent as it is while it is at least as
+// new as NAME (compressing the packed assets here would hold up a page's first load by a second);
+// otherwise NAME is compressed here once per version and kept in memory.
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -27,6 +29,16 @@ function createWebRoot(root, log) {
 
   function notFound(res, why) {
     res.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end(why);
+  }
+
+  // The build's compressed copy of `file`, or null when there is none or it is older than the file.
+  function prebuilt(file, stat) {
+    try {
+      const gz = fs.statSync(`${file}.gz`);
+      return gz.isFile() && gz.mtimeMs >= stat.mtimeMs ? fs.readFileSync(`${file}.gz`) : null;
+    } catch {
+      return null;
+    }
   }
 
   // True when the request was for the page (answered here); false leaves it to the caller.
@@ -59,20 +71,21 @@ function createWebRoot(root, log) {
     }
     let body;
     try {
-      body = fs.readFileSync(file);
+      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        let cached = gzipped.get(name);
+        if (!cached || cached.tag !== tag) {
+          cached = { tag, body: prebuilt(file, stat) || zlib.gzipSync(fs.readFileSync(file), { level: 9 }) };
+          gzipped.set(name, cached);
+        }
+        body = cached.body;
+        headers['Content-Encoding'] = 'gzip';
+      } else {
+        body = fs.readFileSync(file);
+      }
     } catch (err) {
       log.error(`web: cannot read ${file}: ${err.message}`);
       res.writeHead(500).end();
       return true;
-    }
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      let cached = gzipped.get(name);
-      if (!cached || cached.tag !== tag) {
-        cached = { tag, body: zlib.gzipSync(body, { level: 9 }) };
-        gzipped.set(name, cached);
-      }
-      body = cached.body;
-      headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;
     res.writeHead(200, headers);
