@@ -3,9 +3,9 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "engine/prefs/StoredFile.h"
 
 namespace zob::engine {
 
@@ -60,10 +60,8 @@ TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize, bool bold, bool
     if (it != _open.end()) return it->second;
     auto& bytes = _files[file.path];
     if (!bytes) {
-        bytes = std::make_unique<std::string>();
-        std::ifstream in(file.path, std::ios::binary);
-        std::ostringstream all;
-        if (in && (all << in.rdbuf())) *bytes = std::move(all).str();
+        // In one read: a stream copy byte by byte took half a second for the Chinese face in the page.
+        bytes = std::make_unique<std::string>(StoredFile::Read(file.path, MaxFontBytes).text);
     }
     TTF_Font* font = nullptr;
     if (!bytes->empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,6 +25,9 @@ public:
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // A larger file is not read: no face the client uses comes near it.
+    static constexpr std::size_t MaxFontBytes = 64u << 20;
 
     // A fontconfig pattern such as "DejaVu Sans" or "WenQuanYi Micro Hei:bold"; nullopt when
     // fontconfig has nothing that matches the family.
