@@ -438,17 +438,22 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
     //
     // A peer that streams (a turn brought at least kStreamingBytes) would otherwise wake this
     // thread for every few frames it writes, and those wake-ups, with the reads and window
-    // updates they bring, cost several times the decoding. So while it streams the socket's
-    // receive low-water mark is raised to kBatchBytes: the kernel wakes us once that much has
-    // gathered, or the gather timer lowers the mark again after kGatherTime (lowering it wakes a
-    // waiting reader when anything is queued), so the tail of a burst waits at most that long.
+    // updates they bring, cost several times the decoding. Worse, a reader that drains at once
+    // also acknowledges at once, so the sender puts each small write on the wire as a segment of
+    // its own and pays the whole loopback path (its send, our receive, the wake-up) per message.
+    // So while it streams the socket's receive low-water mark is raised to kBatchBytes (the
+    // kernel grows the receive buffer to hold it) and the gather timer lowers it again after
+    // kGatherTime (lowering it wakes a waiting reader when anything is queued): between reads a
+    // burst queues up, we acknowledge rarely, and the sender's writes join into large segments
+    // (measured: a few thousand segments for 100 k messages instead of one each; a 1 ms gather
+    // was too short for that). The tail of a burst waits at most kGatherTime, far less than a frame.
     // A single message, or a few, is read the moment it arrives, as before.
     // Invariant: exactly one read chain runs (a read turn, or one wait on the socket); the gather
     // timer only changes the mark, never reads.
     static constexpr int kReadsPerTurn = 4;
     static constexpr std::size_t kStreamingBytes = 1024;
-    static constexpr int kBatchBytes = 64 * 1024;
-    static constexpr auto kGatherTime = std::chrono::microseconds(1000);
+    static constexpr int kBatchBytes = 1024 * 1024;
+    static constexpr auto kGatherTime = std::chrono::microseconds(2000);
     int readsThisTurn = 0;
     std::size_t bytesThisTurn = 0;
     bool batching = false;  // the low-water mark is raised
