@@ -29,7 +29,7 @@
 #include "table/PlayerHandView.h"
 #include "table/SeatController.h"
 #include "table/SeatView.h"
-#include "table/WaitingPlayersPanel.h"
+#include "panels/WaitingPlayersPanel.h"
 #include "ui/SharedViews.h"
 
 namespace zob::bench {

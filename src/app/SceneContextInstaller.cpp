@@ -17,6 +17,7 @@
 #include "session/ConnectionKeeper.h"
 #include "session/LocalAccount.h"
 #include "session/SessionInstaller.h"
+#include "settings/SettingsInstaller.h"
 #include "sound/SoundInstaller.h"
 #include "store/StoreInstaller.h"
 #include "table/TableInstaller.h"
@@ -115,6 +116,7 @@ void SceneContextInstaller::InstallBindings(SceneContext& c, Engine& engine, con
     InstallSound(c);
     InstallLocalization(c, {settings.debugKeys});
     InstallUi(c, {settings.autoplay});
+    InstallSettings(c);
     InstallPanels(c);
     InstallLobby(c, LobbyOptionsOf(settings));
     InstallTable(c, TableOptionsOf(settings));

@@ -14,7 +14,7 @@ struct AppSettings;
 // The composition root of one scene. InstallBindings puts the process's engine parts in the scene's
 // context and then runs each subsystem's installer, in this order:
 //   session (the services), sound, localization, ui (the managers, the popup layers, the loading
-//   screen), panels, lobby, table, store, leaderboard.
+//   screen), settings, panels, lobby, table, store, leaderboard.
 // Each installer binds its services and its controllers' factories and registers its views, whose
 // template factories hand every new view its parts from the context. BuildScene places the scene's
 // permanent screens. The context is the engine service `SceneContext` while the scene lives.

@@ -10,6 +10,7 @@
 #include "leaderboard/LeaderboardPanelController.h"
 #include "net/NetworkService.h"
 #include "session/UserService.h"
+#include "ui/PanelOpeners.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
 
@@ -23,6 +24,12 @@ void InstallLeaderboard(SceneContext& container) {
         return std::make_unique<LeaderboardPanelController>(c.Get<UserService>(), c.Get<PanelsManager>(),
                                                             c.Get<NetworkService>(), c.Get<PopupsManager>());
     });
+    // The offers bar opens the board through this.
+    PanelsManager& panels = container.Get<PanelsManager>();
+    container.Bind(std::make_shared<LeaderboardOpener>(LeaderboardOpener{
+        [&panels](const LeaderboardData& data, std::function<void()> onClose) {
+            return LeaderboardPanel::Open(panels, data, std::move(onClose)) != nullptr;
+        }}));
     Templates& templates = Templates::Of(container.Get<Engine>());
     if (!templates.IsRegistered("ScrollList")) templates.Register<ScrollList>("ScrollList");
     if (!templates.IsRegistered("LeaderboardItem")) templates.Register<LeaderboardItem>("LeaderboardItem");

@@ -10,7 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/templates/Templates.h"
-#include "lobby/CircleScrollView.h"
+#include "ui/CircleScrollView.h"
 #include "lobby/FindRoomGate.h"
 #include "lobby/LobbyAutoplay.h"
 #include "lobby/LobbyItem.h"
@@ -20,8 +20,10 @@
 #include "lobby/LobbyViews.h"
 #include "localization/LocalizationController.h"
 #include "net/NetworkService.h"
+#include "panels/ScenePanels.h"
 #include "session/ReportingService.h"
 #include "session/UserService.h"
+#include "settings/SettingsPanels.h"
 #include "sound/SoundManager.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
@@ -89,13 +91,7 @@ std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(SceneContext& c
     k.gameToLobbyTransition = [&screens] { screens.GameToLobbyTransition(); };
 
     if (panels) {
-        k.showSettingsPanel = [panels] { panels->ShowSettingsPanel(); };
-        k.showWaitingPlayersPanel = [panels](bool slideIn, std::function<void()> cancel, float seconds, int bet,
-                                             int players) {
-            panels->ShowWaitingPlayersPanel(slideIn, std::move(cancel), seconds, bet, players);
-        };
-        k.hideWaitingPlayersPanel = [panels] { panels->HideWaitingPlayersPanel(); };
-        k.hideWantToReplayPanel = [panels] { panels->HideWantToReplayPanel(); };
+        k.showSettingsPanel = [panels] { ShowSettingsPanel(*panels); };
         k.showCoinsAnimation = [panels](Vec2 from, Vec2 to, int count, float seconds, std::function<void()> done) {
             panels->ShowCoinsAnimation(from, to, count, seconds, std::move(done));
         };
@@ -103,6 +99,14 @@ std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(SceneContext& c
             if (Node* bar = panels->_coinsPanelRectTransform.Get()) return bar->Transform().Position().XY();
             return std::nullopt;
         };
+    }
+    if (auto* shared = c.Find<ScenePanels>()) {
+        k.showWaitingPlayersPanel = [shared](bool slideIn, std::function<void()> cancel, float seconds, int bet,
+                                             int players) {
+            shared->ShowWaitingPlayersPanel(slideIn, std::move(cancel), seconds, bet, players);
+        };
+        k.hideWaitingPlayersPanel = [shared] { shared->HideWaitingPlayersPanel(); };
+        k.hideWantToReplayPanel = [shared] { shared->HideWantToReplayPanel(); };
     }
     k.screenSize = [&engine] { return engine.GetScene().CanvasSize(); };
 

@@ -2,7 +2,7 @@
 
 #include "engine/templates/Templates.h"
 #include "engine/templates/ViewWiring.h"
-#include "lobby/CircleScrollView.h"
+#include "ui/CircleScrollView.h"
 #include "lobby/LobbyItem.h"
 #include "lobby/LobbyItemController.h"
 #include "lobby/LobbyScreen.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/BaseResourceProvider.h"
+#include "localization/BaseResourceProvider.h"
 
 namespace zob::engine {
 class Resources;

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/templates/Templates.h"
 #include "panels/PanelsViews.h"
+#include "panels/ScenePanels.h"
 #include "ui/PanelsManager.h"
 #include "ui/ScreenManager.h"
 
@@ -28,9 +29,11 @@ void InstallPanels(SceneContext& c) {
             Log::Error(std::string("Player panels: ") + e.what());
         }
     }
-    auto* panels = c.Find<PanelsManager>();
+    auto* manager = c.Find<PanelsManager>();
+    if (!manager) return;
+    auto* panels = &c.Bind(std::make_shared<ScenePanels>(*manager));
     auto* screens = c.Find<ScreenManager>();
-    if (!panels || !screens) return;
+    if (!screens) return;
     ScreenSurroundings& around = screens->Surroundings();
     around.showCoinsPanelInTop = [panels] { panels->ShowCoinsPanelInTop(); };
     around.showCoinsPanelInBottom = [panels] { panels->ShowCoinsPanelInBottom(); };

@@ -3,6 +3,9 @@
 #include "engine/templates/Templates.h"
 #include "engine/templates/ViewWiring.h"
 #include "panels/AvatarImageView.h"
+#include "panels/CountDownCard.h"
+#include "panels/WaitingPlayersPanel.h"
+#include "panels/WantToReplayPanel.h"
 #include "panels/LevelFieldView.h"
 #include "panels/PlayerAvatarPanel.h"
 #include "panels/UserCoinsPanel.h"
@@ -13,6 +16,15 @@
 namespace zob {
 
 using namespace engine;
+
+namespace {
+
+template <class T>
+void RegisterOnce(Templates& templates, const char* name) {
+    if (!templates.IsRegistered(name)) templates.Register<T>(name);
+}
+
+}  // namespace
 
 void RegisterPanelsViews(Templates& templates) {
     RegisterWiredView<UserCoinsPanel>(templates, "UserCoinsPanel", [](UserCoinsPanel& bar, SceneContext& c) {
@@ -36,8 +48,11 @@ void RegisterPanelsViews(Templates& templates) {
     });
     RegisterWiredView<UserPanel>(templates, "UserPanel",
                                  [](UserPanel& sheet, SceneContext& c) { sheet.Inject(c.Find<UserService>()); });
-    if (!templates.IsRegistered("LevelFieldView")) templates.Register<LevelFieldView>("LevelFieldView");
-    if (!templates.IsRegistered("AvatarImageView")) templates.Register<AvatarImageView>("AvatarImageView");
+    RegisterOnce<WaitingPlayersPanel>(templates, "WaitingPlayersPanel");
+    RegisterOnce<WantToReplayPanel>(templates, "WantToReplayPanel");
+    RegisterOnce<CountDownCard>(templates, "CountDownCard");
+    RegisterOnce<LevelFieldView>(templates, "LevelFieldView");
+    RegisterOnce<AvatarImageView>(templates, "AvatarImageView");
 }
 
 }  // namespace zob

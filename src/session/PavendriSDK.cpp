@@ -6,8 +6,6 @@
 #include "engine/core/Scene.h"
 #include "engine/templates/Templates.h"
 #include "session/LocalAccount.h"
-#include "session/RewardedVideoPopup.h"
-#include "ui/PopupsManager.h"
 
 namespace zob {
 
@@ -55,14 +53,6 @@ std::filesystem::path PavendriSDK::SetAsideDamagedAccount(std::string& error) {
 }
 
 void PavendriSDK::RewardedVideoAd(std::shared_ptr<IAdsListener> listener) {
-    engine::Node& layer = _engine.GetScene().Layer(engine::SceneLayer::Popups);
-    RewardedVideoPopup* popup = nullptr;
-    try {
-        popup = &engine::Templates::Of(_engine).Instantiate<RewardedVideoPopup>("RewardedVideoPopup", layer);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("PavendriSDK: no video to show: ") + e.what());
-        return;
-    }
     auto& queue = _engine.Queue();
     // The listener hears in the next frame, as the platform's SDK would tell it (while this SDK lives).
     auto later = [&queue, self = engine::Ref<PavendriSDK>(this), listener](void (IAdsListener::*call)()) {
@@ -70,21 +60,13 @@ void PavendriSDK::RewardedVideoAd(std::shared_ptr<IAdsListener> listener) {
             if (listener) ((*listener).*call)();
         });
     };
+    if (!_videoPlayer || !_videoPlayer(_settings.videoSeconds, [later](bool watched) {
+            later(watched ? &IAdsListener::onAdsComplete : &IAdsListener::onAdsClosed);
+        })) {
+        engine::Log::Error("PavendriSDK: no video to show");
+        return;
+    }
     later(&IAdsListener::onAdsLoaded);
-    PopupsManager* popups = _popups;
-    engine::Ref<RewardedVideoPopup> shown(popup);
-    popup->Play(_settings.videoSeconds, [later, popups, shown](bool watched) {
-        // The video is the popup on screen while it plays.
-        if (popups)
-            popups->HidePopup();
-        else if (shown)
-            shown->Hide({}, {});
-        later(watched ? &IAdsListener::onAdsComplete : &IAdsListener::onAdsClosed);
-    });
-    if (popups)
-        popups->ShowCustomPopup(*popup);
-    else
-        popup->Show({}, {});
 }
 
 }  // namespace zob

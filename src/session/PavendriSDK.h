@@ -16,8 +16,6 @@ class Engine;
 
 namespace zob {
 
-class PopupsManager;
-class RewardedVideoPopup;
 
 // The publisher's SDK as the game reaches it: the player's account and rewarded videos.
 // On a desktop the account is a local one of our own (LocalAccount) and a video is a short
@@ -63,9 +61,10 @@ public:
     void Init(std::shared_ptr<IInitListener> listener);
     // Shows a video; onAdsComplete only when it plays to its end, onAdsClosed when it is closed early.
     void RewardedVideoAd(std::shared_ptr<IAdsListener> listener);
-    // Videos are popups: with the popup layer they wait their turn in its queue; without it
-    // (nothing else on screen) they show at once.
-    void UsePopups(PopupsManager* popups) { _popups = popups; }
+    // What plays a video of `seconds` and reports once whether it was watched to its end; false when
+    // it has nothing to show. The desktop's is a popup (ui/popups/RewardedVideoPopup.h).
+    using VideoPlayer = std::function<bool(double seconds, std::function<void(bool watched)> onEnd)>;
+    void UseVideoPlayer(VideoPlayer player) { _videoPlayer = std::move(player); }
 
     // Whether the last Init failed because the account file is damaged (set before the listener
     // hears of the failure). A fresh account can then be started with SetAsideDamagedAccount.
@@ -79,7 +78,7 @@ public:
 private:
     engine::Engine& _engine;
     Settings _settings;
-    PopupsManager* _popups = nullptr;
+    VideoPlayer _videoPlayer;
     std::mutex _mutex;  // the thread handle
     std::thread _initThread;
     std::shared_ptr<std::atomic<bool>> _damagedFlag = std::make_shared<std::atomic<bool>>(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "localization/LocalizationController.h"
+#include "settings/SettingsPanels.h"
 #include "sound/SoundManager.h"
 #include "ui/PanelsManager.h"
 
@@ -53,7 +54,7 @@ void SettingsPanelController::OnLagnuageChange(LocalizationLanguage language) {
 void SettingsPanelController::ShowRules() {
     // The settings panel (and this controller with it) is gone soon after it has hidden.
     PanelsManager& panels = _panelsManager;
-    panels.HidePanel([&panels] { panels.ShowRulesPanel(); });
+    panels.HidePanel([&panels] { ShowRulesPanel(panels); });
 }
 
 }  // namespace zob

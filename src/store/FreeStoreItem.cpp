@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "localization/Localized.h"
 #include "store/CountDownText.h"
-#include "table/CountDownTimer.h"
+#include "ui/CountDownTimer.h"
 
 namespace zob {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/templates/TemplateBinder.h"
-#include "lobby/ICircleScrollItem.h"
+#include "ui/ICircleScrollItem.h"
 #include "ui/IViewDataContainer.h"
 
 namespace zob::engine {

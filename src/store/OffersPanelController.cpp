@@ -1,6 +1,5 @@
 #include "store/OffersPanelController.h"
 
-#include "leaderboard/LeaderboardPanel.h"
 #include "localization/Localized.h"
 #include "net/NetworkService.h"
 #include "net/bodies/RequestBodies.h"
@@ -111,7 +110,7 @@ void OffersPanelController::OnBoard(const LeaderboardData& data) {
     if (data.available) {
         engine::Ref<OffersPanelController> self(this);
         PanelsManager* panels = &_panelsManager;
-        if (!LeaderboardPanel::Open(_panelsManager, data, [panels, self] {
+        if (!_leaderboard.open || !_leaderboard.open(data, [panels, self] {
                 panels->HidePanel();
                 if (self) self->ShowItems.Invoke();
             }))

@@ -4,6 +4,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/reactive/Event.h"
+#include "ui/PanelOpeners.h"
 #include "net/bodies/AnswerBodies.h"
 #include "store/OffersScriptableObject.h"
 
@@ -33,6 +34,9 @@ public:
     void RequestOffersAndShow();
     void OnItemClick(OfferItemType type);
     void Reinitialize() {}
+    // How the leaderboard offer opens the board (its subsystem's opener); without one the offer
+    // brings the buttons back.
+    void UseLeaderboard(LeaderboardOpener opener) { _leaderboard = std::move(opener); }
 
     static constexpr const char* UnlockMessage = "PLAY YOUR FIRST GAME TO UNLOCK THE LEADERBOARD";
 
@@ -45,6 +49,7 @@ private:
     NetworkService& _networkService;
     UserService& _userService;
     PanelsManager& _panelsManager;
+    LeaderboardOpener _leaderboard;
     SoundManager& _soundManager;
     const OffersScriptableObject& _offersScriptableObject;
     PavendriSDK& _adsService;

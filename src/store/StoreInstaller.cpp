@@ -8,7 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
 #include "engine/templates/ViewWiring.h"
-#include "lobby/CircleScrollView.h"
+#include "ui/CircleScrollView.h"
 #include "localization/Localized.h"
 #include "net/NetworkService.h"
 #include "session/PavendriSDK.h"
@@ -33,6 +33,8 @@
 #include "store/StoreScreenController.h"
 #include "store/StoreScriptableObject.h"
 #include "store/StoreViews.h"
+#include "ui/PanelOpeners.h"
+#include "ui/popups/RewardedVideoPopup.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
 #include "ui/ScreenManager.h"
@@ -103,10 +105,12 @@ void InstallStore(SceneContext& container) {
     });
     container.Bind(std::make_shared<OffersScriptableObject>(OffersScriptableObject::Load(Resources::Of(engine))));
     container.BindFactory<OffersPanelController>([](SceneContext& c) {
-        return std::make_unique<OffersPanelController>(c.Get<NetworkService>(), c.Get<UserService>(), c.Get<PanelsManager>(),
-                                                       c.Get<SoundManager>(), c.Get<OffersScriptableObject>(),
-                                                       c.Get<PavendriSDK>(), c.Get<ReportingService>(),
-                                                       c.Get<PopupsManager>());
+        auto offers = std::make_unique<OffersPanelController>(c.Get<NetworkService>(), c.Get<UserService>(), c.Get<PanelsManager>(),
+                                                              c.Get<SoundManager>(), c.Get<OffersScriptableObject>(),
+                                                              c.Get<PavendriSDK>(), c.Get<ReportingService>(),
+                                                              c.Get<PopupsManager>());
+        if (auto* board = c.Find<LeaderboardOpener>()) offers->UseLeaderboard(*board);
+        return offers;
     });
     RegisterStoreViews(Templates::Of(engine));
     // The player confirms each sandbox purchase in the store's popup.
@@ -125,7 +129,7 @@ void InstallStore(SceneContext& container) {
         }));
     }
     // The rewarded videos both pages hand out take their turn among the popups.
-    if (auto* sdk = container.Find<PavendriSDK>()) sdk->UsePopups(container.Find<PopupsManager>());
+    if (auto* sdk = container.Find<PavendriSDK>()) sdk->UseVideoPlayer(RewardedVideoPlayer(engine, container.Find<PopupsManager>()));
     // The offers bar over the lobby: made on its first show, shown whenever the lobby comes back.
     if (auto* screens = container.Find<ScreenManager>()) {
         Engine* e = &engine;

@@ -6,7 +6,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "lobby/CircleScrollView.h"
+#include "ui/CircleScrollView.h"
 #include "store/FreePageController.h"
 #include "store/FreeStoreItem.h"
 #include "store/StorePageController.h"

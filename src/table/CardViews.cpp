@@ -2,7 +2,7 @@
 
 #include "engine/templates/Templates.h"
 #include "table/CardItem.h"
-#include "table/CountDownCard.h"
+#include "panels/CountDownCard.h"
 #include "table/DeckView.h"
 #include "table/OpponentHandView.h"
 #include "table/PlayerHandView.h"

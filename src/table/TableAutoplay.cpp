@@ -11,7 +11,7 @@
 #include "net/WebSocketEventSlots.h"
 #include "table/GameplayScreen.h"
 #include "table/PlayerHandView.h"
-#include "table/WantToReplayPanel.h"
+#include "panels/WantToReplayPanel.h"
 #include "ui/Autoplay.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"

@@ -14,6 +14,7 @@
 #include "localization/Localized.h"
 #include "net/NetworkService.h"
 #include "panels/LevelFieldView.h"
+#include "panels/ScenePanels.h"
 #include "session/SignalService.h"
 #include "session/UserService.h"
 #include "table/DeckScriptableObject.h"
@@ -25,8 +26,8 @@
 #include "sound/SoundManager.h"
 #include "engine/core/Scene.h"
 #include "table/TableAutoplay.h"
-#include "table/WaitingPlayersPanel.h"
-#include "table/WantToReplayPanel.h"
+#include "panels/WaitingPlayersPanel.h"
+#include "panels/WantToReplayPanel.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
 #include "table/CardViews.h"
@@ -64,7 +65,7 @@ std::unique_ptr<GameplayScreenController> MakeGameFlow(SceneContext& c) {
     k.updateUserCoins = [&user](int gold) { user.UpdateUserCoins(gold); };
     k.updateUserData = [&user](const UserUpdateResponseBody& b) { user.UpdateUserData(b); };
     k.gameToLobbyTransition = [&screens] { screens.GameToLobbyTransition(); };
-    if (auto* panels = c.Find<PanelsManager>()) {
+    if (auto* panels = c.Find<ScenePanels>()) {
         k.hideWaitingPlayersPanel = [panels] { panels->HideWaitingPlayersPanel(); };
         // The avatar sits where the table's home button is: hidden at the table, back for a replay.
         k.hidePlayerAvatarPanel = [panels] { panels->HidePlayerAvatarPanel(); };
@@ -134,8 +135,6 @@ void RegisterTableViews(Templates& templates) {
         if (auto* c = n.GetEngine().GetService<SceneContext>()) screen.Inject(MakeGameFlow(*c), ScreenCollaborators(*c));
         return screen;
     });
-    templates.Register<WaitingPlayersPanel>("WaitingPlayersPanel");
-    templates.Register<WantToReplayPanel>("WantToReplayPanel");
     templates.Register("GameEndView", [](Node& n) -> Component& {
         auto& view = n.AddComponent<GameEndView>();
         if (auto* c = n.GetEngine().GetService<SceneContext>()) {
@@ -160,8 +159,10 @@ void RegisterTableViews(Templates& templates) {
                 v.showCoinsAnimation = [panels](Vec2 from, Vec2 to, int count, float seconds) {
                     panels->ShowCoinsAnimation(from, to, count, seconds);
                 };
-                v.showCoinsPanelInBottom = [panels] { panels->ShowCoinsPanelInBottom(); };
-                v.hideCoinsPanel = [panels] { panels->HideCoinsPanel(); };
+            }
+            if (auto* shared = c->Find<ScenePanels>()) {
+                v.showCoinsPanelInBottom = [shared] { shared->ShowCoinsPanelInBottom(); };
+                v.hideCoinsPanel = [shared] { shared->HideCoinsPanel(); };
             }
             v.initLevelBar = [](Node& bar, const PlayerLevelData& d) {
                 if (auto* level = bar.GetComponent<LevelFieldView>()) level->Initialize(d.level, d.xp, d.edge);

@@ -21,6 +21,7 @@
 #include "table/SeatController.h"
 #include "table/SeatView.h"
 #include "ui/Autoplay.h"
+#include "panels/ScenePanels.h"
 #include "ui/PanelsManager.h"
 #include "ui/Utils.h"
 
@@ -113,7 +114,7 @@ void SeatPlayer(SceneContext& c, Node& seat, const UserInfo& userInfo) {
     k.localUserId = [&user] { return user.UserId(); };
     k.playSfx = PlaySfx(c);
     k.localize = Localize;
-    if (auto* panels = c.Find<PanelsManager>()) {
+    if (auto* panels = c.Find<ScenePanels>()) {
         k.showOpponentPanel = [panels](const UserInfo& info) { panels->ShowOpponentPanel(info, {}); };
         k.showUserPanel = [panels, &user] { panels->ShowUserPanel(user.AuthData(), user.UserAvatar(), {}); };
     }

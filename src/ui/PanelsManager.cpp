@@ -1,21 +1,10 @@
 #include "ui/PanelsManager.h"
 
-#include "net/bodies/AnswerBodies.h"
-#include "net/bodies/GameEventBodies.h"
-#include "panels/PlayerAvatarPanel.h"
-#include "panels/UserCoinsPanel.h"
-#include "panels/UserPanel.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/templates/Templates.h"
-#include "settings/RulesPanel.h"
-#include "settings/SettingsPanel.h"
-#include "settings/SettingsPanelController.h"
-#include "localization/LocalizationController.h"
 #include "sound/SoundManager.h"
-#include "table/WaitingPlayersPanel.h"
-#include "table/WantToReplayPanel.h"
 
 namespace zob {
 
@@ -89,125 +78,8 @@ void PanelsManager::HideKeptPanel(Ref<BasePanel>& keep) {
     });
 }
 
-void PanelsManager::ShowWaitingPlayersPanel(bool showAnimationEnable, Callback onCancel, float timerSeconds,
-                                            int rateAmount, int playersCount) {
-    ShowKeptPanel(
-        "WaitingPlayersPanel", _waitingPlayersPanel,
-        [&](BasePanel& panel) {
-            if (auto* waiting = dynamic_cast<WaitingPlayersPanel*>(&panel))
-                waiting->Initialize(showAnimationEnable, std::move(onCancel), timerSeconds, rateAmount, playersCount,
-                                    [this] { _soundManager.PlaySFX(SoundType::PlopBubble); });
-        },
-        false);
-}
-
-void PanelsManager::HideWaitingPlayersPanel() { HideKeptPanel(_waitingPlayersPanel); }
-
-void PanelsManager::ShowWantToReplayPanel(bool won, Callback onCountDownDone, Callback onReplay, float timerSeconds) {
-    ShowKeptPanel(
-        "WantToReplayPanel", _wantToReplayPanel,
-        [&](BasePanel& panel) {
-            if (auto* replay = dynamic_cast<WantToReplayPanel*>(&panel)) {
-                auto localize = [](std::string_view key) {
-                    auto* l = LocalizationController::Instance();
-                    return l ? l->GetLocalizedTextByKey(key) : std::string(key);
-                };
-                replay->Initialize(won, std::move(onCountDownDone), std::move(onReplay), timerSeconds, localize);
-            }
-        },
-        true);  // the replay panel hides a live slot panel before it is placed
-}
-
-void PanelsManager::HideWantToReplayPanel() { HideKeptPanel(_wantToReplayPanel); }
-
-void PanelsManager::ShowRulesPanel() {
-    ShowTemplatePanel(
-        "RulesPanel",
-        [this](BasePanel& panel) {
-            if (auto* rules = dynamic_cast<RulesPanel*>(&panel)) rules->Initialize([this] { HidePanel(); });
-        },
-        true);
-}
-
-void PanelsManager::ShowSettingsPanel() {
-    ShowTemplatePanel(
-        "SettingsPanel",
-        [this](BasePanel& panel) {
-            if (auto* settings = dynamic_cast<SettingsPanel*>(&panel))
-                settings->Initialize(std::make_unique<SettingsPanelController>(_soundManager, *this));
-        },
-        true);
-}
-
 void PanelsManager::ShowCoinsAnimation(Vec2 start, Vec2 end, int count, float duration, Callback onComplete) {
     AnimateCoins.Invoke(Vec3{start.x, start.y, 0}, Vec3{end.x, end.y, 0}, count, duration, std::move(onComplete));
-}
-
-// ---------------------------------------------------------------- player panels
-
-UserCoinsPanel* PanelsManager::CoinsPanel() {
-    if (!_userCoinsPanel) {
-        _userCoinsPanel = FindScenePanel<UserCoinsPanel>();
-        if (UserCoinsPanel* bar = _userCoinsPanel.Get()) {
-            bar->Initialize();
-            _coinsPanelRectTransform = Ref<Node>(bar->GetNode());
-        }
-    }
-    return _userCoinsPanel.Get();
-}
-
-void PanelsManager::ShowCoinsPanelInTop() {
-    if (UserCoinsPanel* bar = CoinsPanel()) bar->ShowOnTop({}, {});
-}
-
-void PanelsManager::ShowCoinsPanelInBottom() {
-    if (UserCoinsPanel* bar = CoinsPanel()) bar->ShowOnBottom({}, {});
-}
-
-void PanelsManager::HideCoinsPanel() {
-    if (UserCoinsPanel* bar = _userCoinsPanel.Get()) bar->Hide({}, {});
-}
-
-void PanelsManager::SetupPlayerAvatarPanel(const AuthResponseBody& userData, const std::shared_ptr<Sprite>& avatar) {
-    if (!_playerAvatarPanel) {
-        _playerAvatarPanel = FindScenePanel<PlayerAvatarPanel>();
-        if (PlayerAvatarPanel* panel = _playerAvatarPanel.Get()) {
-            Ref<PlayerAvatarPanel> ref(panel);
-            // The picture shown by then is the one the profile sheet gets.
-            panel->Initialize([this, userData, avatar, ref] {
-                const std::shared_ptr<Sprite> shown = ref && ref->LoadedAvatar() ? ref->LoadedAvatar() : avatar;
-                ShowUserPanel(userData, shown, {});
-            });
-        }
-    }
-    ShowPlayerAvatarPanel();
-}
-
-void PanelsManager::ShowPlayerAvatarPanel() {
-    if (PlayerAvatarPanel* panel = _playerAvatarPanel.Get()) panel->Show({}, {});
-}
-
-void PanelsManager::HidePlayerAvatarPanel() {
-    if (PlayerAvatarPanel* panel = _playerAvatarPanel.Get()) panel->Hide({}, {});
-}
-
-void PanelsManager::ShowUserPanel(const AuthResponseBody& userInfo, const std::shared_ptr<Sprite>& avatar,
-                                  Callback onClose) {
-    ShowTemplatePanel(
-        "PlayerPanel",
-        [&](BasePanel& panel) {
-            if (auto* user = dynamic_cast<UserPanel*>(&panel)) user->Initialize(userInfo, avatar, onClose);
-        },
-        true);
-}
-
-void PanelsManager::ShowOpponentPanel(const UserInfo& userInfo, Callback onClose) {
-    ShowTemplatePanel(
-        "OpponentPanel",
-        [&](BasePanel& panel) {
-            if (auto* user = dynamic_cast<UserPanel*>(&panel)) user->Initialize(userInfo, onClose);
-        },
-        true);
 }
 
 }  // namespace zob

@@ -20,18 +20,15 @@ class Sprite;
 
 namespace zob {
 
-class PlayerAvatarPanel;
 class SoundManager;
-class UserCoinsPanel;
-struct AuthResponseBody;
-struct UserInfo;
 
 // The panel layer's logic: one current panel at a time in the slot (profiles, settings, rules,
-// leaderboard, lucky cards), the table's waiting and replay panels kept beside it, the scene's
-// permanent bars, and coin flights. PanelsView turns its events into the display. Main thread only.
+// leaderboard, lucky cards), kept panels beside it (the waiting and replay panels), and coin
+// flights. PanelsView turns its events into the display. Main thread only.
 //
-// Panel classes owned by other subsystems reach the slot through ShowTemplatePanel and the kept
-// panels through ShowKeptPanel / HideKeptPanel; their typed operations sit next to these.
+// It knows no panel class: the subsystems that own the panels open them through ShowTemplatePanel
+// and ShowKeptPanel / HideKeptPanel (the rules and settings: settings/SettingsPanels.h; the bars,
+// sheets, waiting and replay panels: panels/ScenePanels.h).
 class PanelsManager {
 public:
     using Callback = std::function<void()>;
@@ -43,8 +40,6 @@ public:
     engine::Event<bool> AfterPanelHide;                                   // isNoOtherActivePanel
     engine::Event<engine::Vec3, engine::Vec3, int, float, Callback> AnimateCoins;  // start, end, count, seconds
 
-    void ShowRulesPanel();
-    void ShowSettingsPanel();
     // Hides the current panel; ignored when there is none or it is already hiding.
     void HidePanel(Callback afterHide = {});
     void ShowCoinsAnimation(engine::Vec2 start, engine::Vec2 end, int count, float duration, Callback onComplete = {});
@@ -60,26 +55,9 @@ public:
     // Hides a live kept panel, then reports whether the slot is empty. Nothing when it is gone.
     void HideKeptPanel(engine::Ref<BasePanel>& keep);
 
-    // The table's kept panels. The waiting panel's ticks play the bubble sound.
-    void ShowWaitingPlayersPanel(bool showAnimationEnable, Callback onCancel, float timerSeconds, int rateAmount,
-                                 int playersCount);
-    void HideWaitingPlayersPanel();
-    void ShowWantToReplayPanel(bool won, Callback onCountDownDone, Callback onReplay, float timerSeconds);
-    void HideWantToReplayPanel();
+    // The kept places of the waiting and replay panels (ScenePanels shows them).
     engine::Ref<BasePanel> _waitingPlayersPanel;
     engine::Ref<BasePanel> _wantToReplayPanel;
-
-    // The player panels: the coin display and the avatar button (scene panels, initialised on first
-    // use) and the profile sheets (through the slot).
-    void ShowCoinsPanelInTop();
-    void ShowCoinsPanelInBottom();
-    void HideCoinsPanel();
-    // The avatar's click is bound once, to the arguments of the first call.
-    void SetupPlayerAvatarPanel(const AuthResponseBody& userData, const std::shared_ptr<engine::Sprite>& avatar);
-    void ShowPlayerAvatarPanel();
-    void HidePlayerAvatarPanel();
-    void ShowUserPanel(const AuthResponseBody& userInfo, const std::shared_ptr<engine::Sprite>& avatar, Callback onClose);
-    void ShowOpponentPanel(const UserInfo& userInfo, Callback onClose);
 
     // The scene's first component of type T (inactive ones too), for the permanent bars.
     template <class T>
@@ -97,13 +75,10 @@ public:
 
 private:
     BasePanel* Instantiate(std::string_view templateName);
-    UserCoinsPanel* CoinsPanel();
 
     SoundManager& _soundManager;
     engine::Engine& _engine;
     engine::Ref<BasePanel> _currentPanel;
-    engine::Ref<UserCoinsPanel> _userCoinsPanel;
-    engine::Ref<PlayerAvatarPanel> _playerAvatarPanel;
 };
 
 }  // namespace zob

@@ -18,7 +18,7 @@
 #include "session/PavendriSDK.h"
 #include "session/PushNotificationService.h"
 #include "session/ReportingService.h"
-#include "session/RewardedVideoPopup.h"
+#include "ui/popups/RewardedVideoPopup.h"
 #include "session/StoreService.h"
 #include "session/UserService.h"
 #include "sound/SoundManager.h"

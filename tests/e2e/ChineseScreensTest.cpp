@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "panels/ScenePanels.h"
+#include "settings/SettingsPanels.h"
 #include "e2e/support/StoreWorld.h"
 #include "engine/ui/Button.h"
 #include "leaderboard/LeaderboardPanel.h"
-#include "lobby/CircleScrollView.h"
+#include "ui/CircleScrollView.h"
 #include "store/GoldStoreItem.h"
 #include "store/OffersPanel.h"
 #include "store/SandboxPurchasePopup.h"
@@ -85,17 +87,17 @@ TEST_F(ChineseScreens, TheLobbyBarTheLeaderboardTheStoreAndThePanelsShowNoEnglis
     panels->HidePanel();
     ASSERT_TRUE(Until([&] { return panels->CurrentPanel() == nullptr; }));
 
-    panels->ShowUserPanel(User().AuthData(), nullptr, {});
+    ScenePanels(*panels).ShowUserPanel(User().AuthData(), nullptr, {});
     Seconds(1);
     ExpectNoEnglish("profile");
     panels->HidePanel();
     ASSERT_TRUE(Until([&] { return panels->CurrentPanel() == nullptr; }));
-    panels->ShowSettingsPanel();
+    ShowSettingsPanel(*panels);
     Seconds(1);
     ExpectNoEnglish("settings");
     panels->HidePanel();
     ASSERT_TRUE(Until([&] { return panels->CurrentPanel() == nullptr; }));
-    panels->ShowRulesPanel();
+    ShowRulesPanel(*panels);
     Seconds(1);
     ExpectNoEnglish("rules");
     panels->HidePanel();

@@ -27,7 +27,7 @@
 #include "net/NetworkService.h"
 #include "panels/UserCoinsPanel.h"
 #include "session/UserService.h"
-#include "table/WaitingPlayersPanel.h"
+#include "panels/WaitingPlayersPanel.h"
 #include "ui/BasePopup.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"

@@ -7,7 +7,7 @@
 #include "e2e/support/StoreWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "lobby/CircleScrollView.h"
+#include "ui/CircleScrollView.h"
 #include "store/GoldStoreItem.h"
 #include "store/StorePages.h"
 #include "store/StoreScreen.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "settings/SettingsPanels.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,7 +19,7 @@ using namespace engine;
 class SettingsPanelTest : public testing::PopupsFixture {
 protected:
     SettingsPanel& Open() {
-        panels->ShowSettingsPanel();
+        ShowSettingsPanel(*panels);
         Seconds(0.3);
         auto* panel = dynamic_cast<SettingsPanel*>(panels->CurrentPanel());
         EXPECT_NE(panel, nullptr);

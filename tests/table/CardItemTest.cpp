@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "table/CardItem.h"
-#include "table/CountDownCard.h"
+#include "panels/CountDownCard.h"
 #include "table/HandsFixture.h"
 
 using namespace zob;

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "table/CountDownTimer.h"
+#include "ui/CountDownTimer.h"
 
 namespace zob {
 namespace {

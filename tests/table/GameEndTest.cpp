@@ -13,6 +13,7 @@
 
 #include "engine/core/SceneContext.h"
 #include "panels/PanelsInstaller.h"
+#include "panels/ScenePanels.h"
 #include "table/TableInstaller.h"
 #include "engine/app/Application.h"
 #include "engine/core/Node.h"
@@ -30,7 +31,7 @@
 #include "session/UserService.h"
 #include "table/GameEndView.h"
 #include "table/GameplayScreen.h"
-#include "table/WantToReplayPanel.h"
+#include "panels/WantToReplayPanel.h"
 #include "ui/ScreenManager.h"
 #include "ui/popups/PopupsFixture.h"
 
@@ -82,7 +83,7 @@ protected:
             flights.push_back({from, to, count});
         });
         // The lobby shows the avatar button before any table.
-        panels->SetupPlayerAvatarPanel(user->AuthData(), nullptr);
+        container.Get<ScenePanels>().SetupPlayerAvatarPanel(user->AuthData(), nullptr);
     }
     ~GameEndTest() override {
         engine.GetScene().Clear();
@@ -255,7 +256,7 @@ TEST_F(GameEndTest, TheResultCreditsTheGoldOnceAndFillsTheLevelBarByTheWonExperi
         Tap(replay->ReplayButton()->GetNode());
         EXPECT_FLOAT_EQ(AvatarButton().Transform().LocalScale().x, 1) << "shown again on replay";
 
-        panels->HideWantToReplayPanel();
+        container.Get<ScenePanels>().HideWantToReplayPanel();
         engine.Destroy(screen->GetNode());
         Frames(2);
         for (auto id : {WebSocketEvents::PlayersInfo, WebSocketEvents::GameEndData})
@@ -280,7 +281,7 @@ TEST_F(GameEndTest, ResultPictures) {
         Seconds(0.1 + 2.5 + (won ? 0.7 : 0) + 0.7);
         ASSERT_TRUE(renderer->SaveScreenshot(std::string(folder) + (won ? "/game-end-win.png" : "/game-end-lose.png")));
         ASSERT_TRUE(StepUntil([&] { return !end->IsShowing(); }, 10 * 60));
-        panels->HideWantToReplayPanel();
+        container.Get<ScenePanels>().HideWantToReplayPanel();
         engine.Destroy(screen->GetNode());
         Frames(2);
         for (auto id : {WebSocketEvents::PlayersInfo, WebSocketEvents::GameEndData}) network->EventSlots().Clear(id);

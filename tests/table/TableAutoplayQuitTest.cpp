@@ -6,7 +6,8 @@
 #include "net/WebSocketEventSlots.h"
 #include "net/bodies/GameEventBodies.h"
 #include "table/TableAutoplay.h"
-#include "table/WantToReplayPanel.h"
+#include "panels/ScenePanels.h"
+#include "panels/WantToReplayPanel.h"
 #include "ui/Autoplay.h"
 #include "ui/popups/PopupsFixture.h"
 
@@ -42,7 +43,7 @@ TEST_F(TableAutoplayQuitTest, QuitsCleanlyOnceTheOfferIsUp) {
     GameEnd();
     Seconds(2);
     EXPECT_EQ(quits, 0) << "the result sequence still runs";
-    panels->ShowWantToReplayPanel(true, [] {}, [] {}, 10);
+    ScenePanels(*panels).ShowWantToReplayPanel(true, [] {}, [] {}, 10);
     Seconds(2);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(autoplay->Failure(), "");

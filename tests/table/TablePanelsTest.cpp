@@ -11,8 +11,8 @@
 #include "localization/LocalizedText.h"
 #include "support/SteppedEngine.h"
 #include "table/CardViews.h"
-#include "table/WaitingPlayersPanel.h"
-#include "table/WantToReplayPanel.h"
+#include "panels/WaitingPlayersPanel.h"
+#include "panels/WantToReplayPanel.h"
 #include "ui/SharedViews.h"
 
 namespace zob {

@@ -12,7 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/StoredFile.h"
-#include "engine/resources/JsonDepth.h"
+#include "engine/base/JsonDepth.h"
 
 namespace zob::engine {
 

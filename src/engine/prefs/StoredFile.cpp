@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/resources/JsonDepth.h"
+#include "engine/base/JsonDepth.h"
 
 namespace zob::engine {
 

@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/StoredFile.h"
-#include "engine/resources/JsonDepth.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/resources/ProceduralSprites.h"
 
 namespace zob::engine {

@@ -4,8 +4,6 @@
 #include "engine/templates/Templates.h"
 #include "localization/LocalizedImage.h"
 #include "localization/LocalizedText.h"
-#include "settings/RulesPanel.h"
-#include "settings/SettingsPanel.h"
 #include "ui/Loader.h"
 #include "ui/PanelsView.h"
 #include "ui/PopupView.h"
@@ -18,7 +16,6 @@
 #include "ui/popups/RateUsPopup.h"
 #include "ui/popups/RateUsStarButton.h"
 #include "ui/popups/SimplePopup.h"
-#include "settings/DragScrollView.h"
 
 namespace zob {
 
@@ -39,9 +36,6 @@ void RegisterPopupsViews(engine::Templates& templates) {
     once("NotEnoughGoldPopup", static_cast<NotEnoughGoldPopup*>(nullptr));
     once("ExitGamePopup", static_cast<ExitGamePopup*>(nullptr));
     once("SimplePopup", static_cast<SimplePopup*>(nullptr));
-    once("SettingsPanel", static_cast<SettingsPanel*>(nullptr));
-    once("RulesPanel", static_cast<RulesPanel*>(nullptr));
-    once("DragScrollView", static_cast<DragScrollView*>(nullptr));
 }
 
 PopupLayers CreatePopupLayers(engine::Engine& engine, PanelsManager& panels, PopupsManager& popups) {

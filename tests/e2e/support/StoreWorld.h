@@ -20,7 +20,7 @@
 #include "net/bodies/RequestBodies.h"
 #include "session/PavendriSDK.h"
 #include "session/ReportingService.h"
-#include "session/RewardedVideoPopup.h"
+#include "ui/popups/RewardedVideoPopup.h"
 #include "session/SandboxStore.h"
 #include "session/StoreService.h"
 #include "session/UserService.h"

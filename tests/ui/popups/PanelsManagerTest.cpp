@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "settings/SettingsPanels.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -24,7 +25,7 @@ protected:
 };
 
 TEST_F(PanelsManagerTest, RefusedSlotPanelIsDestroyedAndLeavesTheCurrentOneAlone) {
-    panels->ShowRulesPanel();
+    ShowRulesPanel(*panels);
     Seconds(0.3);
     Effects();
     ASSERT_NE(Current<RulesPanel>(), nullptr);
@@ -40,7 +41,7 @@ TEST_F(PanelsManagerTest, RefusedSlotPanelIsDestroyedAndLeavesTheCurrentOneAlone
 }
 
 TEST_F(PanelsManagerTest, BackgroundTapAndEscapeCloseThePanelOnceAndTheLayerGoesQuiet) {
-    panels->ShowSettingsPanel();
+    ShowSettingsPanel(*panels);
     Seconds(0.3);
     ASSERT_TRUE(BgCloseOn());
     ASSERT_TRUE(DimmerOn());
@@ -55,7 +56,7 @@ TEST_F(PanelsManagerTest, BackgroundTapAndEscapeCloseThePanelOnceAndTheLayerGoes
     EXPECT_FALSE(BgCloseOn());
     EXPECT_EQ(PanelsInContainer(), 0);
 
-    panels->ShowRulesPanel();
+    ShowRulesPanel(*panels);
     Seconds(0.3);
     ScriptedInputBackend::PressKey(engine, Key::Escape);
     Seconds(0.4);
@@ -63,7 +64,7 @@ TEST_F(PanelsManagerTest, BackgroundTapAndEscapeCloseThePanelOnceAndTheLayerGoes
 }
 
 TEST_F(PanelsManagerTest, SlidesUpInAFifthOfASecondAndBackDownByItsHeight) {
-    panels->ShowRulesPanel();
+    ShowRulesPanel(*panels);
     Node& sheet = *Current<RulesPanel>()->GetNode().Find("Sheet");
     const float height = sheet.Transform().Size().y;
     EXPECT_FLOAT_EQ(sheet.Transform().AnchoredPosition().y, -height);
@@ -81,7 +82,7 @@ TEST_F(PanelsManagerTest, SlidesUpInAFifthOfASecondAndBackDownByItsHeight) {
 }
 
 TEST_F(PanelsManagerTest, KeptPanelBesideTheSlotReportsWhetherTheSlotIsEmpty) {
-    panels->ShowRulesPanel();
+    ShowRulesPanel(*panels);
     Seconds(0.3);
     // The waiting panel stand-in: any panel template, kept outside the slot.
     Ref<BasePanel> kept;
@@ -103,7 +104,7 @@ TEST_F(PanelsManagerTest, HidingTheSlotPanelTurnsTheDimmerOffEvenWithAKeptPanelU
     Ref<BasePanel> kept;
     panels->ShowKeptPanel("RulesPanel", kept, {}, true);
     Seconds(0.3);
-    panels->ShowSettingsPanel();
+    ShowSettingsPanel(*panels);
     Seconds(0.3);
     panels->HidePanel();
     Seconds(0.3);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "settings/SettingsPanels.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -53,8 +54,8 @@ TEST_F(PopupScreensTest, EveryPopupAndPanelShowsInBothLanguages) {
         {"exitgame", [](PopupsFixture& f) { f.popups->ShowExitGamePopup({}, {}); }},
         {"serverworks", [](PopupsFixture& f) { f.popups->ShowServerWorksPopup(); }},
         {"loader", [](PopupsFixture& f) { f.popups->ShowLoader(f.localization->Get("loading")); }},
-        {"settings", [](PopupsFixture& f) { f.panels->ShowSettingsPanel(); }},
-        {"rules", [](PopupsFixture& f) { f.panels->ShowRulesPanel(); }},
+        {"settings", [](PopupsFixture& f) { ShowSettingsPanel(*f.panels); }},
+        {"rules", [](PopupsFixture& f) { ShowRulesPanel(*f.panels); }},
     };
     for (auto language : {LocalizationLanguage::China, LocalizationLanguage::English}) {
         localization->SetLocalizationLanguage(language);

@@ -11,6 +11,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/templates/Templates.h"
 #include "localization/LocalizationController.h"
+#include "settings/SettingsInstaller.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundView.h"
 #include "support/SteppedEngine.h"
@@ -44,6 +45,7 @@ public:
         panels = std::make_unique<PanelsManager>(*sound, engine);
         popups = std::make_unique<PopupsManager>(*eventSystem, *sound, engine);
         RegisterPopupsViews(engine::Templates::Of(engine));
+        RegisterSettingsViews(engine::Templates::Of(engine));
         layers = CreatePopupLayers(engine, *panels, *popups);
         layers.popups->GetNode().AddComponent<SoundView>(*sound, *audio);
         Frames(1);

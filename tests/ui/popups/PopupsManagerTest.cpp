@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "settings/SettingsPanels.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -180,7 +181,7 @@ TEST_F(PopupsManagerTest, ScreensBelowDoNotHearTheKeysTheLayersTake) {
     Frames(2);
     EXPECT_EQ(screen.enters, 1) << "no popup: the screen has its key again";
 
-    panels->ShowRulesPanel();
+    ShowRulesPanel(*panels);
     Seconds(0.3);
     ScriptedInputBackend::PressKey(engine, Key::Down);
     ScriptedInputBackend::PressKey(engine, Key::Return);

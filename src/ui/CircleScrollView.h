@@ -10,7 +10,7 @@
 #include "engine/templates/TemplateBinder.h"
 #include "engine/templates/TemplateRef.h"
 #include "engine/ui/EventHandlers.h"
-#include "lobby/ICircleScrollItem.h"
+#include "ui/ICircleScrollItem.h"
 #include "ui/IViewDataContainer.h"
 
 namespace zob {

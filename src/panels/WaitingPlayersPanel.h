@@ -6,7 +6,7 @@
 
 #include "engine/reactive/Subscription.h"
 #include "engine/templates/TemplateBinder.h"
-#include "table/CountDownTimer.h"
+#include "ui/CountDownTimer.h"
 #include "ui/BasePanel.h"
 
 namespace zob::engine {

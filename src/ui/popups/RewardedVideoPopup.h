@@ -7,10 +7,13 @@
 
 namespace zob::engine {
 class Button;
+class Engine;
 class Text;
 }  // namespace zob::engine
 
 namespace zob {
+
+class PopupsManager;
 
 // The desktop's rewarded video: a count-down over the whole screen, a popup like the others (it
 // waits its turn in the popup queue, Esc presses its close button). The count starts once the
@@ -42,5 +45,10 @@ private:
     bool _started = false;
     engine::CompositeDisposable _disposables;
 };
+
+// The desktop's video player: each video is this popup, waiting its turn in the popup queue when
+// there is one (shown at once otherwise) and hidden when it ends. False when the popup cannot be made.
+std::function<bool(double seconds, std::function<void(bool watched)> onEnd)> RewardedVideoPlayer(engine::Engine& engine,
+                                                                                               PopupsManager* popups);
 
 }  // namespace zob

@@ -1,4 +1,4 @@
-#include "table/CountDownCard.h"
+#include "panels/CountDownCard.h"
 
 #include <string>
 

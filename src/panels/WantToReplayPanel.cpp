@@ -1,4 +1,4 @@
-#include "table/WantToReplayPanel.h"
+#include "panels/WantToReplayPanel.h"
 
 #include <cmath>
 #include <sstream>

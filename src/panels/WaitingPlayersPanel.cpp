@@ -1,4 +1,4 @@
-#include "table/WaitingPlayersPanel.h"
+#include "panels/WaitingPlayersPanel.h"
 
 #include <cmath>
 #include <random>
@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "table/CountDownCard.h"
+#include "panels/CountDownCard.h"
 #include "ui/IconsLoaderView.h"
 
 namespace zob {

@@ -1,4 +1,4 @@
-#include "table/CountDownTimer.h"
+#include "ui/CountDownTimer.h"
 
 #include "engine/core/Engine.h"
 

@@ -1,11 +1,16 @@
-#include "session/RewardedVideoPopup.h"
+#include "ui/popups/RewardedVideoPopup.h"
 
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/templates/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/PopupsManager.h"
 
 namespace zob {
 
@@ -44,6 +49,33 @@ void RewardedVideoPopup::End(bool watched) {
     auto onEnd = std::move(_onEnd);
     _onEnd = nullptr;
     if (onEnd) onEnd(watched);
+}
+
+std::function<bool(double, std::function<void(bool)>)> RewardedVideoPlayer(engine::Engine& engine, PopupsManager* popups) {
+    return [&engine, popups](double seconds, std::function<void(bool)> onEnd) {
+        engine::Node& layer = engine.GetScene().Layer(engine::SceneLayer::Popups);
+        RewardedVideoPopup* popup = nullptr;
+        try {
+            popup = &engine::Templates::Of(engine).Instantiate<RewardedVideoPopup>("RewardedVideoPopup", layer);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Rewarded video: ") + e.what());
+            return false;
+        }
+        engine::Ref<RewardedVideoPopup> shown(popup);
+        popup->Play(seconds, [popups, shown, onEnd = std::move(onEnd)](bool watched) {
+            // The video is the popup on screen while it plays.
+            if (popups)
+                popups->HidePopup();
+            else if (shown)
+                shown->Hide({}, {});
+            if (onEnd) onEnd(watched);
+        });
+        if (popups)
+            popups->ShowCustomPopup(*popup);
+        else
+            popup->Show({}, {});
+        return true;
+    };
 }
 
 }  // namespace zob

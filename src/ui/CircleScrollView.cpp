@@ -1,4 +1,4 @@
-#include "lobby/CircleScrollView.h"
+#include "ui/CircleScrollView.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/BaseResourceProvider.h"
+#include "localization/BaseResourceProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "session/PavendriSDK.h"
-#include "session/RewardedVideoPopup.h"
+#include "ui/popups/RewardedVideoPopup.h"
 #include "ui/popups/PopupsFixture.h"
 
 using namespace zob;
@@ -27,7 +27,7 @@ struct Video : zob::testing::PopupsFixture {
     Video() {
         Templates::Of(engine).Register<RewardedVideoPopup>("RewardedVideoPopup");
         sdk = std::make_unique<PavendriSDK>(engine, PavendriSDK::Settings{{}, "Ann", 3});
-        sdk->UsePopups(popups.get());
+        sdk->UseVideoPlayer(RewardedVideoPlayer(engine, popups.get()));
     }
     RewardedVideoPopup* Shown() { return dynamic_cast<RewardedVideoPopup*>(popups->CurrentPopup()); }
     std::string Count() { return Shown()->GetNode().FindChild("Count")->GetComponent<Text>()->GetText(); }
