@@ -319,11 +319,77 @@ void Painter::DrawClipped(const Sprite* sprite, const Vertex* vertices, int coun
         y1 = std::max(y1, p.y);
     }
     // A pixel is covered when its centre is; one pixel of margin keeps the box conservative.
-    if (std::fabs(x0) < 1e6f && std::fabs(y0) < 1e6f && std::fabs(x1) < 1e6f && std::fabs(y1) < 1e6f)
+    if (std::fabs(x0) < 1e6f && std::fabs(y0) < 1e6f && std::fabs(x1) < 1e6f && std::fabs(y1) < 1e6f) {
         c.box = PixelBox{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1}
                     .Intersect(_gatherClip);
-    else
+        // Only a large box is worth the look-up.
+        constexpr long long kCutArea = 128 * 128;
+        if (sprite != _white.get() && c.box.Area() >= kCutArea) c.box = CutToReach(*sprite, vertices, count, c.box);
+    } else
         c.box = _gatherClip;  // drawn as nothing; kept whole so a change around it is never missed
+}
+
+float Painter::ReachOf(const Sprite& sprite) {
+    auto found = _reach.find(sprite.Id());
+    if (found != _reach.end() && found->second.version == sprite.Version()) return found->second.radius;
+    if (_reach.size() > 4096) _reach.clear();  // pictures come and go; the figures are cheap to find again
+    const int w = sprite.Width(), h = sprite.Height();
+    const auto& px = sprite.Pixels();
+    float radius = 0;
+    if (w > 0 && h > 0 && px.size() >= std::size_t(w) * std::size_t(h) * 4) {
+        // The farthest corner of any visible texel; in a row that is the first or the last one.
+        double farthest = 0;
+        auto reach = [&](int x, int y) {
+            const double dx = std::max(std::fabs(x - w / 2.0), std::fabs(x + 1 - w / 2.0));
+            const double dy = std::max(std::fabs(y - h / 2.0), std::fabs(y + 1 - h / 2.0));
+            farthest = std::max(farthest, dx * dx + dy * dy);
+        };
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* row = px.data() + std::size_t(y) * std::size_t(w) * 4;
+            int first = 0, last = w - 1;
+            while (first < w && row[std::size_t(first) * 4 + 3] == 0) ++first;
+            if (first == w) continue;
+            while (row[std::size_t(last) * 4 + 3] == 0) --last;
+            reach(first, y);
+            reach(last, y);
+        }
+        // No use unless the disc is clearly inside the corners.
+        const double corner = (w * w + h * h) / 4.0;
+        if (farthest < 0.9 * corner) radius = float(std::sqrt(farthest));
+    }
+    _reach[sprite.Id()] = {sprite.Version(), radius};
+    return radius;
+}
+
+PixelBox Painter::CutToReach(const Sprite& sprite, const Vertex* v, int count, PixelBox box) {
+    const int w = sprite.Width(), h = sprite.Height();
+    if (w > 4096 || h > 4096) return box;
+    // Sampled outside the picture, edge texels repeat: no bound then.
+    for (int i = 0; i < count; ++i)
+        if (!(v[i].uv.x >= -1e-4f && v[i].uv.x <= 1 + 1e-4f && v[i].uv.y >= -1e-4f && v[i].uv.y <= 1 + 1e-4f)) return box;
+    const float radius = ReachOf(sprite);
+    if (!(radius > 0)) return box;
+    // The polygon's texel-to-output mapping (affine) from three corners that span it.
+    const Vec2 p0 = CanvasToOutput(v[0].position);
+    const Vec2 t0{v[0].uv.x * w, v[0].uv.y * h};
+    for (int i2 = 2; i2 < count; ++i2) {
+        const Vec2 p1 = CanvasToOutput(v[1].position) - p0, p2 = CanvasToOutput(v[i2].position) - p0;
+        const Vec2 t1 = Vec2{v[1].uv.x * w, v[1].uv.y * h} - t0, t2 = Vec2{v[i2].uv.x * w, v[i2].uv.y * h} - t0;
+        const float det = t1.x * t2.y - t2.x * t1.y;
+        if (!(std::fabs(det) > 1e-3f)) continue;
+        // Output = p0 + M (texel - t0), M = [p1 p2] [t1 t2]^-1.
+        const float m00 = (p1.x * t2.y - p2.x * t1.y) / det, m01 = (p2.x * t1.x - p1.x * t2.x) / det;
+        const float m10 = (p1.y * t2.y - p2.y * t1.y) / det, m11 = (p2.y * t1.x - p1.y * t2.x) / det;
+        const Vec2 d{w / 2.f - t0.x, h / 2.f - t0.y};
+        const Vec2 centre{p0.x + m00 * d.x + m01 * d.y, p0.y + m10 * d.x + m11 * d.y};
+        const float hx = radius * std::hypot(m00, m01), hy = radius * std::hypot(m10, m11);
+        if (!(hx < 1e6f && hy < 1e6f)) return box;
+        const PixelBox disc{int(std::floor(centre.x - hx)) - 1, int(std::floor(centre.y - hy)) - 1,
+                            int(std::ceil(centre.x + hx)) + 1, int(std::ceil(centre.y + hy)) + 1};
+        const PixelBox cut = box.Intersect(disc);
+        return cut.Empty() ? PixelBox{box.x0, box.y0, box.x0, box.y0} : cut;
+    }
+    return box;
 }
 
 void Painter::DrawNow(const Sprite* sprite, const Vertex* vertices, int count) {

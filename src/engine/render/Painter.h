@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -47,6 +48,10 @@ struct PixelBox {
 // adds, drops or reorders polygons, or changes most of the picture, is drawn whole; so is the
 // first, and any after Invalidate. ChangedBoxes lists what the last drawn frame changed, for a
 // window to present only that.
+// Invariant: a polygon's box holds every pixel it can change. That is the box around its corners,
+// cut, for a large picture whose visible texels lie within a disc around its centre (a ring, a
+// round badge), to the box around where that disc lands: a texel of alpha 0 changes no pixel,
+// so a turning ring redraws the square around it, not the larger box of its turned corners.
 class Painter {
 public:
     struct Vertex {
@@ -125,6 +130,16 @@ private:
     bool RedrawChangedParts(bool covered);
     void DrawAll(const PixelBox* part);
     PixelBox InnerBox() const;
+    // How far from its centre a picture's visible texels reach, in texels; 0 when that bounds
+    // nothing (a texel near a corner is visible). Computed once per picture and version.
+    float ReachOf(const Sprite& sprite);
+    // `box` cut to where the visible disc of `sprite` lands under this polygon's texel mapping.
+    PixelBox CutToReach(const Sprite& sprite, const Vertex* vertices, int count, PixelBox box);
+    struct Reach {
+        std::uint64_t version = 0;
+        float radius = 0;
+    };
+    std::unordered_map<std::uint64_t, Reach> _reach;
     PixelBox ClipPixels(const Rect& clip) const;
     const PixelBox* _part = nullptr;
     PixelBox _gatherClip;

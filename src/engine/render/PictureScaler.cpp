@@ -93,7 +93,7 @@ void PictureScaler::Show(const SDL_Surface& picture, SDL_Surface& output, const 
     std::vector<std::uint32_t> row;  // for outputs that are not 32-bit: RGBA32, converted by SDL
     if (!direct) row.resize(std::size_t(box.x1 - box.x0));
     const auto* src = static_cast<const std::uint8_t*>(picture.pixels);
-    if (direct && _halving) return ShowHalved(picture, output, box);
+    if (direct && _halving && _fastPaths) return ShowHalved(picture, output, box);
     for (int y = box.y0; y < box.y1; ++y) {
         const std::size_t yi = std::size_t(y - _y.offset);
         const int ry = _y.first[yi], ky = _y.count[yi];

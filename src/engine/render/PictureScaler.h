@@ -32,6 +32,8 @@ public:
     void Show(const SDL_Surface& picture, SDL_Surface& output, const PixelBox& outputBox) const;
     // Fills the output outside Inner with `color`.
     void Bars(SDL_Surface& output, Color color) const;
+    // Off: the general filter alone, to hold a fast path against.
+    void UseFastPaths(bool on) { _fastPaths = on; }
 
 private:
     // One axis: for each output pixel, the run of picture pixels under it and their weights
@@ -46,6 +48,7 @@ private:
 
     Axis _x, _y;
     bool _halving = false;  // the output is exactly half the picture: 2x2 means
+    bool _fastPaths = true;
     PixelBox _inner;
     int _pictureWidth = 0, _pictureHeight = 0, _outputWidth = 0, _outputHeight = 0;
 };

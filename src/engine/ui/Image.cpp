@@ -72,18 +72,21 @@ void Image::Draw(DrawContext& ctx) {
     if (_type == ImageType::Filled && _fillAmount < 1) {
         if (_fillAmount <= 0) return;
         if (_fillMethod == FillMethod::Radial360) {
-            // A fan from the centre, sweeping from the origin side by fillAmount of a turn.
+            // A fan from the centre, sweeping from the origin side by fillAmount of a turn. Its
+            // pieces end at fixed angles (every sixteenth of a turn from the origin), so as the
+            // fill runs down only the last piece changes and a frame redraws just that wedge.
             static constexpr float kOriginAngle[4] = {-kPi / 2, 0, kPi / 2, kPi};
+            static constexpr float kPiece = kPi / 8;
             const float start = kOriginAngle[std::clamp(_fillOrigin, 0, 3)];
-            const float sweep = 2 * kPi * _fillAmount * (_fillClockwise ? -1.f : 1.f);
-            // Split at every corner so each piece is a triangle inside the rectangle.
-            const int steps = std::max(2, int(std::ceil(std::fabs(sweep) / (kPi / 8))));
+            const float dir = _fillClockwise ? -1.f : 1.f;
+            const float total = 2 * kPi * _fillAmount;
+            const int steps = std::max(1, int(std::ceil(total / kPiece - 1e-4f)));
             const Vec2 centre = r.Center();
             Vec2 prev = BorderPoint(r, start);
             for (int i = 1; i <= steps; ++i) {
-                const float a = start + sweep * float(i) / float(steps);
+                const float a = start + dir * (i == steps ? total : kPiece * float(i));
                 const Vec2 next = BorderPoint(r, a);
-                const float a0 = start + sweep * float(i - 1) / float(steps);
+                const float a0 = start + dir * kPiece * float(i - 1);
                 Painter::Vertex poly[8];
                 int n = 0;
                 poly[n++] = vertex(centre);
