@@ -7,6 +7,8 @@
 //   reads.
 // - Four fully opaque texels with no tint and full alpha are stored without blending, and four
 //   empty ones are skipped: both are what the blend would have written.
+// - A turned walk over a mostly transparent picture first asks its bit per texel whether any of
+//   four texels is visible, and skips them as the all-transparent test would.
 // - A pixel's result does not depend on the clip: the texel walk starts at the polygon's edge, and
 //   single pixels are blended with the same arithmetic as groups of four. The painter relies on
 //   this to redraw only the changed parts of a frame.
@@ -109,7 +111,7 @@ inline std::uint32_t Fetch(const std::uint32_t* texels, int texW, int texH, std:
 template <bool Tinted, bool Clamped, Walk W>
 void BlendSpanT(std::uint32_t* d, int n, const std::uint32_t* texels, int texW, int texH, std::int32_t uf,
                 std::int32_t vf, std::int32_t du, std::int32_t dv, std::uint32_t tr, std::uint32_t tg,
-                std::uint32_t tb, std::uint32_t ta) {
+                std::uint32_t tb, std::uint32_t ta, const std::uint32_t* visible = nullptr) {
     static_assert(W == Walk::General || !Clamped, "row walks only for spans inside the picture");
     const std::uint32_t* row = W == Walk::General ? texels : texels + std::ptrdiff_t(vf >> 16) * texW;
     auto fetch = [&](std::int32_t u, std::int32_t v) {
@@ -136,6 +138,19 @@ void BlendSpanT(std::uint32_t* d, int n, const std::uint32_t* texels, int texW, 
         uf += k * du;
     } else {
         for (; k + 4 <= n; k += 4) {
+            if constexpr (W == Walk::General && !Clamped) {
+                if (visible) {
+                    auto bit = [&](std::int32_t u, std::int32_t v) {
+                        const std::size_t at = std::size_t(v >> 16) * std::size_t(texW) + std::size_t(u >> 16);
+                        return (visible[at >> 5] >> (at & 31)) & 1u;
+                    };
+                    if (!(bit(uf, vf) | bit(uf + du, vf + dv) | bit(uf + 2 * du, vf + 2 * dv) | bit(uf + 3 * du, vf + 3 * dv))) {
+                        uf += 4 * du;
+                        vf += 4 * dv;
+                        continue;  // all transparent
+                    }
+                }
+            }
             const std::uint32_t t0 = fetch(uf, vf);
             const std::uint32_t t1 = fetch(uf + du, vf + dv);
             const std::uint32_t t2 = fetch(uf + 2 * du, vf + 2 * dv);
@@ -151,15 +166,16 @@ void BlendSpanT(std::uint32_t* d, int n, const std::uint32_t* texels, int texW, 
     }
 #endif
     (void)plain;
+    (void)visible;
     for (; k < n; ++k, uf += du, vf += dv) BlendPixel<Tinted>(d + k, fetch(uf, vf), tr, tg, tb, ta);
 }
 
 template <bool Tinted>
 void BlendSpan(std::uint32_t* d, int n, const std::uint32_t* texels, int texW, int texH, std::int32_t uf,
                std::int32_t vf, std::int32_t du, std::int32_t dv, bool inside, std::uint32_t tr, std::uint32_t tg,
-               std::uint32_t tb, std::uint32_t ta) {
+               std::uint32_t tb, std::uint32_t ta, const std::uint32_t* visible) {
     if (!inside) BlendSpanT<Tinted, true, Walk::General>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
-    else if (dv != 0) BlendSpanT<Tinted, false, Walk::General>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
+    else if (dv != 0) BlendSpanT<Tinted, false, Walk::General>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta, visible);
     else if (du == 65536) BlendSpanT<Tinted, false, Walk::Copy>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
     else BlendSpanT<Tinted, false, Walk::Row>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
 }
@@ -200,6 +216,31 @@ void SoftwareRasterizer::SetClip(const ClipRect* clip) {
     }
     _clip = {std::clamp(clip->x0, 0, _width), std::clamp(clip->y0, 0, _height), std::clamp(clip->x1, 0, _width),
              std::clamp(clip->y1, 0, _height)};
+}
+
+const std::uint32_t* SoftwareRasterizer::VisibleBits(const Sprite& sprite) {
+    const int w = sprite.Width(), h = sprite.Height();
+    constexpr long long kLarge = 128 * 128;
+    if ((long long)w * h < kLarge) return nullptr;
+    auto found = _visible.find(sprite.Id());
+    if (found == _visible.end() || found->second.version != sprite.Version()) {
+        if (_visible.size() > 256) _visible.clear();  // pictures come and go; the bits are cheap to make again
+        Visible made{sprite.Version(), {}};
+        const auto& px = sprite.Pixels();
+        if (px.size() >= std::size_t(w) * std::size_t(h) * 4) {
+            std::vector<std::uint32_t> bits((std::size_t(w) * std::size_t(h) + 31) / 32, 0);
+            std::size_t shown = 0;
+            for (std::size_t i = 0, n = std::size_t(w) * std::size_t(h); i < n; ++i)
+                if (px[i * 4 + 3]) {
+                    bits[i >> 5] |= 1u << (i & 31);
+                    ++shown;
+                }
+            // Mostly visible: the extra look-up would only cost.
+            if (shown * 2 < std::size_t(w) * std::size_t(h)) made.bits = std::move(bits);
+        }
+        found = _visible.insert_or_assign(sprite.Id(), std::move(made)).first;
+    }
+    return found->second.bits.empty() ? nullptr : found->second.bits.data();
 }
 
 void SoftwareRasterizer::DrawConvex(const Sprite* sprite, const Vertex* v, int count, Color tint) {
@@ -246,6 +287,7 @@ void SoftwareRasterizer::DrawConvex(const Sprite* sprite, const Vertex* v, int c
     const int yEnd = std::min(_clip.y1, int(std::ceil(maxY - 0.5f)));
 
     const std::uint8_t* tex = sprite ? sprite->Pixels().data() : nullptr;
+    const std::uint32_t* visible = sprite && _skipEmpty && std::fabs(dvdx) > 1e-6f ? VisibleBits(*sprite) : nullptr;
     const bool whiteTex = !sprite;
     const bool tinted = tr != 255 || tg != 255 || tb != 255;
 
@@ -294,8 +336,8 @@ void SoftwareRasterizer::DrawConvex(const Sprite* sprite, const Vertex* v, int c
         };
         const bool inside = within(uf, du, texW) && within(vf, dv, texH);
         const auto* texels = reinterpret_cast<const std::uint32_t*>(tex);
-        if (tinted) BlendSpan<true>(d, n, texels, texW, texH, uf, vf, du, dv, inside, tr, tg, tb, ta);
-        else BlendSpan<false>(d, n, texels, texW, texH, uf, vf, du, dv, inside, tr, tg, tb, ta);
+        if (tinted) BlendSpan<true>(d, n, texels, texW, texH, uf, vf, du, dv, inside, tr, tg, tb, ta, visible);
+        else BlendSpan<false>(d, n, texels, texW, texH, uf, vf, du, dv, inside, tr, tg, tb, ta, visible);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/resources/Sprite.h"
@@ -27,10 +29,24 @@ public:
     void FillRect(int x, int y, int w, int h, Color color);  // replaces, no blending
     void SetClip(const ClipRect* clip);
 
+    // Off: no look-up of which texels are visible, to hold that shortcut against the plain walk.
+    void SkipEmptyTexels(bool on) { _skipEmpty = on; }
+
     // A convex polygon of up to 16 vertices, in either winding. A null sprite is plain white.
     void DrawConvex(const Sprite* sprite, const Vertex* vertices, int count, Color tint);
 
 private:
+    // For a large, mostly transparent picture (a ring, arrows): one bit per texel, set where it is
+    // visible, so a turned walk over empty texels reads a thirty-second of the memory. Null when
+    // the picture is small or mostly visible.
+    const std::uint32_t* VisibleBits(const Sprite& sprite);
+    struct Visible {
+        std::uint64_t version = 0;
+        std::vector<std::uint32_t> bits;  // empty: not worth it
+    };
+    std::unordered_map<std::uint64_t, Visible> _visible;
+    bool _skipEmpty = true;
+
     std::uint8_t* _pixels;
     int _width, _height, _pitch;
     ClipRect _clip;

@@ -133,3 +133,46 @@ TEST(SoftwareRasterizer, APixelIsTheSameHoweverItsSpanIsClipped) {
 
 }  // namespace
 }  // namespace zob::engine
+
+namespace zob::engine {
+namespace {
+
+// A large picture that is mostly empty (a ring) is drawn turned by first asking which texels are
+// visible; that must leave every pixel as the plain walk leaves it.
+TEST(SoftwareRasterizer, ATurnedMostlyEmptyPictureDrawsAsThePlainWalkDoes) {
+    constexpr int kTex = 200, kTexH = 170, kOut = 320;
+    std::vector<std::uint8_t> px(std::size_t(kTex) * kTexH * 4, 0);
+    for (int y = 0; y < kTexH; ++y)
+        for (int x = 0; x < kTex; ++x) {
+            // An arc with a gap, and a dot off the centre: nothing alike when mirrored or read by columns.
+            const float d = std::hypot(x + 0.5f - kTex / 2.f, y + 0.5f - kTexH / 2.f);
+            const bool arc = d >= 70 && d <= 82 && (x < 120 || y < 40), dot = std::hypot(x - 150.f, y - 30.f) < 6;
+            if (!arc && !dot) continue;
+            std::uint8_t* p = &px[std::size_t(y * kTex + x) * 4];
+            p[0] = std::uint8_t(x), p[1] = std::uint8_t(y), p[2] = 90, p[3] = std::uint8_t((x * 7 + y * 3) % 2 ? 255 : 60 + x % 150);
+        }
+    auto ring = std::make_shared<Sprite>(kTex, kTexH, std::move(px));
+    const struct {
+        float turn, scale;
+    } cases[] = {{0.3f, 1}, {1.1f, 0.7f}, {2.6f, 1.45f}};
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> out[2];
+        for (int skip = 0; skip < 2; ++skip) {
+            out[skip].resize(std::size_t(kOut) * kOut * 4);
+            for (std::size_t i = 0; i < out[skip].size(); ++i) out[skip][i] = std::uint8_t(i * 31 % 251);
+            SoftwareRasterizer r(out[skip].data(), kOut, kOut, kOut * 4);
+            r.SkipEmptyTexels(skip == 1);
+            SoftwareRasterizer::Vertex v[4];
+            const Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+            for (int i = 0; i < 4; ++i) {
+                const float a = c.turn + float(i) * 1.5707964f, h = kTex / 2.f * c.scale * 1.4142135f;
+                v[i] = {{kOut / 2.f + h * std::cos(a), kOut / 2.f + h * std::sin(a)}, uv[i]};
+            }
+            r.DrawConvex(ring.get(), v, 4, {1, 1, 1, 1});
+        }
+        EXPECT_TRUE(out[0] == out[1]) << "turn " << c.turn << ", scale " << c.scale;
+    }
+}
+
+}  // namespace
+}  // namespace zob::engine
