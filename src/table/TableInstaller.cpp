@@ -10,6 +10,7 @@
 #include "engine/core/Node.h"
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
+#include "engine/templates/ViewWiring.h"
 #include "engine/ui/Text.h"
 #include "localization/Localized.h"
 #include "net/NetworkService.h"
@@ -130,50 +131,44 @@ GameplayScreen::Collaborators ScreenCollaborators(SceneContext& c) {
 void RegisterTableViews(Templates& templates) {
     RegisterCardViews(templates);
     RegisterSeatedViews(templates);
-    templates.Register("GameplayScreen", [](Node& n) -> Component& {
-        auto& screen = n.AddComponent<GameplayScreen>();
-        if (auto* c = n.GetEngine().GetService<SceneContext>()) screen.Inject(MakeGameFlow(*c), ScreenCollaborators(*c));
-        return screen;
+    RegisterWiredView<GameplayScreen>(templates, "GameplayScreen", [](GameplayScreen& screen, SceneContext& c) {
+        screen.Inject(MakeGameFlow(c), ScreenCollaborators(c));
     });
-    templates.Register("GameEndView", [](Node& n) -> Component& {
-        auto& view = n.AddComponent<GameEndView>();
-        if (auto* c = n.GetEngine().GetService<SceneContext>()) {
-            auto& user = c->Get<UserService>();
-            GameEndViewController::Collaborators k;
-            k.playerLevel = [&user] { return user.AuthData().playerLevel; };
-            k.gold = [&user] { return user.AuthData().playerCurrency.gold; };
-            k.updateUserCoins = [&user](int gold) { user.UpdateUserCoins(gold); };
-            GameEndView::Collaborators v;
-            if (auto* sound = c->Find<SoundManager>()) {
-                v.musicVolume = [sound] { return sound->BgMusicVolume(); };
-                v.muteMusic = [sound](bool muted) { sound->MuteMusicForNow(muted); };
-                v.playSfx = [sound](int id) { sound->PlaySFX(static_cast<SoundType>(id)); };
-            }
-            if (auto* panels = c->Find<PanelsManager>()) {
-                v.coinsPanelPosition = [panels]() -> std::optional<Vec2> {
-                    auto* bar = panels->_coinsPanelRectTransform.Get();
-                    if (!bar) return std::nullopt;
-                    const Vec3 p = bar->Transform().Position();
-                    return Vec2{p.x, p.y};
-                };
-                v.showCoinsAnimation = [panels](Vec2 from, Vec2 to, int count, float seconds) {
-                    panels->ShowCoinsAnimation(from, to, count, seconds);
-                };
-            }
-            if (auto* shared = c->Find<ScenePanels>()) {
-                v.showCoinsPanelInBottom = [shared] { shared->ShowCoinsPanelInBottom(); };
-                v.hideCoinsPanel = [shared] { shared->HideCoinsPanel(); };
-            }
-            v.initLevelBar = [](Node& bar, const PlayerLevelData& d) {
-                if (auto* level = bar.GetComponent<LevelFieldView>()) level->Initialize(d.level, d.xp, d.edge);
-                else Log::Error("Game end: the level bar '" + bar.Name() + "' has no LevelFieldView");
-            };
-            v.addXp = [](Node& bar, int xp, float seconds) {
-                if (auto* level = bar.GetComponent<LevelFieldView>()) level->AddXp(xp, seconds);
-            };
-            view.Inject(std::make_unique<GameEndViewController>(std::move(k)), std::move(v));
+    RegisterWiredView<GameEndView>(templates, "GameEndView", [](GameEndView& view, SceneContext& c) {
+        auto& user = c.Get<UserService>();
+        GameEndViewController::Collaborators k;
+        k.playerLevel = [&user] { return user.AuthData().playerLevel; };
+        k.gold = [&user] { return user.AuthData().playerCurrency.gold; };
+        k.updateUserCoins = [&user](int gold) { user.UpdateUserCoins(gold); };
+        GameEndView::Collaborators v;
+        if (auto* sound = c.Find<SoundManager>()) {
+            v.musicVolume = [sound] { return sound->BgMusicVolume(); };
+            v.muteMusic = [sound](bool muted) { sound->MuteMusicForNow(muted); };
+            v.playSfx = [sound](int id) { sound->PlaySFX(static_cast<SoundType>(id)); };
         }
-        return view;
+        if (auto* panels = c.Find<PanelsManager>()) {
+            v.coinsPanelPosition = [panels]() -> std::optional<Vec2> {
+                auto* bar = panels->_coinsPanelRectTransform.Get();
+                if (!bar) return std::nullopt;
+                const Vec3 p = bar->Transform().Position();
+                return Vec2{p.x, p.y};
+            };
+            v.showCoinsAnimation = [panels](Vec2 from, Vec2 to, int count, float seconds) {
+                panels->ShowCoinsAnimation(from, to, count, seconds);
+            };
+        }
+        if (auto* shared = c.Find<ScenePanels>()) {
+            v.showCoinsPanelInBottom = [shared] { shared->ShowCoinsPanelInBottom(); };
+            v.hideCoinsPanel = [shared] { shared->HideCoinsPanel(); };
+        }
+        v.initLevelBar = [](Node& bar, const PlayerLevelData& d) {
+            if (auto* level = bar.GetComponent<LevelFieldView>()) level->Initialize(d.level, d.xp, d.edge);
+            else Log::Error("Game end: the level bar '" + bar.Name() + "' has no LevelFieldView");
+        };
+        v.addXp = [](Node& bar, int xp, float seconds) {
+            if (auto* level = bar.GetComponent<LevelFieldView>()) level->AddXp(xp, seconds);
+        };
+        view.Inject(std::make_unique<GameEndViewController>(std::move(k)), std::move(v));
     });
 }
 

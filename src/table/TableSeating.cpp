@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/templates/Templates.h"
+#include "engine/templates/ViewWiring.h"
 #include "engine/ui/Image.h"
 #include "localization/LocalizationController.h"
 #include "net/NetworkService.h"
@@ -138,17 +139,11 @@ void SeatPlayer(SceneContext& c, Node& seat, const UserInfo& userInfo) {
 }
 
 void RegisterSeatedViews(Templates& templates) {
-    templates.Register("PlayerHandView", [](Node& n) -> Component& {
-        auto& view = n.AddComponent<PlayerHandView>();
-        if (auto* c = n.GetEngine().GetService<SceneContext>())
-            view.Construct(MakeHandController(*c), c->Find<SignalService>(), Localize, Deck(*c));
-        return view;
+    RegisterWiredView<PlayerHandView>(templates, "PlayerHandView", [](PlayerHandView& view, SceneContext& c) {
+        view.Construct(MakeHandController(c), c.Find<SignalService>(), Localize, Deck(c));
     });
-    templates.Register("OpponentHandView", [](Node& n) -> Component& {
-        auto& view = n.AddComponent<OpponentHandView>();
-        if (auto* c = n.GetEngine().GetService<SceneContext>()) view.Construct(MakeHandController(*c));
-        return view;
-    });
+    RegisterWiredView<OpponentHandView>(templates, "OpponentHandView",
+                                        [](OpponentHandView& view, SceneContext& c) { view.Construct(MakeHandController(c)); });
 }
 
 }  // namespace zob

@@ -33,7 +33,6 @@ void LoadingScreen::Inject(std::unique_ptr<LoadingScreenController> controller, 
 }
 
 void LoadingScreen::Start() {
-    if (auto* app = GetEngine().GetService<Application>()) app->SetTargetFrameRate(60);
     if (!_controller) {
         Log::Error("LoadingScreen: no controller");
         return;

@@ -43,6 +43,7 @@ LoadingScreenController::~LoadingScreenController() {
 }
 
 void LoadingScreenController::Initialize() {
+    _c.application.SetTargetFrameRate(60);
     MainThreadQueue& queue = _c.engine.Queue();
     _disposables.Add(_c.network.Observe<WebSocketEvents::WelcomeUserCb>(
         [this](const WelcomeUserCallbackBody& body) { WelcomeUserCallback(body); }));
