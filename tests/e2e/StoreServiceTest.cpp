@@ -1,15 +1,20 @@
 // In-app purchases end to end: the sandbox store, StoreService and the real sandbox server. A
-// purchase is credited once; a receipt whose answer never came is kept, sent again at the next
-// start and credited once in all.
+// purchase is credited once; a receipt whose answer never came (or whose client was killed before
+// it came) is kept, sent again at the next start and credited once in all.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "e2e/support/SandboxServer.h"
 #include "engine/core/Engine.h"
@@ -214,6 +219,47 @@ TEST_F(Purchases, ARefusedPurchaseTellsThePlayerAndIsKeptMarkedRefused) {
     StoreService idle(c->reporting, *c->net, *c->user, nullptr, engine);
     idle.Buy(Pack, nullptr, [&](const std::string& m) { early = m; });
     EXPECT_TRUE(early.has_value()) << "a purchase before the store is ready still ends the wait";
+}
+
+// The client is killed (SIGKILL) once its receipt is on disk and the server has credited it, before
+// the answer is back: the next start sends the receipt again and the player is credited once in all.
+TEST_F(Purchases, AClientKilledBeforeTheCreditCameIsCreditedOnceAfterTheRestart) {
+    StartServer({"--hold-purchase-answers", "true"});
+    const auto data = server->DataDir();
+    const auto beforeFile = dir.Path() / "before.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The buyer: nothing but the purchase, stepped until it is killed.
+        auto c = Start("killed", /*timeLimit=*/600);
+        std::ofstream(beforeFile) << ServerBalance(*c);
+        c->store->Buy(Pack, nullptr, nullptr);
+        for (;;) {
+            engine.Step(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline && server->Log().find("purchase answer held back") == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_NE(server->Log().find("purchase answer held back"), std::string::npos) << "credited, answer held\n" << server->Log();
+    const std::string before = ReadFile(beforeFile);
+    ASSERT_FALSE(before.empty());
+    {
+        SandboxStore saved(dir.Path() / "purchases.json", nullptr);
+        ASSERT_EQ(saved.Pending().size(), 1u) << "the receipt was on disk at the kill";
+    }
+
+    ASSERT_TRUE(server->Stop());
+    auto keep = std::move(server);  // its folder holds the data folder
+    StartServer({}, data);
+    auto c = Start("killed");
+    ASSERT_TRUE(StepUntil([&] { return c->sandbox->Pending().empty(); })) << "sent again and consumed\n" << server->Log();
+    EXPECT_EQ(ServerBalance(*c), std::stoi(before) + 12000) << "credited once in all";
+    EXPECT_TRUE(c->asked.empty()) << "the player is not asked again";
 }
 
 }  // namespace
