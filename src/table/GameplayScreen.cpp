@@ -249,7 +249,14 @@ void GameplayScreen::SetOpponentInfo(const UserInfo& info, int index) {
                    " is not on this table of " + std::to_string(_opponents.size()) + " opponent places; skipped");
         return;
     }
-    SeatHand(_opponents[static_cast<std::size_t>(index)], info, false);
+    Place& place = _opponents[static_cast<std::size_t>(index)];
+    SeatHand(place, info, false);
+    // A side seat's round score hangs down towards the deck: it ends above it.
+    if (auto* seat = place.seat ? place.seat->GetComponentInChildren<SeatView>(true) : nullptr)
+        seat->KeepStripClearOf([deck = _deckTransform]() -> std::optional<Rect> {
+            const Node* d = deck.Get();
+            return d && d->ActiveInHierarchy() ? std::optional<Rect>(d->Transform().WorldBounds()) : std::nullopt;
+        });
     if (_isNewGame) SeatEntrance();
 }
 
@@ -269,7 +276,8 @@ void GameplayScreen::SetUserRates(int userRate, int totalRates) {
     auto* pot = _smallSizePrizeTransform.Get();
     if (auto* frame = _prizeTransform.Get()) frame->Transform().SetAnchoredPosition({10, -10});
     if (pot) {
-        Tweens::LocalMoveX(*pot, 105, 1.3);
+        // Close to the canvas' edge: further in, it lies under the top seat's ring at its turn's size.
+        Tweens::LocalMoveX(*pot, PotShownX, 1.3);
         Tweens::ScaleTo(*pot, 1.0f, 1.3);
     }
     // Without a new-game layout the stake is either a resumed game's or one that came before the

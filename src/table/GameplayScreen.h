@@ -72,6 +72,7 @@ public:
     static constexpr engine::Vec2 PlayerSeatStart{-30, 130};
     static constexpr float PlayerSeatPlayY = 450;
     static constexpr engine::Vec2 PlayerSeatEnd{-20, 130};
+    static constexpr float PotShownX = 30;  // the pot's slide in from the top left corner
     static constexpr float PlayerArrowAngle = -225;
     static constexpr float OpponentArrowStep = -45;
     // How long a deal announced before any stake waits for one before the deck comes home anyway.

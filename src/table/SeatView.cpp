@@ -268,12 +268,35 @@ void SeatView::RoundEnd(const RoundEndUserInfo& info, bool isPlayer) {
         cards.resize(36);
     }
     const float k = static_cast<float>(cards.size());
+    const StripLayout strip = LayOutStrip(cards.size());
+    _leftCardStep = strip.cardStep;
     if (_finalScoreBg) {
         _finalScoreBg->SetActive(true);
         _finalScoreBg->Transform().SetSizeWithCurrentAnchors(1, 0);
-        _stripSize = Tweens::SizeDeltaYTo(*_finalScoreBg, 485 + FinalCardStep * k, 0.2 * k);
+        _stripSize = Tweens::SizeDeltaYTo(*_finalScoreBg, strip.length, 0.2 * k);
     }
     _roundRoutine = StartRoutine(LeftCards(std::move(cards)));
+}
+
+// The strip's length and the step between the cards left in the hand: the full ones, or shorter
+// where the strip would reach the part of the table it must keep clear of.
+SeatView::StripLayout SeatView::LayOutStrip(std::size_t cards) const {
+    const float k = static_cast<float>(cards);
+    StripLayout full{StripBaseLength + FinalCardStep * k, FinalCardStep};
+    if (cards == 0 || !_stripClearOf || !_finalScoreBg) return full;
+    const auto area = _stripClearOf();
+    if (!area) return full;
+    const RectTransform& strip = _finalScoreBg->Transform();
+    const float scale = strip.LossyScale().y > 0 ? strip.LossyScale().y : 1.0f;
+    const Vec3 top = strip.Position();  // the strip hangs from its top
+    const float halfWidth = strip.Size().x / 2 * strip.LossyScale().x;
+    const float areaTop = area->y + area->height;
+    const bool below = areaTop <= top.y && area->x < top.x + halfWidth && top.x - halfWidth < area->x + area->width;
+    if (!below) return full;
+    constexpr float Gap = 16;
+    const float room = (top.y - areaTop - Gap) / scale;
+    const float step = std::clamp((room - StripBaseLength) / k, MinFinalCardStep, FinalCardStep);
+    return {std::max(0.0f, std::min(room, StripBaseLength + step * k)), step};
 }
 
 // The round's result belongs to the round: it leaves before the next one is under way (a game's end
@@ -315,7 +338,7 @@ Routine SeatView::LeftCards(std::vector<Card> cards) {
             item.GetNode().Transform().SetLocalScale({0, 0, 1});
             item.Initialize(data, [](const CardData*) {});
             Tweens::ScaleTo(item.GetNode(), 0.42f, 0.9);
-            Tweens::AnchorPosY(item.GetNode(), startY - FinalCardStep * i, 0.9).SetEase(Ease::InOutBack);
+            Tweens::AnchorPosY(item.GetNode(), startY - _leftCardStep * i, 0.9).SetEase(Ease::InOutBack);
             _leftCards.emplace_back(&item);
             ++i;
         }

@@ -47,6 +47,8 @@ public:
 
     static constexpr float TurnScale = 1.2f;
     static constexpr float FinalCardStep = 40;
+    static constexpr float MinFinalCardStep = 12;
+    static constexpr float StripBaseLength = 485;  // the strip's length before its cards
     static constexpr double BubbleHoldSeconds = 1.5;
     // The round's place and score stay this long, past every round-end sequence, then go.
     static constexpr double RoundResultSeconds = 5.5;
@@ -95,6 +97,9 @@ public:
     // A part of the screen the bubble must leave visible while it is there (the suit chooser, for
     // the player's own seat): the bubble then goes above it.
     void KeepBubbleClearOf(std::function<std::optional<engine::Rect>()> area) { _keepClearOf = std::move(area); }
+    // A part of the table below the seat that the round's score strip must end above (the deck, for
+    // a side seat): the cards left in the hand then stand closer together.
+    void KeepStripClearOf(std::function<std::optional<engine::Rect>()> area) { _stripClearOf = std::move(area); }
 
     const UserInfo& GetUserInfo() const { return _userInfo; }
     SeatController* Controller() const { return _controller.get(); }
@@ -115,6 +120,10 @@ private:
     void KeepBubbleOnScreen();
     void HideBubbleNow();
     void ShowPlace(int place, int userId);
+    struct StripLayout {
+        float length, cardStep;
+    };
+    StripLayout LayOutStrip(std::size_t cards) const;
 
     std::unique_ptr<SeatController> _controller;
     Collaborators _c;
@@ -133,6 +142,8 @@ private:
     std::optional<HeldTimer> _heldTimer;
     std::optional<engine::Vec2> _bubbleHome;
     std::function<std::optional<engine::Rect>()> _keepClearOf;
+    std::function<std::optional<engine::Rect>()> _stripClearOf;
+    float _leftCardStep = FinalCardStep;
     std::vector<engine::Ref<CardItem>> _leftCards;
     engine::TweenSlot _fill, _seatScale, _bubble, _skipScale, _skipFade, _stripSize, _scoreMove;
     engine::RoutineHandle _roundRoutine, _prizeRoutine, _roundHide;

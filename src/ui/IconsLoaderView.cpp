@@ -29,6 +29,8 @@ Routine IconsLoaderView::Loader(float delay) {
         Node* mask = _mask.Get();
         if (!mask || !_iconPrefab) co_return;
         Node& icon = _iconPrefab(*mask);
+        // The prefab is authored inactive beside the view; each copy falls into sight.
+        icon.SetActive(true);
         if (!_icons.empty()) {
             if (auto* image = icon.GetComponent<Image>()) {
                 std::uniform_int_distribution<std::size_t> pick(0, _icons.size() - 1);

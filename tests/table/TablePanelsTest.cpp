@@ -70,6 +70,27 @@ TEST_F(TablePanelsTest, WaitingPanelSlidesInAndItsCountDownEndsWithTheHide) {
     EXPECT_FALSE(node) << "destroyed after its hide";
 }
 
+// The empty places of a waiting table show player icons falling through them (the icon prefab is
+// authored hidden; each copy must show).
+TEST_F(TablePanelsTest, WaitingPlacesShowFallingPlayerIcons) {
+    auto& panel = Make<WaitingPlayersPanel>("WaitingPlayersPanel");
+    panel.Initialize(false, {}, 10, 250, 4, {});
+    panel.Show({}, {});
+    Seconds(1);
+    int places = 0;
+    for (int i = 0; i < 3; ++i) {
+        Node* loader = panel.GetNode().Find("Loader" + std::to_string(i));
+        ASSERT_TRUE(loader);
+        ASSERT_TRUE(loader->ActiveInHierarchy()) << "a four-seat table waits for three";
+        ++places;
+        int shown = 0;
+        for (auto* image : loader->GetComponentsInChildren<Image>())
+            if (&image->GetNode() != loader && image->GetSprite() && image->GetNode().ActiveInHierarchy()) ++shown;
+        EXPECT_GT(shown, 0) << "no icon shows in place " << i;
+    }
+    EXPECT_EQ(places, 3);
+}
+
 TEST_F(TablePanelsTest, ReplayCountsDownFromFiveAndSendsOnlyOneReplay) {
     auto& panel = Make<WantToReplayPanel>("WantToReplayPanel");
     int done = 0, replays = 0;

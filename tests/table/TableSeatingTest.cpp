@@ -344,3 +344,69 @@ TEST_F(TableSeatingTest, SeatsAndTheirRingsStayClearOfTheirHands) {
         }
     }
 }
+
+// What the table shows at its top and at a round's end stays clear of the seats and the deck: the
+// pot beside every seat's ring at its turn's size, every opponent's score strip and the cards left in
+// its hand above the deck.
+TEST_F(TableSeatingTest, ThePotAndTheRoundsScoreStripsStayClearOfSeatsAndTheDeck) {
+    for (const char* templateName : {"GameplayScreen", "GameplayScreen4Player"}) {
+        SCOPED_TRACE(templateName);
+        for (auto id : {WebSocketEvents::UserRates, WebSocketEvents::NewRound, WebSocketEvents::RoundEnd})
+            slots->Clear(id);
+        Open(templateName);
+        const bool four = std::string(templateName).ends_with("4Player");
+        const std::vector<int> ids = four ? std::vector<int>{kMe, 1, 2, 3} : std::vector<int>{kMe, 3};
+        Seat(ids);
+        UserRatesBody rates;
+        rates.userRate = 250;
+        rates.totalRates = 250 * int(ids.size());
+        Write<WebSocketEvents::UserRates>(rates);
+        NewRoundBody round;
+        round.publicInfo.deckCount = 10;
+        for (int id : ids) round.publicInfo.users.push_back({id, 5, 5});
+        Write<WebSocketEvents::NewRound>(round);
+        Seconds(6);
+
+        Node* pot = screen->GetNode().Find("Prize/SmallPrize");
+        ASSERT_TRUE(pot);
+        for (auto* seat : screen->GetNode().GetComponentsInChildren<SeatView>()) {
+            Node* ring = seat->GetNode().Find("SeatBody/Timer");
+            ASSERT_TRUE(ring);
+            const float radius = ring->Transform().Size().x / 2 * SeatView::TurnScale;
+            EXPECT_FALSE(Overlap(ring->Transform().Position().XY(), radius, pot->Transform().WorldCorners()))
+                << "the pot under the ring of user " << seat->GetUserInfo().userId << " at its turn";
+        }
+
+        // Every opponent ends the round holding ten cards: the longest strips.
+        RoundEndBody end;
+        for (int id : ids) {
+            RoundEndUserInfo info{.id = id};
+            if (id != kMe) {
+                for (int i = 0; i < 10; ++i) info.cards.push_back(Card{i % 4, i / 4});
+                info.cardsValue = 60;
+            }
+            end.usersInfo.push_back(info);
+        }
+        Write<WebSocketEvents::RoundEnd>(end);
+        Node* deck = screen->GetNode().Find("DeckArea/Deck");
+        ASSERT_TRUE(deck);
+        for (int frame = 0; frame < 5 * 60; ++frame) {
+            Frames(1);
+            for (auto* seat : screen->GetNode().GetComponentsInChildren<SeatView>()) {
+                if (seat->GetUserInfo().userId == kMe) continue;
+                Node* strip = seat->GetNode().Find("FinalScoreBg");
+                ASSERT_TRUE(strip);
+                if (strip->ActiveInHierarchy())
+                    ASSERT_FALSE(Overlap(strip->Transform().WorldCorners(), deck->Transform().WorldCorners()))
+                        << "user " << seat->GetUserInfo().userId << "'s score strip over the deck at frame " << frame
+                        << " strip " << strip->Transform().WorldBounds().x << "," << strip->Transform().WorldBounds().y << " "
+                        << strip->Transform().WorldBounds().width << "x" << strip->Transform().WorldBounds().height << " deck "
+                        << deck->Transform().WorldBounds().x << "," << deck->Transform().WorldBounds().y;
+                for (auto* card : seat->GetNode().GetComponentsInChildren<CardItem>())
+                    ASSERT_FALSE(Overlap(card->GetNode().Transform().WorldCorners(), deck->Transform().WorldCorners()))
+                        << "user " << seat->GetUserInfo().userId << "'s card left over the deck at frame " << frame;
+            }
+        }
+        engine.DestroyImmediate(screen->GetNode());
+    }
+}
