@@ -314,3 +314,24 @@ TEST(StartupAccount, ADamagedAccountOffersAFreshOneOrQuitting) {
 }
 
 }  // namespace
+
+namespace {
+
+// The account cannot be made at all (its folder is a file): the start-up says so and offers to try
+// again, not a fresh account; once the cause is gone, trying again signs in.
+TEST(StartupAccount, AnAccountThatCannotBeMadeIsTriedAgainOnRetry) {
+    test::SandboxServer server;
+    ASSERT_TRUE(server.Running()) << server.Log();
+    test::TempDir data;
+    std::ofstream(data.Path() / "accounts") << "not a folder";
+    Client client(server, data.Path(), "kit");
+    ASSERT_TRUE(client.started) << client.app->Error();
+    ASSERT_TRUE(client.StepUntil([&] { return client.ReadyFailurePopup() != nullptr; })) << client.Texts();
+    EXPECT_FALSE(client.Shows("新账户")) << "nothing is damaged: no fresh account is offered\n" << client.Texts();
+    fs::remove(data.Path() / "accounts");
+    client.FailurePopup()->MainButton()->Click();
+    ASSERT_TRUE(client.StepUntil([&] { return client.InLobby(); })) << client.Texts() << server.Log();
+    EXPECT_TRUE(fs::is_directory(data.Path() / "accounts")) << "the account was made on the retry";
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,7 +72,8 @@ protected:
     }
 
     // Signs in as `uid`, fetches the catalogue and initialises the store, as the start-up does.
-    std::unique_ptr<Client> Start(const std::string& uid, double timeLimit = 30) {
+    // `leftOut`: a product the catalogue no longer lists.
+    std::unique_ptr<Client> Start(const std::string& uid, double timeLimit = 30, const std::string& leftOut = "") {
         auto c = std::make_unique<Client>(engine);
         NetworkSettings settings;
         settings.apiBaseUrl = server->ApiUrl();
@@ -98,7 +100,11 @@ protected:
         EXPECT_TRUE(StepUntil([&] { return done; }));
         EXPECT_TRUE(c->user->HasSession());
         done = false;
-        c->net->GetStoreItems([&](const StoreItemsResponse& items) { raw->user->SetStoreData(items); done = true; },
+        c->net->GetStoreItems([&](StoreItemsResponse items) {
+                                  std::erase_if(items.gold, [&](const auto& g) { return g.productId == leftOut; });
+                                  raw->user->SetStoreData(items);
+                                  done = true;
+                              },
                               [&](int, const std::string&) { done = true; });
         EXPECT_TRUE(StepUntil([&] { return done; }));
         std::vector<StoreItemData> gold;
@@ -219,6 +225,27 @@ TEST_F(Purchases, ARefusedPurchaseTellsThePlayerAndIsKeptMarkedRefused) {
     StoreService idle(c->reporting, *c->net, *c->user, nullptr, engine);
     idle.Buy(Pack, nullptr, [&](const std::string& m) { early = m; });
     EXPECT_TRUE(early.has_value()) << "a purchase before the store is ready still ends the wait";
+}
+
+// A kept receipt whose pack the catalogue no longer lists is still sent at the next start and
+// credited once: the server prices it from its own list.
+TEST_F(Purchases, AKeptReceiptWhosePackLeftTheCatalogueIsStillCreditedOnce) {
+    StartServer();
+    int before = 0;
+    {
+        auto c = Start("moved");
+        before = ServerBalance(*c);
+    }
+    const std::string receipt = R"({"store":"sandbox","transactionId":"sbx-gone-1","productId":")" + std::string(Pack) + R"("})";
+    std::ofstream(dir.Path() / "purchases.json")
+        << nlohmann::json{{"pending", {{{"transactionId", "sbx-gone-1"}, {"productId", Pack}, {"receipt", receipt}, {"currency", "USD"}}}}}.dump();
+    auto c = Start("moved", 30, Pack);
+    ASSERT_FALSE(c->user->GetGoldStoreItemById(Pack)) << "the pack is gone from the catalogue";
+    ASSERT_TRUE(StepUntil([&] { return c->sandbox->Pending().empty(); })) << "sent and consumed\n" << server->Log();
+    EXPECT_EQ(ServerBalance(*c), before + 12000);
+    auto again = Start("moved");
+    StepUntil([&] { return false; }, std::chrono::seconds(1));
+    EXPECT_EQ(ServerBalance(*again), before + 12000) << "once in all";
 }
 
 // The client is killed (SIGKILL) once its receipt is on disk and the server has credited it, before

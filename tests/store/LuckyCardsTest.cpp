@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/SceneContext.h"
 #include "engine/input/Keys.h"
 #include "engine/net/HttpClient.h"
@@ -104,6 +107,33 @@ TEST_F(LuckyCardsTest, TenPrizesAreCappedAtNineAndNoPrizeClosesThePanelWithAMess
     Tap(message->MainButton()->GetNode());
     EXPECT_TRUE(StepUntil([&] { return panels->CurrentPanel() == nullptr; }, 120)) << "the player is not stuck";
     EXPECT_EQ(finished, 0) << "the opener hears of the end, so its offers come back";
+}
+
+// A draw the server never confirms (the request fails) credits nothing: the player reads why, and
+// the panel closes by its message, telling its opener that the draw is over.
+TEST_F(LuckyCardsTest, ADrawTheServerNeverConfirmsSaysSoAndCloses) {
+    net->StartSocket("", 7);  // signed in: the player's requests have their addresses
+    LuckyCardPanel* panel = Open(3);
+    ASSERT_NE(panel, nullptr);
+    Seconds(0.4 + 1.4);
+    for (int i : {0, 1, 2}) {
+        Tap(panel->Cards()[i]->_cardButton->GetNode());
+        Seconds(0.1);
+    }
+    MessagePopup* message = nullptr;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!message && std::chrono::steady_clock::now() < until) {
+        Frames(1);
+        auto* shown = dynamic_cast<MessagePopup*>(popups->CurrentPopup());
+        if (shown && !shown->IsAnimating()) message = shown;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the refused connection's answer
+    }
+    ASSERT_NE(message, nullptr) << "the player is told";
+    EXPECT_EQ(dynamic_cast<ClaimRewardPopup*>(popups->CurrentPopup()), nullptr);
+    Tap(message->MainButton()->GetNode());
+    Seconds(2);
+    EXPECT_NE(panels->CurrentPanel(), panel) << "closed by the message";
+    EXPECT_EQ(finished, std::optional<int>(0)) << "its opener hears the draw is over";
 }
 
 }  // namespace
