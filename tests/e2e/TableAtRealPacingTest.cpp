@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderSurface.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "net/NetworkService.h"
@@ -44,11 +48,27 @@ protected:
         s.headless = true;
         s.autoplay = true;
         s.logLevel = LogLevel::Warning;
+        // Pictures for the docs: a player's name at the seat, and English unless asked otherwise (a
+        // first start is in Chinese).
+        if (PictureFolder()) {
+            s.user = ChinesePictures() ? "lin" : "alex";
+            const auto folder = data.Path() / "users" / s.user;
+            std::filesystem::create_directories(folder);
+            if (!ChinesePictures()) std::ofstream(folder / "preferences.json") << R"({"Language":0})";
+        }
         app = std::make_unique<App>(s);
         ASSERT_TRUE(app->Start()) << app->Error();
         last = Clock::now();
     }
     Engine& E() { return app->GetEngine(); }
+    static const char* PictureFolder() {
+        const char* dir = std::getenv("ZOB_SCREENS_DIR");
+        return dir && *dir ? dir : nullptr;
+    }
+    static bool ChinesePictures() {
+        const char* lang = std::getenv("ZOB_SCREENS_LANG");
+        return lang && std::string_view(lang) == "zh";
+    }
 
     // One frame of the time that really passed since the last: the game clock keeps to the wall's.
     double Frame() {
@@ -83,6 +103,8 @@ TEST_F(TableAtRealPacing, EverySeatShowsItsGamePlaceAndTheResultItsGold) {
     std::string goldText;
     const auto limit = Clock::now() + std::chrono::seconds(150);
     std::optional<Clock::time_point> endedAt;
+    double resultShownFor = 0, badgesShownFor = 0;
+    bool resultPictured = false, placesPictured = false;
     while (Clock::now() < limit && (!endedAt || Clock::now() - *endedAt < std::chrono::seconds(11))) {
         const double dt = Frame();
         auto* network = E().GetService<SceneContext>() ? E().GetService<SceneContext>()->Find<NetworkService>() : nullptr;
@@ -96,18 +118,34 @@ TEST_F(TableAtRealPacing, EverySeatShowsItsGamePlaceAndTheResultItsGold) {
                 });
         if (!end) continue;
         Node& screens = E().GetScene().Layer(SceneLayer::Screens);
+        int badgesNow = 0;
         for (SeatView* seat : screens.GetComponentsInChildren<SeatView>()) {
             const Node& badge = seat->placeImage->GetNode();
             if (!badge.ActiveInHierarchy() || badge.Transform().LocalScale().x < 0.5f) continue;
+            ++badgesNow;
             const int id = seat->GetUserInfo().userId;
             shown[id] += dt;
             for (const auto& e : end->data)
                 if (e.userId == id && e.position >= 1 && e.position <= int(seat->placeSprites.size()))
                     rightPicture[id] = seat->placeImage->GetSprite() == seat->placeSprites[e.position - 1];
         }
+        bool resultShowing = false;
         for (GameEndView* view : screens.GetComponentsInChildren<GameEndView>())
-            if (view->IsShowing())
+            if (view->IsShowing()) {
+                resultShowing = true;
                 if (auto* text = view->GetNode().Find("GoldText")) goldText = text->GetComponent<Text>()->GetText();
+            }
+        resultShownFor = resultShowing ? resultShownFor + dt : 0;
+        // For the docs: the result once it has popped in, and the seats once both show their places.
+        badgesShownFor = badgesNow == 2 ? badgesShownFor + dt : 0;
+        auto picture = [&](bool& taken, bool due, const char* name) {
+            if (!PictureFolder() || taken || !due || !app->Surface()) return;
+            taken = true;
+            std::string error;
+            EXPECT_TRUE(app->Surface()->SaveScreenshot(std::string(PictureFolder()) + "/" + name + ".png", &error)) << error;
+        };
+        picture(resultPictured, resultShownFor >= 1.2, "game-result");
+        picture(placesPictured, badgesShownFor >= 1.0, "game-places");
     }
     ASSERT_TRUE(end) << "no game end within the limit\n" << server->Log();
     ASSERT_EQ(end->data.size(), 2u);

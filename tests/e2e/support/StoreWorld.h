@@ -67,8 +67,9 @@ public:
         InstallStore(c);
         InstallLeaderboard(c);
         engine.SetService<engine::SceneContext>(std::shared_ptr<engine::SceneContext>(&container, [](engine::SceneContext*) {}));
-        // The pictures and the texts the tests read are the English ones, whatever the machine's locale.
-        localization->SetLocalizationLanguage(LocalizationLanguage::English);
+        // The pictures and the texts the tests read are the English ones, whatever the machine's locale;
+        // pictures for the docs can be drawn in Chinese (ZOB_SCREENS_LANG=zh, with ZOB_SCREENS_DIR).
+        localization->SetLocalizationLanguage(ChinesePictures() ? LocalizationLanguage::China : LocalizationLanguage::English);
     }
     ~StoreWorld() override {
         if (auto* net = container.Find<NetworkService>()) net->DisconnectSocket();
@@ -127,6 +128,12 @@ public:
         Frames(1);
         std::string error;
         EXPECT_TRUE(renderer->SaveScreenshot(std::string(dir) + "/" + name + ".png", &error)) << error;
+    }
+    // Chinese pictures are asked for only with a picture folder: the checks read English texts.
+    static bool ChinesePictures() {
+        const char* dir = std::getenv("ZOB_SCREENS_DIR");
+        const char* lang = std::getenv("ZOB_SCREENS_LANG");
+        return dir && *dir && lang && std::string_view(lang) == "zh";
     }
 
     std::unique_ptr<SandboxServer> server;
