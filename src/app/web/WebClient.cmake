@@ -14,7 +14,7 @@ foreach(_font ${_fonts})
 endforeach()
 
 add_executable(zobzob ${CMAKE_CURRENT_SOURCE_DIR}/web/WebMain.cpp)
-target_link_libraries(zobzob PRIVATE zob_app SDL2::SDL2)
+target_link_libraries(zobzob PRIVATE zob_app)
 set_target_properties(zobzob PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ZOB_WEB_SITE})
 
 set(_library ${ZOB_SOURCE_DIR}/src/engine/web/BrowserLibrary.js)

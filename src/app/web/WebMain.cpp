@@ -6,8 +6,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -132,9 +130,6 @@ int main(int argc, char** argv) {
     g_run = new PageRun();  // lives as long as the page: the frames outlast main
     g_run->args.assign(argv + 1, argv + argc);
     setenv("ZOB_SOURCE_DIR", PackedRoot, 1);
-    // On a high-density screen SDL would size the canvas in device pixels but fill only the top-left
-    // part of it, at the page's size: the canvas keeps the page's size and the browser scales it.
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
     zob::engine::web::MountStorage(DataFolder);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     emscripten_set_main_loop(&Frame, 0, EM_FALSE);
