@@ -1,11 +1,13 @@
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "ui/Autoplay.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -45,6 +47,22 @@ struct AppRun : ::testing::Test {
 // Brightness-insensitive colour key, so anti-aliased edges do not count as new colours.
 int Key(engine::Color c) {
     return (static_cast<int>(c.r * 7.99f) << 6) | (static_cast<int>(c.g * 7.99f) << 3) | static_cast<int>(c.b * 7.99f);
+}
+
+// A scripted run whose autoplayer gave up (a stuck screen) stops and exits non-zero, saying why in
+// its log, instead of passing for a finished run.
+TEST_F(AppRun, ARunWhoseAutoplayerGaveUpExitsNonZeroWithTheReason) {
+    AppSettings s = Headless(600);
+    s.apiUrl = "http://127.0.0.1:9/api";  // the discard port: nothing answers there
+    s.autoplay = true;
+    App app(s);
+    ASSERT_TRUE(app.Start()) << app.Error();
+    app.GetEngine().GetService<Autoplay>()->Fail("no replay offer 30 s after the end of game 1");
+    EXPECT_EQ(app.Run(), App::AutoplayFailedStatus);
+    EXPECT_LT(app.GetEngine().FrameCount(), 600u) << "it stops at once";
+    std::ifstream log(app.UserDataDir() / "zobzob.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("the autoplayer gave up: no replay offer 30 s after the end of game 1"), std::string::npos) << text;
 }
 
 // Headless, without a server to answer: the loading screen is drawn and the last frame written.
