@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -33,6 +34,54 @@ std::string NameOf(const json& desc, const char* key, std::string fallback) {
     if (!desc.is_object()) return fallback;
     auto it = desc.find(key);
     return it != desc.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+bool IsIndex(std::string_view token) {
+    return !token.empty() && std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string Unescaped(std::string token) {  // JSON Pointer's ~1 and ~0
+    for (std::size_t at = 0; (at = token.find('~', at)) != std::string::npos; ++at)
+        if (at + 1 < token.size() && (token[at + 1] == '0' || token[at + 1] == '1'))
+            token.replace(at, 2, token[at + 1] == '1' ? "/" : "~");
+    return token;
+}
+
+// A change's path as JSON Patch reads it: where it meets a list, a child's name or a component's type
+// becomes that element's index in the document as it stands before the change.
+std::string IndexedPath(const json& doc, const std::string& path, const std::string& where) {
+    if (path.empty()) return path;
+    if (path[0] != '/') throw TemplateError(where + ": path \"" + path + "\" must start with '/'");
+    std::string out;
+    const json* at = &doc;
+    for (std::size_t start = 1;;) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        std::string token = path.substr(start, end - start);
+        if (at && at->is_array() && token != "-" && !IsIndex(token)) {
+            const std::string wanted = Unescaped(token);
+            std::optional<std::size_t> found;
+            for (std::size_t i = 0; i < at->size(); ++i) {
+                const json& e = (*at)[i];
+                if (NameOf(e, "name", "") != wanted && NameOf(e, "type", "") != wanted) continue;
+                if (found) throw TemplateError(where + ": two elements of " + (out.empty() ? "/" : out) + " are called '" + wanted + "'");
+                found = i;
+            }
+            if (!found) throw TemplateError(where + ": nothing in " + (out.empty() ? "/" : out) + " is called '" + wanted + "'");
+            token = std::to_string(*found);
+        }
+        if (at && at->is_array() && IsIndex(token)) {
+            const auto i = static_cast<std::size_t>(std::strtoull(token.c_str(), nullptr, 10));
+            at = i < at->size() ? &(*at)[i] : nullptr;
+        } else if (at && at->is_object()) {
+            auto it = at->find(Unescaped(token));
+            at = it != at->end() ? &*it : nullptr;
+        } else {
+            at = nullptr;
+        }
+        out += "/" + token;
+        if (end == path.size()) return out;
+        start = end + 1;
+    }
 }
 }  // namespace
 
@@ -72,12 +121,54 @@ std::vector<std::string> Templates::List() const {
     return names;
 }
 
-std::shared_ptr<const json> Templates::Load(std::string_view name) {
+std::shared_ptr<const json> Templates::Load(std::string_view name) { return Load(name, 0); }
+
+std::shared_ptr<const json> Templates::Load(std::string_view name, int depth) {
+    if (auto it = _variants.find(name); it != _variants.end()) return it->second;
+    const std::string where = "template '" + std::string(name) + "'";
     std::string why;
     auto doc = _resources.GetJson("templates/" + std::string(name) + ".json", &why);
-    if (!doc) throw TemplateError("template '" + std::string(name) + "': " + why);
-    if (!doc->is_object()) throw TemplateError("template '" + std::string(name) + "': the file must hold one node object");
-    return doc;
+    if (!doc) throw TemplateError(where + ": " + why);
+    if (!doc->is_object()) throw TemplateError(where + ": the file must hold one node object");
+    auto base = doc->find("base");
+    if (base == doc->end()) return doc;
+
+    if (!base->is_string()) throw TemplateError(where + ": 'base': expected a template name");
+    for (const auto& [key, value] : doc->items())
+        if (key != "name" && key != "base" && key != "changes")
+            throw TemplateError(where + ": '" + key + "': unknown field of a variant (it takes name, base and changes)");
+    if (depth > kMaxDepth) throw TemplateError(where + ": bases nest too deep (do they include each other?)");
+    json made;
+    try {
+        made = *Load(base->get<std::string>(), depth + 1);
+    } catch (const TemplateError& e) {
+        throw TemplateError(where + ": its base: " + e.what());
+    }
+    auto changes = doc->find("changes");
+    if (changes != doc->end() && !changes->is_array()) throw TemplateError(where + ": 'changes': expected a list");
+    for (std::size_t i = 0; changes != doc->end() && i < changes->size(); ++i) {
+        const json& change = (*changes)[i];
+        const std::string at = where + ", change " + std::to_string(i + 1);
+        if (!change.is_object() || !change.contains("path") || !change["path"].is_string())
+            throw TemplateError(at + ": a change needs an \"op\" and a \"path\"");
+        json op = change;
+        op["path"] = IndexedPath(made, change["path"].get<std::string>(), at);
+        if (auto from = change.find("from"); from != change.end() && from->is_string())
+            op["from"] = IndexedPath(made, from->get<std::string>(), at);
+        try {
+            made.patch_inplace(json::array({std::move(op)}));
+        } catch (const json::exception& e) {
+            throw TemplateError(at + " (" + change["path"].get<std::string>() + "): " + e.what());
+        }
+    }
+    if (!made.is_object()) throw TemplateError(where + ": the changes must leave one node object");
+    if (auto own = doc->find("name"); own != doc->end())
+        made["name"] = *own;
+    else
+        made.erase("name");
+    auto shared = std::make_shared<const json>(std::move(made));
+    _variants.emplace(std::string(name), shared);
+    return shared;
 }
 
 void Templates::Fail(std::string_view templateName, const Node& node, const std::string& why) const {

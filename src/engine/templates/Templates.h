@@ -44,6 +44,19 @@ struct InstanceInfo {
 // component is added; a view implementing ITemplateBound (TweenClip among the built-in ones) gets its
 // fields after the whole copy exists and before anything in it wakes. Both read through TemplateBinder. A child with "template" is a
 // copy of that template (its own name, active flag and rect values override the copy's).
+//
+// A template can also be another one with changes, so that two layouts that differ in a few nodes have
+// one source:
+//
+//   { "name": "WidePanel", "base": "Panel",
+//     "changes": [ { "op": "replace", "path": "/children/Title/rect/sizeDelta", "value": [600, 80] },
+//                  { "op": "add", "path": "/children/Title", "value": { "name": "Badge" } },
+//                  { "op": "replace", "path": "/components/MyView/_seconds", "value": 5 } ] }
+//
+// Each change is a JSON Patch operation (add, remove, replace, move, copy, test) applied in order to a copy
+// of the base's document. Where a path meets a list it may give, instead of an index, the name of a child
+// or the type of a component (the one element whose "name" or "type" it is); "add" at a child inserts
+// before it, "/children/-" appends. Without a "name" the variant's root takes its own template's name.
 // Anything wrong throws TemplateError naming the template, node and field; nothing is left behind.
 class Templates {
 public:
@@ -84,11 +97,13 @@ public:
     // Used by TemplateRef: copies one node description of a loaded document.
     Node& InstantiateFrom(const std::shared_ptr<const nlohmann::json>& document, const std::string& pointer,
                           std::string_view templateName, Node& parent);
+    // A template's document, a variant's with its changes made.
     std::shared_ptr<const nlohmann::json> Load(std::string_view name);
     Resources& GetResources() { return _resources; }
 
 private:
     struct PendingBind;
+    std::shared_ptr<const nlohmann::json> Load(std::string_view name, int depth);
     void ApplyRect(const nlohmann::json& rect, Node& node, const detail::InstanceInfo& info);
     void Build(const nlohmann::json& desc, const std::string& pointer, Node& node,
                const std::shared_ptr<detail::InstanceInfo>& info, std::vector<PendingBind>& binds, std::string_view path,
@@ -104,6 +119,8 @@ private:
         ValueReader values;
     };
     std::map<std::string, Registration, std::less<>> _types;
+    // Variants made so far (their base documents are cached by Resources and never change).
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> _variants;
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <map>
 
 #include "engine/templates/Templates.h"
 #include "engine/ui/Button.h"
@@ -51,11 +52,13 @@ protected:
         templates.Register<CardFace>("CardFace");
         templates.Register<BoundPanel>("BoundPanel");
     }
-    // Writes a throwaway template into a private folder and points a fresh service at it.
-    Templates& WithTemplate(const std::string& name, const std::string& body) {
+    // Writes throwaway templates into a private folder and points a fresh service at it.
+    Templates& WithTemplate(const std::string& name, const std::string& body,
+                            const std::map<std::string, std::string>& others = {}) {
         dir = std::filesystem::temp_directory_path() / ("zob-templates-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::create_directories(dir / "templates");
         std::ofstream(dir / "templates" / (name + ".json")) << body;
+        for (const auto& [other, text] : others) std::ofstream(dir / "templates" / (other + ".json")) << text;
         scratchResources = std::make_unique<Resources>(dir);
         scratch = std::make_unique<Templates>(engine, *scratchResources);
         scratch->Register<BoundPanel>("BoundPanel");
@@ -127,13 +130,19 @@ struct ErrorCase {
     const char* name;
     const char* body;
     std::vector<const char*> mentions;
+    const char* base = nullptr;  // written as Base.json beside it
 };
+
+constexpr const char* kBase =
+    R"({"children":[{"name":"Title","components":[{"type":"Text","text":"hi"}]},{"name":"Body"}]})";
 
 class TemplateErrors : public TemplatesTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(TemplateErrors, FailLoudlyNamingTemplateAndField) {
     const auto& c = GetParam();
-    Templates& t = WithTemplate(c.name, c.body);
+    std::map<std::string, std::string> others;
+    if (c.base) others["Base"] = c.base;
+    Templates& t = WithTemplate(c.name, c.body, others);
     const std::string error = ErrorOf(t, c.name);
     ASSERT_FALSE(error.empty()) << "no error for " << c.name;
     EXPECT_NE(error.find(c.name), std::string::npos) << error;
@@ -171,7 +180,21 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"VectorBeyondFloat", R"({"rect":{"sizeDelta":[1,1e300]}})", {"sizeDelta"}},
         ErrorCase{"EnumNotAName", R"({"components":[{"type":"Text","alignment":3}]})", {"alignment", "MiddleCenter"}},
         ErrorCase{"FieldsOnAFieldlessType", R"({"components":[{"type":"RectMask","soft":true}]})",
-                  {"soft", "takes no authored fields"}}),
+                  {"soft", "takes no authored fields"}},
+        // Variants: their base, their changes and what the changes leave.
+        ErrorCase{"UnknownBase", R"({"base":"NoSuchBase"})", {"NoSuchBase"}},
+        ErrorCase{"OwnBase", R"({"base":"OwnBase"})", {"too deep"}},
+        ErrorCase{"VariantWithNodesOfItsOwn", R"({"base":"Base","children":[]})", {"'children'", "unknown field"}, kBase},
+        ErrorCase{"ChangeWithoutPath", R"({"base":"Base","changes":[{"op":"remove"}]})", {"change 1", "\"path\""}, kBase},
+        ErrorCase{"ChangeToNoSuchChild", R"({"base":"Base","changes":[{"op":"remove","path":"/children/Nobody"}]})",
+                  {"change 1", "'Nobody'"}, kBase},
+        ErrorCase{"UnknownChange", R"({"base":"Base","changes":[{"op":"rename","path":"/children/Body"}]})",
+                  {"change 1", "rename"}, kBase},
+        ErrorCase{"ChangeLeavesABadNode", R"({"base":"Base","changes":[{"op":"replace","path":"/children/Title/name","value":5}]})",
+                  {"'name'", "expected a string"}, kBase},
+        ErrorCase{"ChangedValueIsChecked",
+                  R"({"base":"Base","changes":[{"op":"add","path":"/children/Title/components/Text/fontSize","value":"big"}]})",
+                  {"fontSize"}, kBase}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A component type of our own registers with a value reader, exactly as the built-in ones do.
@@ -213,6 +236,36 @@ TEST_F(TemplatesTest, DeepNestingNulBytesAndRepeatedKeysAreSound) {
     // A repeated key: the last one counts, as everywhere else.
     Templates& t = WithTemplate("Twice", R"({"name": "First", "name": "Second"})");
     EXPECT_EQ(t.Instantiate("Twice", Root("Host")).Name(), "Second");
+}
+
+// A variant is its base with the changes made in order, children found by name and components by type;
+// the base itself stays as it was.
+TEST_F(TemplatesTest, AVariantIsItsBaseWithTheChangesMade) {
+    Templates& t = WithTemplate("Wide", R"({"base":"Panel","changes":[
+        {"op":"replace","path":"/children/Title/rect/sizeDelta","value":[600,80]},
+        {"op":"add","path":"/children/Body","value":{"name":"Badge"}},
+        {"op":"replace","path":"/children/Title/components/Text/text","value":"wide"},
+        {"op":"remove","path":"/children/Footer"},
+        {"op":"add","path":"/children/-","value":{"name":"Last"}}]})",
+        {{"Panel", R"({"name":"Panel","children":[
+            {"name":"Title","rect":{"sizeDelta":[300,80]},"components":[{"type":"Text","text":"narrow"}]},
+            {"name":"Body"},{"name":"Footer"}]})"}});
+    const auto children = [](const Node& n) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < n.ChildCount(); ++i) names.push_back(n.Child(i).Name());
+        return names;
+    };
+    for (int twice = 0; twice < 2; ++twice) {  // the second copy comes from the made document
+        Node& wide = t.Instantiate("Wide", Root("Host"));
+        EXPECT_EQ(wide.Name(), "Wide") << "a variant without a name is called after its template";
+        EXPECT_EQ(children(wide), (std::vector<std::string>{"Title", "Badge", "Body", "Last"}));
+        EXPECT_EQ(wide.Child(0).Transform().SizeDelta().x, 600);
+        EXPECT_EQ(wide.Child(0).GetComponent<Text>()->GetText(), "wide");
+    }
+    Node& panel = t.Instantiate("Panel", Root("Host"));
+    EXPECT_EQ(children(panel), (std::vector<std::string>{"Title", "Body", "Footer"}));
+    EXPECT_EQ(panel.Child(0).Transform().SizeDelta().x, 300);
+    EXPECT_EQ(panel.Child(0).GetComponent<Text>()->GetText(), "narrow");
 }
 
 TEST_F(TemplatesTest, MissingTemplateFileFails) {
