@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "app/App.h"
 #include "app/AppSettings.h"
 #include "engine/core/SceneContext.h"
@@ -55,10 +55,7 @@ protected:
         s.headless = true;
         s.fixedStep = true;
         s.logLevel = LogLevel::Info;
-        sink = Log::AddSink([this](LogLevel, std::string_view line) {
-            std::lock_guard lock(mutex);
-            lines.emplace_back(line);
-        });
+        log = std::make_unique<zob::testing::LogCapture>();
         app = std::make_unique<App>(s);
         ASSERT_TRUE(app->Start()) << app->Error();
         Lumbermill::SetEnabled(true);
@@ -67,7 +64,7 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        Log::RemoveSink(sink);
+        log.reset();
     }
 
     Engine& E() { return app->GetEngine(); }
@@ -99,7 +96,7 @@ protected:
         Frames(2);
     }
     int Sent(const std::string& what) {
-        std::lock_guard lock(mutex);
+        const auto lines = log->Texts();
         return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
             return l.find("\u25B2") != std::string::npos && l.find(what) != std::string::npos;
         }));
@@ -118,9 +115,7 @@ protected:
     TempDir data{"zob-lobby-e2e-"};
     std::unique_ptr<SandboxServer> server;
     std::unique_ptr<App> app;
-    int sink = 0;
-    std::mutex mutex;
-    std::vector<std::string> lines;
+    std::unique_ptr<zob::testing::LogCapture> log;
 };
 
 TEST_F(LobbyE2E, ANewPlayerClaimsTheBonusThenALockedRoomSendsNothingAndADuelLeadsToTheTable) {

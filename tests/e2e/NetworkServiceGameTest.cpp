@@ -19,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include "support/LogCapture.h"
 #include "e2e/support/SandboxServer.h"
 #include "e2e/support/WireChecks.h"
 #include "engine/core/Engine.h"
@@ -35,27 +36,6 @@ namespace {
 
 using E = WebSocketEvents;
 using Body = std::shared_ptr<const BaseSocketReceive>;
-
-// Every log line written while it lives.
-class LogLines {
-public:
-    LogLines() {
-        _id = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-            std::lock_guard lock(_mutex);
-            _lines.push_back({level, std::string(line)});
-        });
-    }
-    ~LogLines() { engine::Log::RemoveSink(_id); }
-    std::vector<std::pair<engine::LogLevel, std::string>> All() const {
-        std::lock_guard lock(_mutex);
-        return _lines;
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<std::pair<engine::LogLevel, std::string>> _lines;
-    int _id = 0;
-};
 
 // One start of the client: a NetworkService, every slot observed on the main thread the way the
 // controllers observe them, and the hand controller's answer to every offer.
@@ -212,7 +192,7 @@ protected:
     engine::Engine engine;
     engine::HttpClient http;
     engine::Subscription hook = http.DriveFrom(engine);
-    LogLines logs;
+    zob::testing::LogCapture logs;
     std::vector<std::unique_ptr<ClientRun>> runs;
     std::thread::id mainThread;
     std::atomic<bool> acknowledged{false};
@@ -312,7 +292,7 @@ TEST_F(NetworkServiceGame, AWholeDuelFromLoginToReplay) {
     EXPECT_FALSE(r.offThread) << "a slot delivered off the main thread";
     const std::string socketToken = prefs.GetString(NetworkService::AuthTokenKey);
     ASSERT_FALSE(socketToken.empty());
-    for (const auto& [level, line] : logs.All()) {
+    for (const auto& [level, line] : logs.Lines()) {
         EXPECT_EQ(line.find("unexpected type"), std::string::npos) << line;
         EXPECT_EQ(line.find(r.auth.jwt), std::string::npos) << "the session token was logged";
         EXPECT_EQ(line.find(socketToken), std::string::npos) << "the socket token was logged";
@@ -566,7 +546,7 @@ TEST_F(QuickPings, AnIdleConnectionAnswersThePingsAndStaysOpen) {
     EXPECT_TRUE(r.Last<AllowPlayBody>(E::AllowPlay)->allowPlay);
     // The short time-out was in force, and pings came and were answered (the frame log shows them once).
     bool shortTimeout = false, pinged = false, ponged = false;
-    for (const auto& [level, line] : logs.All()) {
+    for (const auto& [level, line] : logs.Lines()) {
         shortTimeout |= line.find(R"("pingTimeout":600)") != std::string::npos;
         pinged |= line.find("\xE2\x96\xBC </color> #1") != std::string::npos;
         ponged |= line.find("\xE2\x96\xB2 </color> #2") != std::string::npos;

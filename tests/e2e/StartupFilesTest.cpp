@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/LogCapture.h"
 #include "app/App.h"
 #include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
@@ -25,22 +26,6 @@ using namespace zob;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Lines {
-    Lines() : id(engine::Log::AddSink([this](engine::LogLevel, std::string_view l) {
-        std::lock_guard lock(m);
-        all += l;
-        all += '\n';
-    })) {}
-    ~Lines() { engine::Log::RemoveSink(id); }
-    std::string Text() {
-        std::lock_guard lock(m);
-        return all;
-    }
-    std::mutex m;
-    std::string all;
-    int id;
-};
 
 std::string Receipt(const std::string& transactionId, const char* product = "zobzob.gold.1") {
     return nlohmann::json{{"store", "sandbox"}, {"transactionId", transactionId}, {"productId", product}}.dump();
@@ -208,7 +193,7 @@ TEST_F(StartupFiles, DamagedFilesNeverStopTheStartAndNothingIsLost) {
         const auto written = [&](const fs::path& p) {
             return c.huge ? fs::file_size(p) == kHuge + c.text.size() : test::ReadFile(p) == c.text;
         };
-        Lines log;
+        zob::testing::LogCapture log;
         {
             Client client(*server, dir, user, assets);
             if (c.outcome == Outcome::Refused) {
@@ -261,7 +246,7 @@ TEST(StartupReceipts, ARefusedReceiptIsToldOnceAndNotSentAgain) {
     const fs::path userDir = data.Path() / "users" / "rex";
     fs::create_directories(userDir);
     std::ofstream(userDir / "purchases.json") << R"({"pending": [)" + Entry("sbx-refused-1") + "]}";
-    Lines log;
+    zob::testing::LogCapture log;
     {
         Client client(server, data.Path(), "rex");
         ASSERT_TRUE(client.started) << client.app->Error();
@@ -276,7 +261,7 @@ TEST(StartupReceipts, ARefusedReceiptIsToldOnceAndNotSentAgain) {
     EXPECT_EQ(file["refused"][0]["reason"], "purchases cannot be verified on this server");
     EXPECT_NE(log.Text().find("refused by the server"), std::string::npos);
 
-    Lines again;
+    zob::testing::LogCapture again;
     Client second(server, data.Path(), "rex");
     ASSERT_TRUE(second.StepUntil([&] { return second.InLobby(); })) << server.Log();
     EXPECT_FALSE(second.StepUntilShown("服务器拒绝了", 3)) << "told once";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "support/LogCapture.h"
 #include "app/App.h"
 #include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
@@ -26,28 +27,6 @@ using namespace zob;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Collects log lines (the start-up's diagnostic lines are how its steps show from outside).
-struct Lines {
-    Lines() : id(engine::Log::AddSink([this](engine::LogLevel, std::string_view l) {
-        std::lock_guard lock(m);
-        lines.emplace_back(l);
-    })) {}
-    ~Lines() { engine::Log::RemoveSink(id); }
-    bool Has(std::string_view part) {
-        std::lock_guard lock(m);
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> All() {
-        std::lock_guard lock(m);
-        return lines;
-    }
-    std::mutex m;
-    std::vector<std::string> lines;
-    int id;
-};
 
 // One client process in-process: the real composition root against the sandbox server.
 struct Client {
@@ -91,7 +70,7 @@ struct Startup : ::testing::Test {
 TEST_F(Startup, FirstRunStoresATokenAndFillsTheBarAndASecondRunIsTheSamePlayer) {
     test::SandboxServer server;
     ASSERT_TRUE(server.Running()) << server.Log();
-    Lines log;
+    zob::testing::LogCapture log;
     std::string token, jwt;
     int userId = 0;
     {
@@ -102,7 +81,7 @@ TEST_F(Startup, FirstRunStoresATokenAndFillsTheBarAndASecondRunIsTheSamePlayer) 
         token = first.StoredToken();
         userId = first.Scene().Get<UserService>().UserId();
         jwt = first.Scene().Get<UserService>().AuthData().jwt;
-        EXPECT_TRUE(log.Has("FINISH False"));
+        EXPECT_TRUE(log.Contains("FINISH False"));
     }
     Client second(server, data.Path());
     ASSERT_TRUE(second.StepUntil([&] { return second.InLobby(); })) << server.Log();
@@ -110,7 +89,7 @@ TEST_F(Startup, FirstRunStoresATokenAndFillsTheBarAndASecondRunIsTheSamePlayer) 
     EXPECT_EQ(second.Scene().Get<UserService>().UserId(), userId);
     EXPECT_FALSE(second.StoredToken().empty());
     ASSERT_FALSE(jwt.empty());
-    for (const auto& line : log.All()) {
+    for (const auto& line : log.Texts()) {
         EXPECT_EQ(line.find(token), std::string::npos) << line;
         EXPECT_EQ(line.find(jwt), std::string::npos) << line;
     }
@@ -133,11 +112,11 @@ TEST_F(Startup, APlayerStillSeatedGoesBackToTheTableAndSaysHelloAgain) {
         net.SendUserChannelEvent(find);
         ASSERT_TRUE(first.StepUntil([&] { return net.Slot<WebSocketEvents::PlayersInfo>().HasValue(); })) << server.Log();
     }  // the client goes away mid-game
-    Lines log;
+    zob::testing::LogCapture log;
     Client second(server, data.Path());
     ASSERT_TRUE(second.StepUntil([&] { return second.Screens().CurrentScreenState() == ScreenState::Gameplay; }))
         << server.Log();
-    EXPECT_TRUE(log.Has("FINISH True"));
+    EXPECT_TRUE(log.Contains("FINISH True"));
     EXPECT_EQ(second.Scene().Get<UserService>().LastPlayedRoomType(), "duel");
     // The hello after the acknowledgement brings the table's state back.
     auto& net = second.Scene().Get<NetworkService>();

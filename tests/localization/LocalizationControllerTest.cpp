@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationKeys.h"
@@ -70,16 +71,14 @@ TEST_F(LocalizationControllerTest, FormatsWaitForTheirParameters) {
 }
 
 TEST_F(LocalizationControllerTest, MissingTextsAndShortFormatsShowTheKeyAndAreLoggedOnce) {
-    std::vector<std::string> errors;
-    const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error) errors.emplace_back(line);
-    });
+    zob::testing::LogCapture errorLog(LogLevel::Error);
     localization->SetLocalizationLanguage(LocalizationLanguage::English);
     EXPECT_EQ(localization->Get("no-such-key"), "no-such-key");
     EXPECT_EQ(localization->Get("no-such-key"), "no-such-key");
     EXPECT_EQ(localization->Format(LocalizationKeys::gameplay_tooltip_six, "7"), LocalizationKeys::gameplay_tooltip_six);
     EXPECT_EQ(localization->Format(LocalizationKeys::gameplay_tooltip_six, "7"), LocalizationKeys::gameplay_tooltip_six);
-    Log::RemoveSink(sink);
+    errorLog.Stop();
+    const auto errors = errorLog.Texts();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("No Localization by key no-such-key for English language."), std::string::npos);
 }

@@ -15,7 +15,7 @@ TEST(Lumbermill, TrafficLinesOnlyWhenTheGateIsExactlyOne) {
         SCOPED_TRACE(c.gate.value_or(-1));
         test::TempPreferences prefs;
         if (c.gate) prefs.prefs->SetInt(Lumbermill::EnabledKey, *c.gate);
-        test::LogCapture log;
+        zob::testing::LogCapture log;
         Lumbermill::LogRequestSend("u1");
         Lumbermill::LogRequestSuccess("u2", "r2");
         Lumbermill::LogSocketMessageReceived("m3");
@@ -101,7 +101,7 @@ TEST(Lumbermill, RedactsTokensInEveryShapeTheyTravelIn) {
 TEST(Lumbermill, AFrameOrBodyIsCutWithItsLengthNotedAndStillRedacted) {
     test::TempPreferences prefs;
     prefs.prefs->SetInt(Lumbermill::EnabledKey, 1);
-    test::LogCapture log;
+    zob::testing::LogCapture log;
     const std::string frame = R"({"event":"#setAuthToken","data":{"token":")" + std::string(5000, 'T') + R"("}})";
     Lumbermill::LogSocketMessageReceived(frame);
     Lumbermill::LogRequestSuccess("/api/x", std::string(100, 'a') + R"({"jwt":")" + std::string(500, 'J') + "\"}");

@@ -154,7 +154,7 @@ TEST_F(RequestsTest, SuccessRangeAndFailureReasonPhrase) {
                    Case{401, false, Expect::Failure, "Unauthorized"}, Case{302, true, Expect::Failure, "Found"}}) {
         SCOPED_TRACE(c.status);
         Lumbermill::SetEnabled(true);
-        test::LogCapture log;
+        zob::testing::LogCapture log;
         auto& net = Make();
         Respond("/checkImmediatelyUpdate", c.status, R"({"updateAvailable":true,"url":"https://x","force":true,"version":"9"})",
                 c.raw);

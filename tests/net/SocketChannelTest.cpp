@@ -158,7 +158,7 @@ TEST_F(SocketChannelTest, UnhandledIdsAndBrokenFramesChangeNoSlotAndKeepTheReade
     auto& net = Start();
     WaitSubscribed("user_7_client");
     Lumbermill::SetEnabled(true);
-    test::LogCapture log;
+    zob::testing::LogCapture log;
     Publish("user_7_client", json::parse(R"({"event":8,"card":"a","roomId":"x","type":1,"userId":3})"));
     Publish("user_7_client", json::parse(R"({"event":9,"card":"a"})"));
     Publish("user_7_client", json::parse(R"({"event":"seven","card":"a"})"));
@@ -187,7 +187,7 @@ TEST_F(SocketChannelTest, RoomSubscriptionAcknowledgesAndCloseEmptiesOnlyTheRoom
     std::atomic<int> acknowledged{0};
     std::atomic<bool> offMainThread{false};
     const auto mainThread = std::this_thread::get_id();
-    test::LogCapture log;
+    zob::testing::LogCapture log;
     net.SubscribeRoomChannel("r9", [&] {
         if (std::this_thread::get_id() != mainThread) offMainThread = true;
         ++acknowledged;
@@ -244,7 +244,7 @@ TEST_F(SocketChannelTest, RoomSubscriptionAcknowledgesAndCloseEmptiesOnlyTheRoom
 TEST_F(SocketChannelTest, RefusedRoomSubscriptionIsLoggedAndNotReportedAsSuccess) {
     auto& net = Start();
     WaitSubscribed("user_7_client");
-    test::LogCapture log;
+    zob::testing::LogCapture log;
     std::atomic<int> acknowledged{0};
     std::atomic<int> refused{0};
     std::atomic<bool> offMainThread{false};
@@ -267,7 +267,7 @@ TEST_F(SocketChannelTest, TextPingIsAnsweredAndNeverReachesTheReader) {
     Start();
     WaitSubscribed("user_7_client");
     Lumbermill::SetEnabled(true);
-    test::LogCapture log;
+    zob::testing::LogCapture log;
     Raw("#1");
     ASSERT_TRUE(h.StepUntil([&] {
         auto f = Frames();
@@ -282,7 +282,7 @@ TEST_F(SocketChannelTest, TextPingIsAnsweredAndNeverReachesTheReader) {
 
 TEST_F(SocketChannelTest, TokensNeverReachTheLog) {
     Lumbermill::SetEnabled(true);
-    test::LogCapture log;
+    zob::testing::LogCapture log;
     Start("jwt-very-secret");
     WaitSubscribed("user_7_client");
     Raw(R"({"event":"#setAuthToken","data":{"token":"set-token-secret"}})");
@@ -356,7 +356,7 @@ TEST(SocketTls, SelfSignedServerIsRefusedUnlessItsCertificateIsTrusted) {
     ASSERT_TRUE(server.Running());
     for (bool trusted : {false, true}) {
         SCOPED_TRACE(trusted ? "trusted" : "untrusted");
-        test::LogCapture log;
+        zob::testing::LogCapture log;
         NetHarness h;
         NetworkSettings s;
         s.socketUrl = test::SocketUrl(server.Port(), true);

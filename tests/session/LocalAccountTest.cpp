@@ -91,7 +91,7 @@ TEST_F(Accounts, TheSdkReportsOnItsOwnThreadAndNeverLogsTheToken) {
             failure = message;
         }
     };
-    test::LogCapture log;
+    zob::testing::LogCapture log;
     engine::Engine e;
     auto listener = std::make_shared<Listener>();
     {

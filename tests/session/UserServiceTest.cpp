@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "session/SignalService.h"
@@ -11,18 +12,6 @@
 using namespace zob;
 
 namespace {
-
-struct CapturedLog {
-    CapturedLog() : id(engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); })) {}
-    ~CapturedLog() { engine::Log::RemoveSink(id); }
-    bool Has(std::string_view text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-    int id;
-};
 
 AuthResponseBody Session(int gold) {
     AuthResponseBody body;
@@ -84,7 +73,7 @@ TEST(UserService, UpdateUserDataCopiesProfileAndAnimatesTheBalance) {
 TEST(UserService, UnknownStoreItemIsNothingAndLogged) {
     engine::Engine e;
     UserService users(e);
-    CapturedLog log;
+    zob::testing::LogCapture log;
     EXPECT_FALSE(users.GetGoldStoreItemById("gold_1"));
     StoreItemsResponse store;
     store.gold.resize(2);
@@ -95,7 +84,7 @@ TEST(UserService, UnknownStoreItemIsNothingAndLogged) {
     ASSERT_TRUE(users.GetGoldStoreItemById("gold_2"));
     EXPECT_EQ(users.GetGoldStoreItemById("gold_2")->value, 42);
     EXPECT_FALSE(users.GetGoldStoreItemById("gold_9"));
-    EXPECT_TRUE(log.Has("Store item with id:gold_9 not found!!!"));
+    EXPECT_TRUE(log.Contains("Store item with id:gold_9 not found!!!"));
 }
 
 TEST(SignalService, CallsInOrderAndCopesWithChangesDuringATrigger) {

@@ -21,15 +21,15 @@ TEST_F(Catalogue, EveryCodeResolvesToItsSuitAndValue) {
     EXPECT_EQ(deck->GetDataByCardCode("A")->cardSprite, "cards/diamonds_ace");
     EXPECT_EQ(deck->GetDataByCardCode("q")->cardSprite, "cards/spades_king");
     EXPECT_EQ(deck->GetDataByCard(Card{3, std::nullopt})->cardCode, "B");
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errorLog.Texts().empty());
 }
 
 TEST_F(Catalogue, UnknownCodesAndRecordsAreNullAndLoggedOnce) {
     for (const char* code : {"", "ab", "1", "K", "z "}) {
-        errors.clear();
+        errorLog.Clear();
         EXPECT_EQ(deck->GetDataByCardCode(code), nullptr) << code;
-        ASSERT_EQ(errors.size(), 1u) << code;
-        EXPECT_EQ(errors[0], std::string("Invalid cardCode, cardCode ") + code + " not found");
+        ASSERT_EQ(errorLog.Texts().size(), 1u) << code;
+        EXPECT_EQ(errorLog.Texts()[0], std::string("Invalid cardCode, cardCode ") + code + " not found");
     }
     struct Case { Card card; std::string line; };
     const Case cases[] = {
@@ -39,10 +39,10 @@ TEST_F(Catalogue, UnknownCodesAndRecordsAreNullAndLoggedOnce) {
         {{2, -1}, R"(Invalid card, cardCode {"suit":2,"value":-1} not found)"},
     };
     for (const auto& c : cases) {
-        errors.clear();
+        errorLog.Clear();
         EXPECT_EQ(deck->GetDataByCard(c.card), nullptr) << c.line;
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0], c.line);
+        ASSERT_EQ(errorLog.Texts().size(), 1u);
+        EXPECT_EQ(errorLog.Texts()[0], c.line);
     }
 }
 

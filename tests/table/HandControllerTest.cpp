@@ -132,9 +132,9 @@ TEST_F(HandControllerTest, NewRoundAndReconnectionAddBacksWithCheckedCounts) {
               (Lines{"7 add back 0", "7 add back 0", "8 add back 0", "8 add back 0", "8 add back 0"}));
 
     round.publicInfo.users = {{kLeft, 0, -1}, {kRight, 0, 1000000000}};
-    errors.clear();
+    errorLog.Clear();
     EXPECT_TRUE(Write<WebSocketEvents::NewRound>(round).empty());
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errorLog.Texts().size(), 2u);
 
     ReconnectGameStateBody state;
     state.data.userCards = {"c", "a"};

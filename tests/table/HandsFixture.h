@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "engine/base/Log.h"
 #include "engine/templates/Templates.h"
 #include "localization/LocalizedText.h"
@@ -28,11 +29,7 @@ protected:
         std::string why;
         deck = DeckScriptableObject::Load(engine::Resources::Of(engine), "deck", &why);
         EXPECT_TRUE(deck) << why;
-        sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(line);
-        });
     }
-    ~HandsFixture() override { engine::Log::RemoveSink(sink_); }
 
     engine::Node& Table() { return Root("Table"); }
     // The views of the table templates that a test does not compose itself: the game's result view
@@ -66,10 +63,7 @@ protected:
     const CardData& Data(const std::string& code) { return *deck->GetDataByCardCode(code); }
 
     std::shared_ptr<const DeckScriptableObject> deck;
-    std::vector<std::string> errors;
-
-private:
-    int sink_ = 0;
+    LogCapture errorLog{engine::LogLevel::Error};  // every error line the test logs
 };
 
 }  // namespace zob::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -231,10 +232,7 @@ TEST_F(PlayerHandViewTest, AutoplayPlaysOnlyWhatTheServerOffered) {
         {{}, 4, "false", 4, 0},                  // hearts, the suit held most
     };
     // Falling back to a direct move is logged; through the input nothing may fall back.
-    int fallbacks = 0;
-    const int sink = Log::AddSink([&](LogLevel, std::string_view line) {
-        if (line.find("could not be reached") != std::string_view::npos) ++fallbacks;
-    });
+    zob::testing::LogCapture log;
     using Way = Autoplay::InputWay;
     for (const Way way : {Way::Mouse, Way::Keys, Way::Direct}) {
         SCOPED_TRACE(static_cast<int>(way));
@@ -263,8 +261,7 @@ TEST_F(PlayerHandViewTest, AutoplayPlaysOnlyWhatTheServerOffered) {
         playerHand->AutoplayStep(5);  // no offer: nothing
         EXPECT_EQ(sent.size(), 1u);
     }
-    Log::RemoveSink(sink);
-    EXPECT_EQ(fallbacks, 0);
+    EXPECT_EQ(log.Count("could not be reached"), 0);
 }
 
 }  // namespace

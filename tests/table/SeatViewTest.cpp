@@ -86,7 +86,7 @@ TEST_F(SeatViewTest, AnOpponentsLeftCardsFanOutAndGo) {
     info.position = 9;  // no such place picture: logged, the rest still shows
     info.cardsValue = 17;
     info.cards = {{0, 3}, {2, std::nullopt}, {7, 1}};  // the last names no suit
-    errors.clear();
+    errorLog.Clear();
     seat.RoundEnd(info, false);
     EXPECT_EQ(seat._finalCardsValue->GetText(), "17");
     Seconds(0.6);
@@ -98,7 +98,7 @@ TEST_F(SeatViewTest, AnOpponentsLeftCardsFanOutAndGo) {
     EXPECT_NEAR(cards[1]->Transform().AnchoredPosition().y - cards[0]->Transform().AnchoredPosition().y, -40, 0.5);
     Seconds(4);
     EXPECT_TRUE(seat._leftCardsTransform->GetComponentsInChildren<CardItem>().empty());
-    EXPECT_EQ(errors.size(), 2u);  // the place and the card
+    EXPECT_EQ(errorLog.Texts().size(), 2u);  // the place and the card
 }
 
 TEST_F(SeatViewTest, ARoundsPlaceAndScoreLeaveWithTheRoundButStayForTheGameEnd) {

@@ -121,7 +121,7 @@ protected:
         return out;
     }
     bool Logged(std::string_view part) const {
-        for (const auto& e : errors)
+        for (const auto& e : errorLog.Texts())
             if (e.find(part) != std::string::npos) return true;
         return false;
     }
@@ -191,7 +191,7 @@ TEST_F(TableSeatingTest, HostileSeatingsAreLoggedAndSkipped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        errors.clear();
+        errorLog.Clear();
         Open(c.templateName);
         Seat(c.ids);
         EXPECT_EQ(Places(), c.places);

@@ -145,7 +145,7 @@ struct StartUp : ::testing::Test {
 };
 
 TEST_F(StartUp, FirstRunSignsInAndGoesToTheLobbyOnceTheBarIsFull) {
-    test::LogCapture log;
+    zob::testing::LogCapture log;
     Start();
     ASSERT_TRUE(h.StepUntil([&] { return SignedIn(); }));
     EXPECT_EQ(users->Coins().Value(), 500);
@@ -166,7 +166,7 @@ TEST_F(StartUp, FirstRunSignsInAndGoesToTheLobbyOnceTheBarIsFull) {
 }
 
 TEST_F(StartUp, TheFinishWaitsForTheRoomsAnswerAndRunsOnce) {
-    test::LogCapture log;
+    zob::testing::LogCapture log;
     Welcome(std::nullopt);  // the welcome is in before anything else
     Start();
     controller->OnLoadingFinish();

@@ -1,3 +1,4 @@
+#include "support/LogCapture.h"
 #include "engine/anim/TweenManager.h"
 
 #include <gtest/gtest.h>
@@ -242,15 +243,13 @@ TEST_F(TweenManagerTest, CallbacksMayKillAddAndReplaceDuringAFrame) {
 }
 
 TEST_F(TweenManagerTest, ThrowingCallbackIsLoggedAndTheFrameGoesOn) {
-    std::vector<std::string> errors;
-    const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error) errors.emplace_back(line);
-    });
+    zob::testing::LogCapture errorLog(LogLevel::Error);
     Target second;
     tweens.To(target, &target.value, 1.0f, 0.1).OnComplete([] { throw std::runtime_error("boom"); });
     tweens.To(second, &second.value, 1.0f, 0.1);
     Step(6);
-    Log::RemoveSink(sink);
+    errorLog.Stop();
+    const auto errors = errorLog.Texts();
     EXPECT_EQ(second.value, 1.0f);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("boom"), std::string::npos);

@@ -5,18 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "engine/base/Log.h"
 
 namespace zob::engine {
 namespace {
-
-struct ErrorLines {
-    std::vector<std::string> lines;
-    int id = Log::AddSink([this](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error) lines.emplace_back(line);
-    });
-    ~ErrorLines() { Log::RemoveSink(id); }
-};
 
 TEST(Guarded, WhateverIsThrownIsLoggedOnceWithWhereItCameFrom) {
     struct Case {
@@ -30,22 +23,22 @@ TEST(Guarded, WhateverIsThrownIsLoggedOnceWithWhereItCameFrom) {
         {[] { throw 42; }, false, "exception in timer callback: unknown exception"},
     };
     for (const auto& c : cases) {
-        ErrorLines errors;
+        zob::testing::LogCapture errors(LogLevel::Error);
         EXPECT_EQ(Guarded("timer callback", c.fn), c.completes);
         if (c.logged.empty()) {
-            EXPECT_TRUE(errors.lines.empty());
+            EXPECT_TRUE(errors.Texts().empty());
         } else {
-            ASSERT_EQ(errors.lines.size(), 1u);
-            EXPECT_EQ(errors.lines[0], c.logged);
+            ASSERT_EQ(errors.Texts().size(), 1u);
+            EXPECT_EQ(errors.Texts()[0], c.logged);
         }
     }
 }
 
 TEST(Guarded, AnEmptyExceptionIsReportedNotRethrown) {
-    ErrorLines errors;
+    zob::testing::LogCapture errors(LogLevel::Error);
     Log::Exception("queued work", nullptr);
-    ASSERT_EQ(errors.lines.size(), 1u);
-    EXPECT_EQ(errors.lines[0], "exception in queued work: unknown exception");
+    ASSERT_EQ(errors.Texts().size(), 1u);
+    EXPECT_EQ(errors.Texts()[0], "exception in queued work: unknown exception");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
 #include "support/SteppedEngine.h"
 
 #include <stdexcept>
@@ -147,10 +148,7 @@ TEST_F(LifecycleFixture, DestroyComponentKeepsTheNode) {
 }
 
 TEST_F(LifecycleFixture, ExceptionInUpdateOrQueuedWorkIsLoggedAndTheFrameGoesOn) {
-    std::vector<std::string> errors;
-    const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error) errors.emplace_back(line);
-    });
+    zob::testing::LogCapture errorLog(LogLevel::Error);
     Log::SetStderrEnabled(false);
     Probe& bad = root.AddComponent<Probe>(&journal, "bad");
     root.AddComponent<Probe>(&journal, "good");
@@ -160,7 +158,8 @@ TEST_F(LifecycleFixture, ExceptionInUpdateOrQueuedWorkIsLoggedAndTheFrameGoesOn)
     engine.Queue().Post([&] { ++after; });
     stepped.Frames();
     Log::SetStderrEnabled(true);
-    Log::RemoveSink(sink);
+    errorLog.Stop();
+    const auto errors = errorLog.Texts();
     EXPECT_EQ(after, 1);
     EXPECT_EQ(journal.Take(), "bad.Awake bad.OnEnable good.Awake good.OnEnable bad.Start good.Start bad.Update good.Update");
     ASSERT_EQ(errors.size(), 2u);

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "support/LogCapture.h"
 #include "engine/base/Log.h"
 #include "engine/net/WebSocketClient.h"
 #include "engine/net/support/NodeProcess.h"
@@ -228,21 +229,18 @@ TEST_P(WebSocketClientTest, SilenceForTheIdleTimeOutClosesAndReportsTheConnectio
 // One stray binary message must not end a session: it is dropped, logged once for the connection,
 // and what follows still arrives.
 TEST_P(WebSocketClientTest, BinaryMessagesAreDroppedAndLoggedOnceAndTheConnectionGoesOn) {
-    std::atomic<int> logged{0};
-    const int sink = Log::AddSink([&](LogLevel, std::string_view line) {
-        if (line.find("binary message") != std::string_view::npos) ++logged;
-    });
+    zob::testing::LogCapture log;
     server.Command({{"cmd", "binary"}, {"data", "\x01\x02"}});
     server.Command({{"cmd", "binary"}, {"data", "again"}});
     server.Command({{"cmd", "fragments"}, {"parts", {"af", "ter"}}});
     ASSERT_TRUE(Eventually([&] { return !messages.empty(); }));
-    Log::RemoveSink(sink);
+    log.Stop();
     Locked([&] {
         EXPECT_EQ(messages, std::vector<std::string>{"after"});
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(closeCode, -1);
     });
-    EXPECT_EQ(logged, 1);
+    EXPECT_EQ(log.Count("binary message"), 1);
     EXPECT_TRUE(client->IsOpen());
     EXPECT_TRUE(client->Send("still here"));
     EXPECT_TRUE(ServerEventually([](const json& s) { return s["messages"].size() == 1; }));

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/reactive/CompositeDisposable.h"
@@ -14,17 +15,6 @@
 
 namespace zob::engine {
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> errors;
-    int id;
-    LogCapture() {
-        id = Log::AddSink([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Error) errors.emplace_back(line);
-        });
-    }
-    ~LogCapture() { Log::RemoveSink(id); }
-};
 
 TEST(Event, HandlerRemovedDuringInvokeIsNotCalledAndAddedOneWaitsForNextInvoke) {
     Event<int> event;
@@ -58,7 +48,7 @@ TEST(Event, HandlerMayDisposeItselfOrDestroyTheEvent) {
 }
 
 TEST(Event, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
-    LogCapture capture;
+    zob::testing::LogCapture capture(LogLevel::Error);
     Log::SetStderrEnabled(false);
     Event<> event;
     int after = 0;
@@ -67,8 +57,8 @@ TEST(Event, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
     event.Invoke();
     Log::SetStderrEnabled(true);
     EXPECT_EQ(after, 1);
-    ASSERT_EQ(capture.errors.size(), 1u);
-    EXPECT_NE(capture.errors[0].find("boom"), std::string::npos);
+    ASSERT_EQ(capture.Texts().size(), 1u);
+    EXPECT_NE(capture.Texts()[0].find("boom"), std::string::npos);
 }
 
 TEST(Event, SubscriptionEndsWithItsTokenAndCompositeDisposesAll) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
 #include "support/SteppedEngine.h"
 
 #include <stdexcept>
@@ -187,10 +188,7 @@ TEST_F(RoutineFixture, StopRoutineAndStopAllRoutines) {
 }
 
 TEST_F(RoutineFixture, ExceptionInARoutineIsLoggedAndOthersContinue) {
-    std::vector<std::string> errors;
-    const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error) errors.emplace_back(line);
-    });
+    zob::testing::LogCapture errorLog(LogLevel::Error);
     Log::SetStderrEnabled(false);
     int other = 0;
     auto bad = []() -> Routine {
@@ -207,7 +205,8 @@ TEST_F(RoutineFixture, ExceptionInARoutineIsLoggedAndOthersContinue) {
     view.StartRoutine(good(&other));
     Frames(3);
     Log::SetStderrEnabled(true);
-    Log::RemoveSink(sink);
+    errorLog.Stop();
+    const auto errors = errorLog.Texts();
     EXPECT_EQ(other, 4);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("deal failed"), std::string::npos);
@@ -453,10 +452,7 @@ TEST_F(SchedulerFixture, WaitsOfEveryKindInOneChainFireOnTheirFrames) {
 }
 
 TEST_F(SchedulerFixture, PredicateThatStopsOrThrowsEndsOnlyItsOwnRoutine) {
-    std::vector<std::string> errors;
-    const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error) errors.emplace_back(line);
-    });
+    zob::testing::LogCapture errorLog(LogLevel::Error);
     Log::SetStderrEnabled(false);
     RoutineHandle quitter;
     bool quitterResumed = false, throwerResumed = false;
@@ -477,7 +473,8 @@ TEST_F(SchedulerFixture, PredicateThatStopsOrThrowsEndsOnlyItsOwnRoutine) {
     first.StartRoutine(Count(&other));
     Frames(2);
     Log::SetStderrEnabled(true);
-    Log::RemoveSink(sink);
+    errorLog.Stop();
+    const auto errors = errorLog.Texts();
     EXPECT_FALSE(quitterResumed);
     EXPECT_FALSE(throwerResumed);
     EXPECT_EQ(other, 3);

@@ -20,34 +20,9 @@
 #include "net/Lumbermill.h"
 #include "net/NetworkService.h"
 #include "engine/net/support/NodeProcess.h"
+#include "support/LogCapture.h"
 
 namespace zob::test {
-
-// Collects every log line written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        _id = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-            std::lock_guard lock(_mutex);
-            _lines.push_back({level, std::string(line)});
-        });
-    }
-    ~LogCapture() { engine::Log::RemoveSink(_id); }
-    std::vector<std::pair<engine::LogLevel, std::string>> Lines() const {
-        std::lock_guard lock(_mutex);
-        return _lines;
-    }
-    bool Contains(std::string_view part) const {
-        for (auto& [level, line] : Lines())
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<std::pair<engine::LogLevel, std::string>> _lines;
-    int _id = 0;
-};
 
 // A fresh preferences file in its own folder.
 struct TempPreferences {
