@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Pictures.h"
 #include "engine/core/SceneContext.h"
 #include "panels/PanelsInstaller.h"
 #include "panels/ScenePanels.h"
@@ -264,11 +265,10 @@ TEST_F(GameEndTest, TheResultCreditsTheGoldOnceAndFillsTheLevelBarByTheWonExperi
     }
 }
 
-// Writes the win and the loss mid-sequence, the clip going and the bar filling, when ZOB_TABLE_SHOTS
-// names a folder (docs/screens).
+// Draws the win and the loss mid-sequence, the clip going and the bar filling (kept in ZOB_SCREENS_DIR
+// when set: docs/screens).
 TEST_F(GameEndTest, ResultPictures) {
-    const char* folder = std::getenv("ZOB_TABLE_SHOTS");
-    if (!folder) GTEST_SKIP() << "set ZOB_TABLE_SHOTS to a folder to write the pictures";
+    zob::testing::PictureFolder pictures;
     UseOffscreen();
     localization->SetLocalizationLanguage(LocalizationLanguage::English);
     for (bool won : {true, false}) {
@@ -279,7 +279,7 @@ TEST_F(GameEndTest, ResultPictures) {
         EndGame(won, won ? 250 : 0, won ? 400 : 120);
         ASSERT_TRUE(StepUntil([&] { return end->IsShowing(); }, 10 * 60));
         Seconds(0.1 + 2.5 + (won ? 0.7 : 0) + 0.7);
-        ASSERT_TRUE(renderer->SaveScreenshot(std::string(folder) + (won ? "/game-end-win.png" : "/game-end-lose.png")));
+        ASSERT_TRUE(renderer->SaveScreenshot(pictures / (won ? "game-end-win.png" : "game-end-lose.png")));
         ASSERT_TRUE(StepUntil([&] { return !end->IsShowing(); }, 10 * 60));
         container.Get<ScenePanels>().HideWantToReplayPanel();
         engine.Destroy(screen->GetNode());

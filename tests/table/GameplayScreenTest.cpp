@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Pictures.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/resources/Resources.h"
@@ -367,8 +368,8 @@ TEST_F(TableTest, DeckResetSendsAllButTheTopTwoBack) {
 // left), the direction, the wished suit, the pile, the deck and every hand's count.
 TEST_F(TableTest, AResumedTableShowsTheWholeState) {
     Open("GameplayScreen4Player");
-    const char* folder = std::getenv("ZOB_TABLE_SHOTS");
-    if (folder) UseOffscreen();
+    zob::testing::PictureFolder pictures;
+    UseOffscreen();
     screen->Show();
     ReconnectGameStateBody state;
     auto& d = state.data;
@@ -407,9 +408,7 @@ TEST_F(TableTest, AResumedTableShowsTheWholeState) {
         else
             EXPECT_EQ(fill, 0) << "seat of " << seat->GetUserInfo().userId;
     }
-    if (folder) {
-        ASSERT_TRUE(renderer->SaveScreenshot(std::string(folder) + "/table-resumed.png"));
-    }
+    ASSERT_TRUE(renderer->SaveScreenshot(pictures / "table-resumed.png"));
 }
 
 // While the connection is being re-established a move would go nowhere: the table takes none, and
@@ -546,10 +545,9 @@ TEST_F(TableTest, GameEndSequenceEndsInTheReplayOffer) {
 
 namespace zob {
 namespace {
-// Writes a mid-game picture of each table when ZOB_TABLE_SHOTS names a folder (docs/screens).
+// Draws a mid-game picture of each table (kept in ZOB_SCREENS_DIR when set: docs/screens).
 TEST_F(TableTest, MidGamePicture) {
-    const char* folder = std::getenv("ZOB_TABLE_SHOTS");
-    if (!folder) GTEST_SKIP() << "set ZOB_TABLE_SHOTS to a folder to write the pictures";
+    zob::testing::PictureFolder pictures;
     for (const char* name : {"GameplayScreen", "GameplayScreen4Player"}) {
         if (screen) engine.DestroyImmediate(screen->GetNode());
         // The next table starts clean, as after the room's channels are closed.
@@ -582,7 +580,7 @@ TEST_F(TableTest, MidGamePicture) {
         wish.wishSuit = 0;
         Play(wish);
         Seconds(1);
-        ASSERT_TRUE(renderer->SaveScreenshot(std::string(folder) + (four ? "/table-party.png" : "/table-duel.png")));
+        ASSERT_TRUE(renderer->SaveScreenshot(pictures / (four ? "table-party.png" : "table-duel.png")));
     }
 }
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/Pictures.h"
 #include "engine/core/Node.h"
 #include "engine/resources/Resources.h"
 #include "engine/core/RectTransform.h"
@@ -34,12 +35,11 @@ namespace {
 constexpr int kMe = 7;
 
 // The real table templates with the real hand and seat views in their places, all fed from one set
-// of scripted slots: what a player sees mid-game. With ZOB_SCREENS_DIR set it saves the picture.
+// of scripted slots: what a player sees mid-game, drawn and saved (kept in ZOB_SCREENS_DIR when set).
 class HandsAtTheTable : public zob::testing::HandsFixture {
 protected:
     void Open(const std::string& templateName) {
-        // Drawing every frame costs seconds; only a run that keeps the pictures pays for it.
-        if (const char* dir = std::getenv("ZOB_SCREENS_DIR"); dir && *dir) UseOffscreen();
+        UseOffscreen();
         screen = &OpenTable(templateName, slots, kMe, Hooks());
     }
 
@@ -155,13 +155,12 @@ protected:
     }
 
     void Save(const std::string& name) {
-        const char* dir = std::getenv("ZOB_SCREENS_DIR");
-        if (!dir || !*dir || !renderer) return;
         Frames(1);
         std::string why;
-        EXPECT_TRUE(renderer->SaveScreenshot(std::filesystem::path(dir) / name, &why)) << why;
+        EXPECT_TRUE(renderer->SaveScreenshot(pictures / name, &why)) << why;
     }
 
+    zob::testing::PictureFolder pictures;
     WebSocketEventSlots slots;
     GameplayScreen* screen = nullptr;
     PlayerHandView* player = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "support/Pictures.h"
 #include "engine/core/SceneContext.h"
 #include "store/StoreInstaller.h"
 #include "leaderboard/LeaderboardInstaller.h"
@@ -121,14 +122,17 @@ public:
         return gold.value_or(-1);
     }
 
-    // Writes the frame to ZOB_SCREENS_DIR/<name>.png when that is set (to look at, or for the docs).
+    // Draws the frame and saves it as <name>.png (kept in ZOB_SCREENS_DIR when set: to look at, or for the docs).
     void Picture(const std::string& name) {
-        const char* dir = std::getenv("ZOB_SCREENS_DIR");
-        if (!dir || !renderer) return;
+        if (!renderer) {
+            ADD_FAILURE() << "Picture needs UseOffscreen()";
+            return;
+        }
         Frames(1);
         std::string error;
-        EXPECT_TRUE(renderer->SaveScreenshot(std::string(dir) + "/" + name + ".png", &error)) << error;
+        EXPECT_TRUE(renderer->SaveScreenshot(pictures / (name + ".png"), &error)) << error;
     }
+    zob::testing::PictureFolder pictures;
     // Chinese pictures are asked for only with a picture folder: the checks read English texts.
     static bool ChinesePictures() {
         const char* dir = std::getenv("ZOB_SCREENS_DIR");

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "support/Pictures.h"
 #include "settings/SettingsPanels.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/ui/Canvas.h"
@@ -18,15 +19,11 @@ namespace {
 using namespace engine;
 
 // Every popup and panel of the layers, made from its template and shown in both languages (in
-// Chinese with no English word on it). With
-// ZOB_SCREENS_DIR set, each is also written there as a PNG to look at.
+// Chinese with no English word on it), each drawn and saved as a PNG (kept in ZOB_SCREENS_DIR when set).
 class PopupScreensTest : public testing::PopupsFixture {
 protected:
     void SetUp() override {
-        // Drawing every frame at full size is slow: only when the pictures are wanted.
-        const char* dir = std::getenv("ZOB_SCREENS_DIR");
-        shooting = dir && *dir;
-        if (shooting) UseOffscreen();
+        UseOffscreen();
         Node& screen = Root("Screen");
         screen.AddComponent<Canvas>();
         screen.AddComponent<Image>().SetColor(Color::FromRgba8(15, 81, 50));
@@ -34,14 +31,12 @@ protected:
 
     void Shoot(const std::string& name, double after) {
         Seconds(after);
-        if (!shooting) return;
-        const char* dir = std::getenv("ZOB_SCREENS_DIR");
         std::string error;
         const std::string lang = localization->Language.Value() == LocalizationLanguage::English ? "en" : "zh";
-        EXPECT_TRUE(renderer->SaveScreenshot(std::string(dir) + "/" + name + "-" + lang + ".png", &error)) << error;
+        EXPECT_TRUE(renderer->SaveScreenshot(pictures / (name + "-" + lang + ".png"), &error)) << error;
     }
 
-    bool shooting = false;
+    zob::testing::PictureFolder pictures;
 };
 
 TEST_F(PopupScreensTest, EveryPopupAndPanelShowsInBothLanguages) {
