@@ -70,7 +70,9 @@ TEST_F(TableKeysTest, SpaceTPAndTheSuitNumbersMoveAtTheTable) {
         for (SDL_Keycode k : c.keys) Key(k);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].type, c.type);
-        if (!c.card.empty()) EXPECT_EQ(sent[0].card, c.card);
+        if (!c.card.empty()) {
+            EXPECT_EQ(sent[0].card, c.card);
+        }
         EXPECT_EQ(sent[0].wishSuit, c.wish);
         Played(kMe, c.card.empty() ? "false" : c.card, kOpponent, c.type);
         Settle();

@@ -396,12 +396,13 @@ TEST_F(TableSeatingTest, ThePotAndTheRoundsScoreStripsStayClearOfSeatsAndTheDeck
                 if (seat->GetUserInfo().userId == kMe) continue;
                 Node* strip = seat->GetNode().Find("FinalScoreBg");
                 ASSERT_TRUE(strip);
-                if (strip->ActiveInHierarchy())
+                if (strip->ActiveInHierarchy()) {
                     ASSERT_FALSE(Overlap(strip->Transform().WorldCorners(), deck->Transform().WorldCorners()))
                         << "user " << seat->GetUserInfo().userId << "'s score strip over the deck at frame " << frame
                         << " strip " << strip->Transform().WorldBounds().x << "," << strip->Transform().WorldBounds().y << " "
                         << strip->Transform().WorldBounds().width << "x" << strip->Transform().WorldBounds().height << " deck "
                         << deck->Transform().WorldBounds().x << "," << deck->Transform().WorldBounds().y;
+                }
                 for (auto* card : seat->GetNode().GetComponentsInChildren<CardItem>())
                     ASSERT_FALSE(Overlap(card->GetNode().Transform().WorldCorners(), deck->Transform().WorldCorners()))
                         << "user " << seat->GetUserInfo().userId << "'s card left over the deck at frame " << frame;
