@@ -539,6 +539,19 @@ def icon_user():
     return union(head, body)
 
 
+def icon_friends():
+    """Two people, the one behind cut clear of the one in front."""
+    def person(x, y, r):
+        head = ellipse_mask(S, S, (x - r, y - r, x + r, y + r))
+        body = mask(S, S, lambda d, s: d.chord(((x - 2.1 * r) * s, (y + 1.2 * r) * s, (x + 2.1 * r) * s,
+                                                (y + 5.4 * r) * s), 180, 360, fill=255))
+        return union(head, body)
+    front = person(34, 34, 15)
+    back = person(64, 24, 13)
+    gap = union(person(34, 34, 20), ellipse_mask(S, S, (6, 50, 62, 110)))
+    return union(front, subtract(back, gap))
+
+
 def icon_mail():
     box = rounded_mask(S, S, (8, 20, 88, 76), radius=8)
     flap = stroke([(14, 26), (48, 52), (82, 26)], 7)
@@ -645,6 +658,7 @@ ICONS = {
     "music_off": (lambda: icon_music(False), "music row of the settings panel, off"),
     "language": (icon_language, "language row of the settings panel"),
     "user": (icon_user, "guest login button; profile"),
+    "friends": (icon_friends, "the lobby's friends button"),
     "mail": (icon_mail, "mail login button; contact"),
     "plus": (icon_plus, "add-coins button beside the balance"),
     "check": (icon_check, "chosen language, confirmations"),

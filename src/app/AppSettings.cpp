@@ -56,6 +56,10 @@ constexpr Option Options[] = {
     {"--log-level", "ZOB_LOG_LEVEL", "logLevel", "LEVEL", "error, warning, info or verbose"},
     {"--room-type", "ZOB_ROOM_TYPE", "roomType", "TYPE", "the table type autoplay chooses in the lobby (default duel)"},
     {"--autoplay-input", "ZOB_AUTOPLAY_INPUT", "autoplayInput", "WAY", "how autoplay moves at the table: mouse (default), keys or direct"},
+    {"--friend-create", "ZOB_FRIEND_CREATE", "friendCreate", nullptr,
+     "with --autoplay: create a friends room, log its code and start once every seat is taken"},
+    {"--friend-room-type", "ZOB_FRIEND_ROOM_TYPE", "friendRoomType", "TYPE", "the table of --friend-create (default: the server's)"},
+    {"--friend-join", "ZOB_FRIEND_JOIN", "friendJoin", "CODE", "with --autoplay: join the friends room of this six-digit code"},
     {"--dump-ui", "ZOB_DUMP_UI", "dumpUi", "PATH", "write the visible nodes (name, rectangle, text, input) as JSON at exit"},
     {"--debug-keys", "ZOB_DEBUG_KEYS", "debugKeys", nullptr, "enable the debug keys (off: a stray key never fakes a balance)"},
     {"--video-seconds", "ZOB_VIDEO_SECONDS", "videoSeconds", "S", "length of a rewarded video (default 5)"},
@@ -100,6 +104,10 @@ AppSettings::Parsed AppSettings::Load(const std::filesystem::path& configFile, c
     // Only the autoplayer makes the moves these count.
     if (parsed.outcome == Outcome::Run && !autoplay && (leaveAfterMoves > 0 || stayAfterMoves > 0))
         return {Outcome::Error, "--leave-after-moves and --stay-after-moves need --autoplay"};
+    if (parsed.outcome == Outcome::Run && !autoplay && (friendCreate || !friendJoin.empty()))
+        return {Outcome::Error, "--friend-create and --friend-join need --autoplay"};
+    if (parsed.outcome == Outcome::Run && friendCreate && !friendJoin.empty())
+        return {Outcome::Error, "--friend-create and --friend-join exclude each other"};
     if (parsed.outcome == Outcome::Run && dataDir.empty()) dataDir = DefaultDataDir();
     return parsed;
 }
@@ -121,7 +129,16 @@ std::string Assign(AppSettings& s, std::string_view key, std::string_view text, 
     else if (key == "storeUrlAndroid") s.storeUrlAndroid = text;
     else if (key == "pushAppId") s.pushAppId = text;
     else if (key == "dumpUi") s.dumpUi = std::string(text);
-    else if (key == "roomType") {
+    else if (key == "friendJoin") {
+        const bool sixDigits = text.size() == 6 && text.find_first_not_of("0123456789") == std::string_view::npos;
+        if (!sixDigits) return bad("six digits");
+        s.friendJoin = text;
+    } else if (key == "friendRoomType") {
+        const bool name = !text.empty() && text.size() <= 40 &&
+                          text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string_view::npos;
+        if (!name) return bad("a room type (lower-case letters, digits, _)");
+        s.friendRoomType = text;
+    } else if (key == "roomType") {
         if (text != "duel" && text != "party" && text != "classic") return bad("duel, party or classic");
         s.roomType = text;
     } else if (key == "autoplayInput") {
@@ -151,12 +168,13 @@ std::string Assign(AppSettings& s, std::string_view key, std::string_view text, 
          : key == "quitAfterGames" ? s.quitAfterGames
          : key == "leaveAfterMoves" ? s.leaveAfterMoves
                                     : s.stayAfterMoves) = *n;
-    } else if (key == "headless" || key == "fixedStep" || key == "autoplay" || key == "debugKeys") {
+    } else if (key == "headless" || key == "fixedStep" || key == "autoplay" || key == "debugKeys" || key == "friendCreate") {
         auto b = ParseBool(text);
         if (!b) return bad("true or false");
         (key == "headless"    ? s.headless
          : key == "fixedStep" ? s.fixedStep
          : key == "autoplay"  ? s.autoplay
+         : key == "friendCreate" ? s.friendCreate
                               : s.debugKeys) = *b;
     }
     return {};

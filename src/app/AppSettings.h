@@ -33,6 +33,9 @@ struct AppSettings {
     bool autoplay = false;
     bool debugKeys = false;            // the session's debug keys (a stray key must not fake a balance)
     std::string roomType = "duel";     // the table type autoplay picks in the lobby
+    bool friendCreate = false;         // autoplay creates a friends room (and starts it once full)
+    std::string friendRoomType;        // its table; empty: the server's default
+    std::string friendJoin;            // autoplay joins the friends room of this six-digit code
     std::string autoplayInput = "mouse";  // how autoplay moves at the table: taps, keys or direct calls
     std::filesystem::path dumpUi;      // write the visible nodes as JSON here at exit
     std::string pushAppId;             // deployment id of the (inert) push service

@@ -80,6 +80,9 @@ LobbyOptions LobbyOptionsOf(const AppSettings& settings) {
     o.debugKeys = settings.debugKeys;
     o.autoplay = settings.autoplay;
     o.roomType = settings.roomType;
+    o.friendCreate = settings.friendCreate;
+    o.friendRoomType = settings.friendRoomType;
+    o.friendJoin = settings.friendJoin;
     return o;
 }
 

@@ -12,6 +12,9 @@
 #include "engine/templates/Templates.h"
 #include "ui/CircleScrollView.h"
 #include "lobby/FindRoomGate.h"
+#include "lobby/FriendsAutoplay.h"
+#include "lobby/FriendsPanel.h"
+#include "lobby/FriendsPanelController.h"
 #include "lobby/LobbyAutoplay.h"
 #include "lobby/LobbyItem.h"
 #include "lobby/LobbyItemController.h"
@@ -84,6 +87,7 @@ std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(SceneContext& c
     k.updateUserCoins = [&user](int gold) { user.UpdateUserCoins(gold); };
     k.setRoomType = [&user](const std::string& type) { user.SetRoomType(type); };
     k.setRoomId = [&user](const std::string& id) { user.SetRoomId(id); };
+    k.setTableSeats = [&user](int seats) { user.SetTableSeats(seats); };
 
     k.lobbyIsCurrent = [&screens] { return screens.CurrentScreenState() == ScreenState::Lobby; };
     k.lobbyToStoreTransition = [&screens] { screens.LobbyToStoreTransition(); };
@@ -92,6 +96,7 @@ std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(SceneContext& c
 
     if (panels) {
         k.showSettingsPanel = [panels] { ShowSettingsPanel(*panels); };
+        k.showFriendsPanel = [panels](const std::optional<FriendRoomBody>& open) { FriendsPanel::Open(*panels, open); };
         k.showCoinsAnimation = [panels](Vec2 from, Vec2 to, int count, float seconds, std::function<void()> done) {
             panels->ShowCoinsAnimation(from, to, count, seconds, std::move(done));
         };
@@ -159,6 +164,24 @@ std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(SceneContext& c
     return std::make_unique<LobbyScreenController>(std::move(k));
 }
 
+std::unique_ptr<FriendsPanelController> MakeFriendsPanelController(SceneContext& c) {
+    auto& engine = c.Get<Engine>();
+    auto& network = c.Get<NetworkService>();
+    auto& user = c.Get<UserService>();
+    auto& app = c.Get<Application>();
+    FriendsPanelController::Collaborators k;
+    k.mainThread = &engine.Queue();
+    k.slots = &network.EventSlots();
+    k.sendCreateFriendRoom = [&network](const CreateFriendGameBody& b) { network.SendUserChannelEvent(b); };
+    k.sendJoinFriendRoom = [&network](const JoinFriendGameBody& b) { network.SendUserChannelEvent(b); };
+    k.sendLeaveFriendRoom = [&network](const GetFriendGameBody& b) { network.SendUserChannelEvent(b); };
+    k.sendStartFriendRoom = [&network](const StartFriendGameBody& b) { network.SendUserChannelEvent(b); };
+    k.rooms = [&user] { return user.LobbyData(); };
+    k.setClipboardText = [&app](const std::string& text) { app.SetClipboardText(text); };
+    k.playSfx = SoundOf(c);
+    return std::make_unique<FriendsPanelController>(std::move(k));
+}
+
 std::unique_ptr<LobbyItemController> MakeLobbyItemController(SceneContext& c) {
     auto& network = c.Get<NetworkService>();
     auto& user = c.Get<UserService>();
@@ -180,10 +203,22 @@ void InstallLobby(SceneContext& container, const LobbyOptions& options) {
     container.Bind(std::make_shared<FindRoomGate>([&engine = container.Get<Engine>()] { return engine.RealTime(); }));
     container.BindFactory<LobbyScreenController>([options](SceneContext& c) { return MakeLobbyScreenController(c, options); });
     container.BindFactory<LobbyItemController>([](SceneContext& c) { return MakeLobbyItemController(c); });
+    container.BindFactory<FriendsPanelController>([](SceneContext& c) { return MakeFriendsPanelController(c); });
     RegisterLobbyViews(Templates::Of(container.Get<Engine>()));
 
     auto* screens = container.Find<ScreenManager>();
-    if (options.autoplay && screens) {
+    const bool friends = options.friendCreate || !options.friendJoin.empty();
+    if (options.autoplay && screens && friends) {
+        auto* popups = container.Find<PopupsManager>();
+        auto* panels = container.Find<PanelsManager>();
+        FriendsAutoplay::Collaborators k;
+        k.lobby = [screens] { return dynamic_cast<LobbyScreen*>(screens->LobbyScreen()); };
+        k.lobbyIsCurrent = [screens] { return screens->CurrentScreenState() == ScreenState::Lobby; };
+        k.popupIsUp = [popups] { return popups && popups->CurrentPopup() != nullptr; };
+        k.friendsPanel = [panels]() -> FriendsPanel* { return panels ? dynamic_cast<FriendsPanel*>(panels->CurrentPanel()) : nullptr; };
+        container.Get<Engine>().GetScene().CreateRoot("FriendsAutoplay", SceneLayer::Screens).AddComponent<FriendsAutoplay>(
+            std::move(k), options.friendRoomType, options.friendJoin);
+    } else if (options.autoplay && screens) {
         auto* popups = container.Find<PopupsManager>();
         LobbyAutoplay::Collaborators k;
         k.lobby = [screens] { return dynamic_cast<LobbyScreen*>(screens->LobbyScreen()); };

@@ -35,6 +35,7 @@ void LobbyScreen::BindTemplate(TemplateBinder& binder) {
     binder.Bind(_items, "_items");
     binder.Bind(_menuButton, "_menuButton");
     binder.Bind(_storeButton, "_storeButton");
+    if (binder.Has("_friendsButton")) binder.BindOptional(_friendsButton, "_friendsButton");
     binder.Bind(_buildingsScroll, "_buildingsScroll");
     binder.Bind(_bgScroll, "_bgScroll");
     binder.Bind(_buildings, "_buildings");
@@ -70,6 +71,9 @@ void LobbyScreen::Initialize(const RoomsResponse& rooms) {
         });
         if (_storeButton) _disposables += _storeButton->AddListener([this] {
             if (_controller && _controller->OpenStoreAction) _controller->OpenStoreAction();
+        });
+        if (_friendsButton) _disposables += _friendsButton->AddListener([this] {
+            if (_controller && _controller->OpenFriendsAction) _controller->OpenFriendsAction();
         });
     }
     _initialized = true;
@@ -176,7 +180,10 @@ void LobbyScreen::Update(double) {
 }
 
 Routine LobbyScreen::show(Callback beforeShow, Callback afterShow) {
-    if (_controller) _controller->CheckLevelUp();
+    if (_controller) {
+        _controller->CheckLevelUp();
+        _controller->CheckFriendRoom();
+    }
     if (beforeShow) beforeShow();
     if (_canvas) _canvas->SetEnabled(true);
     if (_canvasGroup) _canvasGroup->SetAlpha(1);
@@ -194,6 +201,7 @@ Routine LobbyScreen::show(Callback beforeShow, Callback afterShow) {
     }
     if (_menuButton) _menuScale = Tweens::ScaleTo(_menuButton->GetNode(), 1.0f, 0.3).SetDelay(0.3);
     if (_storeButton) _storeScale = Tweens::ScaleTo(_storeButton->GetNode(), 1.0f, 0.3).SetDelay(0.3);
+    if (_friendsButton) _friendsScale = Tweens::ScaleTo(_friendsButton->GetNode(), 1.0f, 0.3).SetDelay(0.3);
 
     for (int i = 0; i < int(_items.size()); ++i)
         if (LobbyItem* item = _items[i].Get(); item && i != _activeItemIndex) item->Disable();
@@ -218,6 +226,7 @@ Routine LobbyScreen::hide(Callback /*beforeHide*/, Callback afterHide) {
     }
     if (_menuButton) _menuScale = Tweens::ScaleTo(_menuButton->GetNode(), 0.0f, 0.3);
     if (_storeButton) _storeScale = Tweens::ScaleTo(_storeButton->GetNode(), 0.0f, 0.3);
+    if (_friendsButton) _friendsScale = Tweens::ScaleTo(_friendsButton->GetNode(), 0.0f, 0.3);
     if (LobbyItem* item = ActiveItem()) item->Disable();
     co_await WaitUntil([this] { return !_skyMove.IsActive(); });
     if (afterHide) afterHide();

@@ -39,6 +39,7 @@ public:
     std::vector<engine::Ref<LobbyItem>> _items;
     engine::Ref<engine::Button> _menuButton;
     engine::Ref<engine::Button> _storeButton;
+    engine::Ref<engine::Button> _friendsButton;  // optional
     engine::Ref<CustomBgScroll> _buildingsScroll;
     engine::Ref<CustomBgScroll> _bgScroll;
     engine::Ref<engine::Node> _buildings;
@@ -94,7 +95,7 @@ private:
     bool _initialized = false;
     engine::CompositeDisposable _disposables;
     std::vector<std::unique_ptr<engine::TweenSlot>> _itemMoves;
-    engine::TweenSlot _skyMove, _itemsMove, _itemsScale, _buildingsMove, _buildingsScale, _menuScale, _storeScale;
+    engine::TweenSlot _skyMove, _itemsMove, _itemsScale, _buildingsMove, _buildingsScale, _menuScale, _storeScale, _friendsScale;
 };
 
 }  // namespace zob

@@ -50,6 +50,10 @@ void LobbyScreenController::Initialize() {
         Call(_c.playSfx, ButtonClick);
         Call(_c.showSettingsPanel);
     };
+    OpenFriendsAction = [this] {
+        Call(_c.playSfx, ButtonClick);
+        Call(_c.showFriendsPanel, std::nullopt);
+    };
 
     // Shows a level-up with nothing credited, to look at the popup and the coin flight.
     if (_c.observeDebugLevelUpKey)
@@ -63,6 +67,14 @@ void LobbyScreenController::Initialize() {
     Observe<WebSocketEvents::JoinRoom>(&LobbyScreenController::JoinRoom);
     Observe<WebSocketEvents::AllowPlay>(&LobbyScreenController::AllowPlay);
     Observe<WebSocketEvents::ChargeUser>(&LobbyScreenController::OnChargeUser);
+    if (_c.slots && _c.mainThread) {
+        auto& slot = _c.slots->Slot<WebSocketEvents::FriendRoom>();
+        // Only what is said from now on: an answer left in the slot tells of an earlier room.
+        const std::shared_ptr<const FriendRoomBody> earlier = slot.Current();
+        _disposables += slot.ObserveOnMainThread(*_c.mainThread, [this, earlier](const std::shared_ptr<const FriendRoomBody>& body) {
+            if (body && body != earlier) OnFriendRoom(*body);
+        });
+    }
 
     if (_c.startUpBonuses)
         for (const BonusData& bonus : _c.startUpBonuses()) ShowBonuses(bonus);
@@ -91,6 +103,13 @@ void LobbyScreenController::AllowPlay(const AllowPlayBody& body) {
 
     Call(_c.hideWantToReplayPanel);
     std::optional<LobbyItemBody> entry = _c.lobbyEntry ? _c.lobbyEntry(body.roomType) : std::nullopt;
+    if (!entry && body.roomType == "friends" && _startedFriendRoom) {
+        // A friends table has the seats and stake of the room that started.
+        entry = LobbyItemBody{};
+        entry->type = body.roomType;
+        entry->bet = _startedFriendRoom->bet;
+        entry->playersCount = _startedFriendRoom->seats;
+    }
     if (!entry) {
         // The table is the server's to give; without a stake to show the wait still goes on.
         engine::Log::Error("AllowPlay for the room type '" + body.roomType + "' that the rooms data does not hold");
@@ -99,6 +118,7 @@ void LobbyScreenController::AllowPlay(const AllowPlayBody& body) {
         entry->playersCount = body.roomType == "party" ? 4 : 2;
     }
     Call(_c.setRoomType, body.roomType);
+    Call(_c.setTableSeats, entry->playersCount);
     Call(_c.showWaitingPlayersPanel, !body.replay, [this] { CancelWaiting(); }, WaitingSeconds, entry->bet,
          entry->playersCount);
     Call(_c.lobbyToGameTransition);
@@ -256,6 +276,18 @@ void LobbyScreenController::CreateFriendRoom() { Call(_c.sendCreateFriendRoom, C
 void LobbyScreenController::GetFriendRoom() { Call(_c.sendGetFriendRoom, GetFriendGameBody{}); }
 
 void LobbyScreenController::LeaveFriendRoom() { Call(_c.sendGetFriendRoom, GetFriendGameBody::Leave()); }
+
+void LobbyScreenController::CheckFriendRoom() {
+    // A player who came back before their friends' game started still sits in its room.
+    _askedFriendRoom = true;
+    GetFriendRoom();
+}
+
+void LobbyScreenController::OnFriendRoom(const FriendRoomBody& body) {
+    if (body.status == "started") _startedFriendRoom = body;
+    if (!std::exchange(_askedFriendRoom, false)) return;
+    if (body.status == "open") Call(_c.showFriendsPanel, std::optional<FriendRoomBody>(body));
+}
 
 // ---------------------------------------------------------------- absence
 

@@ -25,7 +25,7 @@ class FindRoomGate;
 
 // The lobby's logic: the server's permission to play becomes the waiting panel and the table, a room
 // assignment subscribes the room's channels and greets the room, bonuses and level-ups are handed out
-// with their popups, and a long absence restarts the application. One per lobby screen, alive as
+// with their popups, an open friends room found on arrival brings its panel back, and a long absence restarts the application. One per lobby screen, alive as
 // long as the scene (the lobby is only hidden during games, so it also serves replays). Main thread.
 //
 // Collaborators reach it as the operations it calls; the lobby's installer binds them to the network,
@@ -59,6 +59,7 @@ public:
         std::function<void(int)> updateUserCoins;
         std::function<void(const std::string&)> setRoomType;
         std::function<void(const std::string&)> setRoomId;
+        std::function<void(int)> setTableSeats;  // the seats of a table the rooms data does not hold
 
         // navigation
         std::function<bool()> lobbyIsCurrent;
@@ -68,6 +69,8 @@ public:
 
         // panels
         Callback showSettingsPanel;
+        // The friends panel; with the room the player already sits in, when there is one.
+        std::function<void(const std::optional<FriendRoomBody>&)> showFriendsPanel;
         std::function<void(bool slideIn, Callback onCancel, float seconds, int bet, int playersCount)>
             showWaitingPlayersPanel;
         Callback hideWaitingPlayersPanel;
@@ -112,6 +115,8 @@ public:
 
     void Initialize();
     void CheckLevelUp();
+    // Asks for the player's friends room; an open one brings its panel back. At every show of the lobby.
+    void CheckFriendRoom();
     void OnSwipe();
     void CheckForBonuses();
     void JoinFriendRoom(const std::string& code);
@@ -122,6 +127,7 @@ public:
     // Bound by the lobby screen to its menu and store buttons.
     Callback OpenMenuAction;
     Callback OpenStoreAction;
+    Callback OpenFriendsAction;
 
     // The popup title key of a bonus (a generic one for gift types this client does not know).
     static std::string BonusTitleKey(const std::string& giftType);
@@ -133,6 +139,7 @@ private:
     void AllowPlay(const AllowPlayBody& body);
     void JoinRoom(const JoinRoomBody& body);
     void OnChargeUser(const BaseSocketReceive& body);
+    void OnFriendRoom(const FriendRoomBody& body);
     void ShowBonuses(const BonusData& bonus);
     void ShowLevelUp(const LevelUpResponseBody& entry);
     void ShowRateUs();
@@ -148,6 +155,8 @@ private:
     engine::CompositeDisposable _disposables;
     FocusAbsence _absence{AbsenceRestartSeconds};
     std::string _joinedRoomId;  // the room whose channels this lobby subscribed last; empty once left
+    bool _askedFriendRoom = false;  // the next friends-room answer says whether the player sits in one
+    std::optional<FriendRoomBody> _startedFriendRoom;  // the last friends room that started: its table
     std::vector<Callback> _heldPopups;  // answered after the player left for a table: shown at the lobby's next show
 };
 

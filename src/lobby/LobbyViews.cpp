@@ -3,6 +3,8 @@
 #include "engine/templates/Templates.h"
 #include "engine/templates/ViewWiring.h"
 #include "ui/CircleScrollView.h"
+#include "lobby/FriendsPanel.h"
+#include "lobby/FriendsPanelController.h"
 #include "lobby/LobbyItem.h"
 #include "lobby/LobbyItemController.h"
 #include "lobby/LobbyScreen.h"
@@ -27,6 +29,9 @@ void RegisterLobbyViews(Templates& templates) {
         item.Inject(c.Make<LobbyItemController>(), [user] { return user ? user->AuthData().playerLevel.level : 0; });
     });
     if (!templates.IsRegistered("CircleScrollView")) templates.Register<CircleScrollView>("CircleScrollView");
+    RegisterWiredView<FriendsPanel>(templates, FriendsPanel::TemplateName, [](FriendsPanel& panel, SceneContext& c) {
+        if (c.HasFactory<FriendsPanelController>()) panel.Inject(c.Make<FriendsPanelController>());
+    });
 }
 
 }  // namespace zob

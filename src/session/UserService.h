@@ -30,6 +30,8 @@ public:
     AuthResponseBody& AuthData() { return _authData; }
     const RoomsResponse& LobbyData() const { return _lobbyData; }
     const std::string& RoomId() const { return _roomId; }
+    // The seats of a table whose room type the rooms data does not hold (a friends table); 0: unknown.
+    int TableSeats() const { return _tableSeats; }
     const std::string& LastPlayedRoomType() const { return _lastPlayedRoomType; }
     int UserId() const { return _authData.userId; }
     const std::shared_ptr<engine::Sprite>& UserAvatar() const { return _userAvatar.Value(); }
@@ -47,6 +49,7 @@ public:
     void SetRoomsData(RoomsResponse rooms) { _lobbyData = std::move(rooms); }
     void SetRoomType(std::string lobbyItemType) { _lastPlayedRoomType = std::move(lobbyItemType); }
     void SetRoomId(std::string roomId) { _roomId = std::move(roomId); }
+    void SetTableSeats(int seats) { _tableSeats = seats; }
     void SetUserAvatar(std::shared_ptr<engine::Sprite> avatar) { _userAvatar.SetValue(std::move(avatar)); }
     void SetCoins(int value);
     void SetStoreData(StoreItemsResponse data);
@@ -64,6 +67,7 @@ private:
     bool _hasSession = false;
     RoomsResponse _lobbyData;
     std::string _roomId;
+    int _tableSeats = 0;
     std::string _lastPlayedRoomType;
     engine::ReactiveProperty<std::shared_ptr<engine::Sprite>> _userAvatar;
     engine::ReactiveProperty<std::shared_ptr<const StoreItemsResponse>> _storeData;

@@ -9,6 +9,7 @@
 
 namespace zob::engine {
 class Button;
+class Input;
 }
 
 namespace zob {
@@ -52,6 +53,9 @@ public:
     // unless EscapeCloses is false (a panel left only through its own flow).
     virtual engine::Button* CloseButton() const { return nullptr; }
     virtual bool EscapeCloses() const { return true; }
+    // The keys pressed this frame, while the panel holds the slot; read them here, as the layer
+    // spends every key afterwards (so the screen below never sees them).
+    virtual void OnKeysDown(engine::Input&) {}
 
     static constexpr double SlideInSeconds = 0.2;
     static constexpr double SlideOutSeconds = 0.2;

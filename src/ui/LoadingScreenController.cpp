@@ -184,6 +184,7 @@ void LoadingScreenController::WelcomeUserCallback(const WelcomeUserCallbackBody&
         _isReconnectState = true;
         _c.userService.SetRoomId(body.data->roomId);
         _c.userService.SetRoomType(body.data->roomType);
+        _c.userService.SetTableSeats(body.data->seats);
         _subscriptionPending = true;
         _c.network.SubscribeRoomChannel(body.data->roomId, WhileAlive(*this, [this] { OnRoomSubscribed(true); }),
                                         WhileAlive(*this, [this](const std::string&) { OnRoomSubscribed(false); }));

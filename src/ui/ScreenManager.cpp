@@ -159,7 +159,8 @@ void ScreenManager::LoadGameplayScreen() {
     const std::string& roomType = _userService.LastPlayedRoomType();
     // The table's seats decide the layout, not the room's name.
     const auto room = _data.find(roomType);
-    const int players = room != _data.end() ? room->second.playersCount : 2;
+    const int seats = _userService.TableSeats();
+    const int players = room != _data.end() ? room->second.playersCount : seats > 0 ? seats : 2;
     const char* templateName = players > 2 ? "GameplayScreen4Player" : "GameplayScreen";
     _gameplayScreen = CreateScreen(templateName, GameplayScreenName);
     if (auto* game = _gameplayScreen.Get()) game->Initialize();

@@ -49,6 +49,18 @@ TEST_F(AppSettingsTest, CommandLineBeatsEnvironmentBeatsConfigFile) {
     EXPECT_EQ(s.dataDir, dir);
 }
 
+TEST_F(AppSettingsTest, FriendRoomScriptsKeepTheCodeAsTyped) {
+    AppSettings s;
+    auto r = s.Load({}, Env(), {"--autoplay", "--friend-join", "004291"});
+    ASSERT_EQ(r.outcome, AppSettings::Outcome::Run) << r.message;
+    EXPECT_EQ(s.friendJoin, "004291");
+    AppSettings host;
+    r = host.Load({}, Env(), {"--autoplay", "--friend-create", "--friend-room-type", "party"});
+    ASSERT_EQ(r.outcome, AppSettings::Outcome::Run) << r.message;
+    EXPECT_TRUE(host.friendCreate);
+    EXPECT_EQ(host.friendRoomType, "party");
+}
+
 TEST_F(AppSettingsTest, MissingConfigGivesDefaultsAndADataFolder) {
     AppSettings s;
     auto r = s.Load(dir / "absent.json", Env(), {});
@@ -65,6 +77,9 @@ TEST_F(AppSettingsTest, MistakesAreReportedNotGuessed) {
         {"--autoplay", "--leave-after-moves", "-1"}, {"--leave-after-moves", "3"}, {"--stay-after-moves", "1"},
         {"--autoplay-input", "joystick"}, {"--http-timeout", "-1"}, {"--http-timeout", "soon"},
         {"--http-low-speed", "1.5"}, {"--http-low-speed-time", "99999"},
+        {"--friend-create"}, {"--friend-join", "042917"}, {"--autoplay", "--friend-join", "42917"},
+        {"--autoplay", "--friend-join", "04291x"}, {"--autoplay", "--friend-create", "--friend-join", "042917"},
+        {"--autoplay", "--friend-create", "--friend-room-type", "../duel"},
     };
     for (const auto& args : cases) {
         AppSettings s;

@@ -349,6 +349,40 @@ TEST_F(LobbyControllerTest, ALongAbsenceRestartsTheApplication) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"disconnect", "reload"}));
 }
 
+// On arrival the lobby asks for the player's friends room: an open one brings the panel back; a
+// friends table that starts waits and seats as its room said.
+TEST_F(LobbyControllerTest, AFriendsRoomIsShownAgainOnArrivalAndItsTableTakesTheRoomsSeats) {
+    auto friends = [](std::string status, int seats = 4, int bet = 250) {
+        auto b = std::make_shared<FriendRoomBody>();
+        b->status = std::move(status);
+        b->roomCode = "042917";
+        b->seats = seats;
+        b->bet = bet;
+        return b;
+    };
+    slots.Slot<WebSocketEvents::FriendRoom>().Write(friends("started", 2));  // an earlier room's
+    collaborators.sendGetFriendRoom = [this](const GetFriendGameBody& b) { Log("friendRoom " + std::to_string(b.evnt)); };
+    collaborators.showFriendsPanel = [this](const std::optional<FriendRoomBody>& open) {
+        Log(open ? "friendsPanel " + open->roomCode : "friendsPanel");
+    };
+    collaborators.setTableSeats = [this](int seats) { Log("seats " + std::to_string(seats)); };
+    auto& c = Start();
+    EXPECT_TRUE(Take().empty()) << "the earlier answer in the slot is not read";
+    c.CheckFriendRoom();
+    EXPECT_EQ(Take(), std::vector<std::string>{"friendRoom 45"});
+    Write<WebSocketEvents::FriendRoom>(friends("open"));
+    EXPECT_EQ(Take(), std::vector<std::string>{"friendsPanel 042917"});
+    Write<WebSocketEvents::FriendRoom>(friends("open"));
+    EXPECT_TRUE(Take().empty()) << "only the answer to the lobby's own question opens the panel";
+
+    Write<WebSocketEvents::FriendRoom>(friends("started", 2, 250));
+    Allow("friends");
+    EXPECT_EQ(Take(), (std::vector<std::string>{"hideReplay", "roomType friends", "seats 2",
+                                                "waiting slide=1 10s bet 250 players 2", "toGame"}));
+    c.OpenFriendsAction();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"sfx 2", "friendsPanel"}));
+}
+
 TEST_F(LobbyControllerTest, MenuAndStoreButtonsClickThenOpen) {
     auto& c = Start();
     c.OpenMenuAction();

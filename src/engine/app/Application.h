@@ -38,6 +38,9 @@ public:
 
     // Only http and https addresses are opened; anything else is refused and logged.
     bool OpenUrl(std::string_view url);
+    // The system clipboard's text (kept here too where there is no window system).
+    void SetClipboardText(std::string_view text);
+    const std::string& ClipboardText() const;
 
     static constexpr Platform GetPlatform() { return CurrentPlatform(); }
     static constexpr std::string_view PlatformString() { return PlatformName(CurrentPlatform()); }
@@ -74,6 +77,7 @@ private:
     std::string _activeScene;
     std::string _pendingScene;
     std::string _lastLoadError;
+    std::string _clipboard;
     SceneLife _context;
 };
 

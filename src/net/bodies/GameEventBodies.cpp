@@ -18,7 +18,7 @@ ZOB_JSON_RECORD(RoundEndUserInfo, ZOB_FIELD(timeout), ZOB_FIELD(cards), ZOB_FIEL
                 ZOB_FIELD(id), ZOB_FIELD(action), ZOB_FIELD(cardsValue))
 ZOB_JSON_RECORD(ChipsInfo, ZOB_FIELD(gold), ZOB_FIELD(xp))
 ZOB_JSON_RECORD(GameEndUserInfo, ZOB_FIELD(userId), ZOB_FIELD(winner), ZOB_FIELD(position), ZOB_FIELD(chipsInfo))
-ZOB_JSON_RECORD(WelcomeUserCallbackData, ZOB_FIELD(roomId), ZOB_FIELD(roomType))
+ZOB_JSON_RECORD(WelcomeUserCallbackData, ZOB_FIELD(roomId), ZOB_FIELD(roomType), ZOB_FIELD(seats))
 
 #define ZOB_EVT ZOB_FIELD_AS(evt, "event")
 

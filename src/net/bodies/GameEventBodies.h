@@ -121,6 +121,7 @@ struct GameEndUserInfo {
 struct WelcomeUserCallbackData {
     std::string roomId;
     std::string roomType;
+    int seats = 0;  // sent for a friends table, whose room type the rooms data does not hold
     ZOB_JSON_RECORD_DECL();
 };
 

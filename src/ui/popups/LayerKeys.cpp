@@ -28,6 +28,7 @@ void LayerKeys::OnFrame() {
     }
     BasePanel* panel = _panels.CurrentPanel();
     if (!panel) return;
+    if (!panel->IsHiding()) panel->OnKeysDown(input);
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
         const Key key = static_cast<Key>(k);
         if (key != Key::Up && key != Key::Down) input.ConsumeKeyDown(key);
