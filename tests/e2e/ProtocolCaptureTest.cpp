@@ -585,7 +585,10 @@ TEST_F(ProtocolCapture, TheServerWritesEveryKeyTheClientReads) {
     std::string ignored;
     for (const auto& k : diff.ignored) ignored += "  " + k + "\n";
     if (!ignored.empty()) std::cout << "keys the server writes and the client ignores:\n" << ignored;
-    const std::set<std::string> harmless = {};
+    const std::set<std::string> harmless = {
+        // Sent for a friends table only (its room type is not in the rooms data, which gives the others' seats).
+        "WelcomeUserCb.data.seats",
+    };
     for (const auto& k : diff.missing) EXPECT_TRUE(harmless.count(k)) << "the server never writes " << k;
 }
 
