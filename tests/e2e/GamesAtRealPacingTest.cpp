@@ -120,7 +120,10 @@ protected:
         options.turnTimeoutMs = 20000;
         options.waitForPlayersMs = waitForPeople ? 10000 : 50;
         options.pollMs = 1000;
-        options.extraArgs = std::move(extra);
+        // A seeded server deals the same cards every run and the autoplayer answers them the same way,
+        // so a run's length stays the same from run to run.
+        options.extraArgs = {"--seed", "7"};
+        options.extraArgs.insert(options.extraArgs.end(), extra.begin(), extra.end());
         server = std::make_unique<test::SandboxServer>(options);
         ASSERT_TRUE(server->Running()) << server->Log();
     }
