@@ -61,7 +61,7 @@ void Painter::EndFrame() {
     }
     _drawnPolygons.clear();
     for (const Command& c : _commands)
-        if (c.count > 0) _drawnPolygons.push_back({c.key, c.box});
+        if (c.count > 0) _drawnPolygons.push_back({c.key, c.box, c.hole});
     _drawnFrameKey = _frameKey;
     _drawnHash = _hash;
     _invalid = false;
@@ -99,6 +99,16 @@ void AddPart(std::vector<PixelBox>& parts, PixelBox box) {
     }
     parts.push_back(box);
 }
+
+// The box without the hole, as up to four pieces: the rows above and below, the columns beside.
+void AddPart(std::vector<PixelBox>& parts, PixelBox box, PixelBox hole) {
+    hole = hole.Intersect(box);
+    if (hole.Empty()) return AddPart(parts, box);
+    AddPart(parts, {box.x0, box.y0, box.x1, hole.y0});
+    AddPart(parts, {box.x0, hole.y1, box.x1, box.y1});
+    AddPart(parts, {box.x0, hole.y0, hole.x0, hole.y1});
+    AddPart(parts, {hole.x1, hole.y0, box.x1, hole.y1});
+}
 }  // namespace
 
 bool Painter::RedrawChangedParts(bool covered) {
@@ -111,10 +121,10 @@ bool Painter::RedrawChangedParts(bool covered) {
     std::size_t i = 0;
     for (const Command& c : _commands) {
         if (c.count == 0) continue;
-        const auto& [key, box] = _drawnPolygons[i++];
-        if (key == c.key) continue;
-        AddPart(_parts, box);
-        AddPart(_parts, c.box);
+        const Drawn& drawn = _drawnPolygons[i++];
+        if (drawn.key == c.key) continue;
+        AddPart(_parts, drawn.box, drawn.hole);
+        AddPart(_parts, c.box, c.hole);
     }
     constexpr std::size_t kMaxParts = 16;
     if (_parts.size() > kMaxParts) {
@@ -324,51 +334,49 @@ void Painter::DrawClipped(const Sprite* sprite, const Vertex* vertices, int coun
                     .Intersect(_gatherClip);
         // Only a large box is worth the look-up.
         constexpr long long kCutArea = 128 * 128;
-        if (sprite != _white.get() && c.box.Area() >= kCutArea) c.box = CutToReach(*sprite, vertices, count, c.box);
+        if (sprite != _white.get() && c.box.Area() >= kCutArea) CutToReach(*sprite, vertices, count, c);
     } else
         c.box = _gatherClip;  // drawn as nothing; kept whole so a change around it is never missed
 }
 
-float Painter::ReachOf(const Sprite& sprite) {
+const Painter::Reach& Painter::ReachOf(const Sprite& sprite) {
     auto found = _reach.find(sprite.Id());
-    if (found != _reach.end() && found->second.version == sprite.Version()) return found->second.radius;
+    if (found != _reach.end() && found->second.version == sprite.Version()) return found->second;
     if (_reach.size() > 4096) _reach.clear();  // pictures come and go; the figures are cheap to find again
     const int w = sprite.Width(), h = sprite.Height();
     const auto& px = sprite.Pixels();
-    float radius = 0;
+    Reach reach{sprite.Version(), 0, 0};
     if (w > 0 && h > 0 && px.size() >= std::size_t(w) * std::size_t(h) * 4) {
-        // The farthest corner of any visible texel; in a row that is the first or the last one.
-        double farthest = 0;
-        auto reach = [&](int x, int y) {
-            const double dx = std::max(std::fabs(x - w / 2.0), std::fabs(x + 1 - w / 2.0));
-            const double dy = std::max(std::fabs(y - h / 2.0), std::fabs(y + 1 - h / 2.0));
-            farthest = std::max(farthest, dx * dx + dy * dy);
-        };
+        // The farthest corner and the nearest point of any visible texel, squared.
+        double farthest = 0, nearest = 1e30;
         for (int y = 0; y < h; ++y) {
             const std::uint8_t* row = px.data() + std::size_t(y) * std::size_t(w) * 4;
-            int first = 0, last = w - 1;
-            while (first < w && row[std::size_t(first) * 4 + 3] == 0) ++first;
-            if (first == w) continue;
-            while (row[std::size_t(last) * 4 + 3] == 0) --last;
-            reach(first, y);
-            reach(last, y);
+            const double far_y = std::max(std::fabs(y - h / 2.0), std::fabs(y + 1 - h / 2.0));
+            const double near_y = std::max({0.0, y - h / 2.0, h / 2.0 - (y + 1)});
+            for (int x = 0; x < w; ++x) {
+                if (row[std::size_t(x) * 4 + 3] == 0) continue;
+                const double far_x = std::max(std::fabs(x - w / 2.0), std::fabs(x + 1 - w / 2.0));
+                const double near_x = std::max({0.0, x - w / 2.0, w / 2.0 - (x + 1)});
+                farthest = std::max(farthest, far_x * far_x + far_y * far_y);
+                nearest = std::min(nearest, near_x * near_x + near_y * near_y);
+            }
         }
         // No use unless the disc is clearly inside the corners.
         const double corner = (w * w + h * h) / 4.0;
-        if (farthest < 0.9 * corner) radius = float(std::sqrt(farthest));
+        if (farthest < 0.9 * corner) reach.radius = float(std::sqrt(farthest));
+        if (nearest < 1e30) reach.hole = float(std::sqrt(nearest));
     }
-    _reach[sprite.Id()] = {sprite.Version(), radius};
-    return radius;
+    return _reach[sprite.Id()] = reach;
 }
 
-PixelBox Painter::CutToReach(const Sprite& sprite, const Vertex* v, int count, PixelBox box) {
+void Painter::CutToReach(const Sprite& sprite, const Vertex* v, int count, Command& c) {
     const int w = sprite.Width(), h = sprite.Height();
-    if (w > 4096 || h > 4096) return box;
+    if (w > 4096 || h > 4096) return;
     // Sampled outside the picture, edge texels repeat: no bound then.
     for (int i = 0; i < count; ++i)
-        if (!(v[i].uv.x >= -1e-4f && v[i].uv.x <= 1 + 1e-4f && v[i].uv.y >= -1e-4f && v[i].uv.y <= 1 + 1e-4f)) return box;
-    const float radius = ReachOf(sprite);
-    if (!(radius > 0)) return box;
+        if (!(v[i].uv.x >= -1e-4f && v[i].uv.x <= 1 + 1e-4f && v[i].uv.y >= -1e-4f && v[i].uv.y <= 1 + 1e-4f)) return;
+    const Reach& reach = ReachOf(sprite);
+    if (!(reach.radius > 0) && !(reach.hole > 0)) return;
     // The polygon's texel-to-output mapping (affine) from three corners that span it.
     const Vec2 p0 = CanvasToOutput(v[0].position);
     const Vec2 t0{v[0].uv.x * w, v[0].uv.y * h};
@@ -382,14 +390,31 @@ PixelBox Painter::CutToReach(const Sprite& sprite, const Vertex* v, int count, P
         const float m10 = (p1.y * t2.y - p2.y * t1.y) / det, m11 = (p2.y * t1.x - p1.y * t2.x) / det;
         const Vec2 d{w / 2.f - t0.x, h / 2.f - t0.y};
         const Vec2 centre{p0.x + m00 * d.x + m01 * d.y, p0.y + m10 * d.x + m11 * d.y};
-        const float hx = radius * std::hypot(m00, m01), hy = radius * std::hypot(m10, m11);
-        if (!(hx < 1e6f && hy < 1e6f)) return box;
-        const PixelBox disc{int(std::floor(centre.x - hx)) - 1, int(std::floor(centre.y - hy)) - 1,
-                            int(std::ceil(centre.x + hx)) + 1, int(std::ceil(centre.y + hy)) + 1};
-        const PixelBox cut = box.Intersect(disc);
-        return cut.Empty() ? PixelBox{box.x0, box.y0, box.x0, box.y0} : cut;
+        if (reach.radius > 0) {
+            const float hx = reach.radius * std::hypot(m00, m01), hy = reach.radius * std::hypot(m10, m11);
+            if (!(hx < 1e6f && hy < 1e6f)) return;
+            const PixelBox disc{int(std::floor(centre.x - hx)) - 1, int(std::floor(centre.y - hy)) - 1,
+                                int(std::ceil(centre.x + hx)) + 1, int(std::ceil(centre.y + hy)) + 1};
+            const PixelBox cut = c.box.Intersect(disc);
+            c.box = cut.Empty() ? PixelBox{c.box.x0, c.box.y0, c.box.x0, c.box.y0} : cut;
+        }
+        if (reach.hole > 0) {
+            // The empty disc lands as an ellipse holding a circle of the mapping's smaller stretch
+            // times its radius; the square inside that circle, less two pixels for rounding in the
+            // walk, holds only pixel centres that read empty texels.
+            const double sum = double(m00) * m00 + double(m01) * m01 + double(m10) * m10 + double(m11) * m11;
+            const double area = std::fabs(double(m00) * m11 - double(m01) * m10);
+            const double larger = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * area * area))) / 2);
+            const double half = larger > 0 ? reach.hole * (area / larger) / std::sqrt(2.0) - 2 : 0;
+            if (half > 8 && half < 1e6) {
+                const PixelBox hole{int(std::ceil(centre.x - half)), int(std::ceil(centre.y - half)),
+                                    int(std::floor(centre.x + half)), int(std::floor(centre.y + half))};
+                c.hole = hole.Intersect(c.box);
+                if (c.hole.Empty()) c.hole = {};
+            }
+        }
+        return;
     }
-    return box;
 }
 
 void Painter::DrawNow(const Sprite* sprite, const Vertex* vertices, int count) {

@@ -52,6 +52,9 @@ struct PixelBox {
 // cut, for a large picture whose visible texels lie within a disc around its centre (a ring, a
 // round badge), to the box around where that disc lands: a texel of alpha 0 changes no pixel,
 // so a turning ring redraws the square around it, not the larger box of its turned corners.
+// A ring's hole is left out the same way: `hole` is a box of pixels inside the disc of empty
+// texels around its centre, which the polygon never changes (the pile under a turning circle is
+// not redrawn). A polygon may change box minus hole.
 class Painter {
 public:
     struct Vertex {
@@ -123,6 +126,7 @@ private:
         std::optional<Rect> clip;
         std::uint64_t key = 0;  // a polygon's picture, corners, colour and clip
         PixelBox box;           // the output pixels a polygon may touch
+        PixelBox hole;          // inside `box`, pixels it never changes; empty when none
     };
     // A frame that differs from the last in a few polygons only redraws the parts those polygons
     // cover, before and after: the rest of the picture is already right.
@@ -130,21 +134,27 @@ private:
     bool RedrawChangedParts(bool covered);
     void DrawAll(const PixelBox* part);
     PixelBox InnerBox() const;
-    // How far from its centre a picture's visible texels reach, in texels; 0 when that bounds
-    // nothing (a texel near a corner is visible). Computed once per picture and version.
-    float ReachOf(const Sprite& sprite);
-    // `box` cut to where the visible disc of `sprite` lands under this polygon's texel mapping.
-    PixelBox CutToReach(const Sprite& sprite, const Vertex* vertices, int count, PixelBox box);
+    // How far from its centre a picture's visible texels reach (radius, 0 when that bounds
+    // nothing: a texel near a corner is visible) and how near they come (hole, 0 when none), in
+    // texels. Computed once per picture and version.
     struct Reach {
         std::uint64_t version = 0;
-        float radius = 0;
+        float radius = 0, hole = 0;
     };
+    const Reach& ReachOf(const Sprite& sprite);
+    // The command's box cut to where the visible disc of `sprite` lands under this polygon's texel
+    // mapping, and its hole set to a box inside where the empty middle lands.
+    void CutToReach(const Sprite& sprite, const Vertex* vertices, int count, Command& c);
     std::unordered_map<std::uint64_t, Reach> _reach;
     PixelBox ClipPixels(const Rect& clip) const;
     const PixelBox* _part = nullptr;
     PixelBox _gatherClip;
     std::uint64_t _frameKey = 0, _drawnFrameKey = 0;
-    std::vector<std::pair<std::uint64_t, PixelBox>> _drawnPolygons;
+    struct Drawn {
+        std::uint64_t key;
+        PixelBox box, hole;
+    };
+    std::vector<Drawn> _drawnPolygons;
     std::vector<PixelBox> _parts;
     std::vector<PixelBox> _changed;
     std::size_t _redrawnParts = 0;

@@ -128,5 +128,63 @@ TEST_F(Redraw, RedrawingOnlyTheChangedPartsGivesTheWholeFramesPicture) {
     }
 }
 
+// A turning ring leaves the middle of its hole alone: what lies there is not redrawn, and the
+// parts it does redraw give the whole frame's picture, however the ring is turned, flipped,
+// stretched or moved.
+TEST_F(Redraw, ATurningRingRedrawsAroundItsHoleOnly) {
+    Node& screen = *box->GetNode().Parent();
+    constexpr int kTex = 160;
+    std::vector<std::uint8_t> px(std::size_t(kTex) * kTex * 4, 0);
+    for (int y = 0; y < kTex; ++y)
+        for (int x = 0; x < kTex; ++x) {
+            const float d = std::hypot(x + 0.5f - kTex / 2.f, y + 0.5f - kTex / 2.f);
+            if (d < 55 || d > 78 || (x > 100 && y < 50)) continue;  // a gap, so every turn shows
+            std::uint8_t* p = &px[std::size_t(y * kTex + x) * 4];
+            p[0] = std::uint8_t(x), p[1] = std::uint8_t(y), p[2] = 200, p[3] = std::uint8_t(120 + (x + y) % 136);
+        }
+    SolidBox(screen, "InTheHole", {100, 150}, {30, 44}, {0.9f, 0.9f, 0.2f, 1}).Transform().SetLocalRotation(12);
+    SolidBox(screen, "UnderTheRim", {100, 80}, {60, 30}, {0.2f, 0.3f, 0.9f, 1});
+    Image& ring = Box(screen, "Ring", {100, 150}, {160, 160}).AddComponent<Image>();
+    ring.SetSprite(std::make_shared<Sprite>(kTex, kTex, std::move(px)));
+    Frames();
+
+    auto picture = [&] {
+        std::vector<std::uint8_t> out;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const Color c = renderer->Surface().ReadPixel(x, y).value_or(Color{});
+                out.insert(out.end(), {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)});
+            }
+        return out;
+    };
+    auto& t = ring.Transform();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool holeKept;
+    } cases[] = {
+        {"a small turn", [&] { t.SetLocalRotation(0.4f); }, true},
+        {"a large turn", [&] { t.SetLocalRotation(137); }, true},
+        {"flipped", [&] { t.SetLocalScale({-1, 1, 1}); }, true},
+        {"stretched", [&] { t.SetLocalScale({1.3f, 0.8f, 1}); }, true},
+        {"moved", [&] { t.SetLocalScale({1, 1, 1}), t.SetAnchoredPosition({93, 141}); }, false},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        Frames();
+        const auto* painter = renderer->Surface().GetPainter();
+        ASSERT_GT(painter->RedrawnParts(), 0u) << c.what;
+        if (c.holeKept) {
+            const PixelBox middle{95, 145, 105, 155};
+            for (const PixelBox& changed : painter->ChangedBoxes())
+                EXPECT_FALSE(changed.Intersects(middle)) << c.what;
+        }
+        const auto inParts = picture();
+        renderer->Invalidate();
+        Frames();
+        EXPECT_TRUE(inParts == picture()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace zob::engine
