@@ -61,7 +61,7 @@ void Painter::EndFrame() {
     }
     _drawnPolygons.clear();
     for (const Command& c : _commands)
-        if (c.count > 0) _drawnPolygons.push_back({c.key, c.box, c.hole});
+        if (c.count > 0) _drawnPolygons.push_back({c.key, c.box, c.round});
     _drawnFrameKey = _frameKey;
     _drawnHash = _hash;
     _invalid = false;
@@ -100,14 +100,34 @@ void AddPart(std::vector<PixelBox>& parts, PixelBox box) {
     parts.push_back(box);
 }
 
-// The box without the hole, as up to four pieces: the rows above and below, the columns beside.
-void AddPart(std::vector<PixelBox>& parts, PixelBox box, PixelBox hole) {
-    hole = hole.Intersect(box);
-    if (hole.Empty()) return AddPart(parts, box);
-    AddPart(parts, {box.x0, box.y0, box.x1, hole.y0});
-    AddPart(parts, {box.x0, hole.y1, box.x1, box.y1});
-    AddPart(parts, {box.x0, hole.y0, hole.x0, hole.y1});
-    AddPart(parts, {hole.x1, hole.y0, box.x1, hole.y1});
+// A round picture's box as horizontal bands, each cut to the rim's reach at its rows and split
+// around the hole where the hole spans all of them.
+template <typename Round>
+void AddPart(std::vector<PixelBox>& parts, PixelBox box, const Round& round) {
+    constexpr int kBands = 8;
+    if (!(round.outer > 0) || box.Empty() || box.y1 - box.y0 < 2 * kBands) return AddPart(parts, box);
+    const int height = box.y1 - box.y0;
+    for (int b = 0; b < kBands; ++b) {
+        const int y0 = box.y0 + height * b / kBands, y1 = box.y0 + height * (b + 1) / kBands;
+        // Pixel centres of the band's rows: the nearest to the centre bounds the rim's reach, the
+        // farthest the hole's.
+        const float top = y0 + 0.5f - round.cy, bottom = y1 - 0.5f - round.cy;
+        const float nearest = top > 0 ? top : (bottom < 0 ? -bottom : 0);
+        const float farthest = std::max(std::fabs(top), std::fabs(bottom));
+        if (nearest >= round.outer) continue;
+        const float reach = std::sqrt(round.outer * round.outer - nearest * nearest);
+        const PixelBox band = PixelBox{int(std::floor(round.cx - reach)) - 1, y0, int(std::ceil(round.cx + reach)) + 1, y1}
+                                  .Intersect(box);
+        if (farthest >= round.inner) {
+            AddPart(parts, band);
+            continue;
+        }
+        const float empty = std::sqrt(round.inner * round.inner - farthest * farthest);
+        // Pixels whose centres lie within the hole at every row of the band.
+        const int h0 = int(std::ceil(round.cx - empty - 0.5f)), h1 = int(std::floor(round.cx + empty - 0.5f)) + 1;
+        AddPart(parts, {band.x0, y0, std::min(band.x1, h0), y1});
+        AddPart(parts, {std::max(band.x0, h1), y0, band.x1, y1});
+    }
 }
 }  // namespace
 
@@ -123,10 +143,10 @@ bool Painter::RedrawChangedParts(bool covered) {
         if (c.count == 0) continue;
         const Drawn& drawn = _drawnPolygons[i++];
         if (drawn.key == c.key) continue;
-        AddPart(_parts, drawn.box, drawn.hole);
-        AddPart(_parts, c.box, c.hole);
+        AddPart(_parts, drawn.box, drawn.round);
+        AddPart(_parts, c.box, c.round);
     }
-    constexpr std::size_t kMaxParts = 16;
+    constexpr std::size_t kMaxParts = 48;
     if (_parts.size() > kMaxParts) {
         PixelBox all = _parts.front();
         for (const PixelBox& p : _parts) all = all.Union(p);
@@ -397,20 +417,15 @@ void Painter::CutToReach(const Sprite& sprite, const Vertex* v, int count, Comma
                                 int(std::ceil(centre.x + hx)) + 1, int(std::ceil(centre.y + hy)) + 1};
             const PixelBox cut = c.box.Intersect(disc);
             c.box = cut.Empty() ? PixelBox{c.box.x0, c.box.y0, c.box.x0, c.box.y0} : cut;
-        }
-        if (reach.hole > 0) {
-            // The empty disc lands as an ellipse holding a circle of the mapping's smaller stretch
-            // times its radius; the square inside that circle, less two pixels for rounding in the
-            // walk, holds only pixel centres that read empty texels.
+            // The disc lands as an ellipse between circles of the mapping's smaller and larger
+            // stretch times its radius; two pixels spare for rounding in the walk.
             const double sum = double(m00) * m00 + double(m01) * m01 + double(m10) * m10 + double(m11) * m11;
             const double area = std::fabs(double(m00) * m11 - double(m01) * m10);
             const double larger = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * area * area))) / 2);
-            const double half = larger > 0 ? reach.hole * (area / larger) / std::sqrt(2.0) - 2 : 0;
-            if (half > 8 && half < 1e6) {
-                const PixelBox hole{int(std::ceil(centre.x - half)), int(std::ceil(centre.y - half)),
-                                    int(std::floor(centre.x + half)), int(std::floor(centre.y + half))};
-                c.hole = hole.Intersect(c.box);
-                if (c.hole.Empty()) c.hole = {};
+            const double smaller = larger > 0 ? area / larger : 0;
+            if (larger < 1e5) {
+                c.round = {centre.x, centre.y, float(reach.radius * larger + 2), 0};
+                if (reach.hole * smaller > 2) c.round.inner = float(reach.hole * smaller - 2);
             }
         }
         return;

@@ -52,9 +52,10 @@ struct PixelBox {
 // cut, for a large picture whose visible texels lie within a disc around its centre (a ring, a
 // round badge), to the box around where that disc lands: a texel of alpha 0 changes no pixel,
 // so a turning ring redraws the square around it, not the larger box of its turned corners.
-// A ring's hole is left out the same way: `hole` is a box of pixels inside the disc of empty
-// texels around its centre, which the polygon never changes (the pile under a turning circle is
-// not redrawn). A polygon may change box minus hole.
+// Such a picture's polygon also keeps where that disc, and the disc of empty texels around its
+// centre (a ring's hole), land (`round`): it may change only the pixels of its box between the
+// two circles, so it adds as a stack of bands around its rim, not its whole square (the pile
+// lying in a turning circle's hole is not redrawn).
 class Painter {
 public:
     struct Vertex {
@@ -119,6 +120,11 @@ private:
     void DrawClipped(const Sprite* sprite, const Vertex* vertices, int count);
     std::vector<std::array<Vec2, 4>> _clipPolygons;
 
+    // In output pixels: every pixel the polygon changes has its centre within `outer` of the centre
+    // and not within `inner`. Outer 0: no such bound.
+    struct Round {
+        float cx = 0, cy = 0, outer = 0, inner = 0;
+    };
     // The frame being gathered: polygons (first vertex, count) and clip changes, in order.
     struct Command {
         const Sprite* sprite;  // null with count 0: a clip change
@@ -126,7 +132,7 @@ private:
         std::optional<Rect> clip;
         std::uint64_t key = 0;  // a polygon's picture, corners, colour and clip
         PixelBox box;           // the output pixels a polygon may touch
-        PixelBox hole;          // inside `box`, pixels it never changes; empty when none
+        Round round;            // where a round picture's visible band lands; none by default
     };
     // A frame that differs from the last in a few polygons only redraws the parts those polygons
     // cover, before and after: the rest of the picture is already right.
@@ -143,7 +149,7 @@ private:
     };
     const Reach& ReachOf(const Sprite& sprite);
     // The command's box cut to where the visible disc of `sprite` lands under this polygon's texel
-    // mapping, and its hole set to a box inside where the empty middle lands.
+    // mapping, and its `round` set from the discs of visible and empty texels.
     void CutToReach(const Sprite& sprite, const Vertex* vertices, int count, Command& c);
     std::unordered_map<std::uint64_t, Reach> _reach;
     PixelBox ClipPixels(const Rect& clip) const;
@@ -152,7 +158,8 @@ private:
     std::uint64_t _frameKey = 0, _drawnFrameKey = 0;
     struct Drawn {
         std::uint64_t key;
-        PixelBox box, hole;
+        PixelBox box;
+        Round round;
     };
     std::vector<Drawn> _drawnPolygons;
     std::vector<PixelBox> _parts;

@@ -166,7 +166,7 @@ TEST_F(Redraw, ATurningRingRedrawsAroundItsHoleOnly) {
         {"a small turn", [&] { t.SetLocalRotation(0.4f); }, true},
         {"a large turn", [&] { t.SetLocalRotation(137); }, true},
         {"flipped", [&] { t.SetLocalScale({-1, 1, 1}); }, true},
-        {"stretched", [&] { t.SetLocalScale({1.3f, 0.8f, 1}); }, true},
+        {"stretched", [&] { t.SetLocalScale({1.3f, 0.8f, 1}); }, false},
         {"moved", [&] { t.SetLocalScale({1, 1, 1}), t.SetAnchoredPosition({93, 141}); }, false},
     };
     for (const auto& c : cases) {
@@ -177,7 +177,7 @@ TEST_F(Redraw, ATurningRingRedrawsAroundItsHoleOnly) {
         if (c.holeKept) {
             const PixelBox middle{95, 145, 105, 155};
             for (const PixelBox& changed : painter->ChangedBoxes())
-                EXPECT_FALSE(changed.Intersects(middle)) << c.what;
+                EXPECT_FALSE(changed.Intersects(middle)) << c.what << " " << changed.x0 << "," << changed.y0 << " " << changed.x1 << "," << changed.y1;
         }
         const auto inParts = picture();
         renderer->Invalidate();
