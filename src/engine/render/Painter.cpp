@@ -132,20 +132,42 @@ void AddPart(std::vector<PixelBox>& parts, PixelBox box, const Round& round) {
 }  // namespace
 
 bool Painter::RedrawChangedParts(bool covered) {
-    // Polygons are compared with the last frame's place by place; a frame that adds, drops or
-    // reorders any is drawn whole.
-    std::size_t count = 0;
-    for (const Command& c : _commands) count += c.count > 0;
-    if (count != _drawnPolygons.size()) return false;
-    _parts.clear();
-    std::size_t i = 0;
-    for (const Command& c : _commands) {
-        if (c.count == 0) continue;
-        const Drawn& drawn = _drawnPolygons[i++];
-        if (drawn.key == c.key) continue;
-        AddPart(_parts, drawn.box, drawn.round);
-        AddPart(_parts, c.box, c.round);
+    // Polygons are compared with the last frame's in order. When the count differs (a timer's fill
+    // gains a piece, a card is dealt), the extra ones sit together at the place that leaves the
+    // fewest pairs unequal: pairs before it are compared place by place from the start, pairs after
+    // it from the end. Every unequal pair and every extra polygon adds its boxes; the equal pairs
+    // keep their order, so a pixel outside those boxes is touched by the same polygons as before.
+    _polygons.clear();
+    for (const Command& c : _commands)
+        if (c.count > 0) _polygons.push_back(&c);
+    const std::size_t now = _polygons.size(), before = _drawnPolygons.size();
+    const std::size_t shorter = std::min(now, before), extra = std::max(now, before) - shorter;
+    auto differs = [&](std::size_t i, std::size_t j) { return _polygons[i]->key != _drawnPolygons[j].key; };
+    // split: how many pairs are compared from the start.
+    std::size_t split = shorter;
+    if (extra > 0) {
+        std::size_t fromEnd = 0;
+        for (std::size_t k = 0; k < shorter; ++k) fromEnd += now > before ? differs(k + extra, k) : differs(k, k + extra);
+        std::size_t fromStart = 0, best = fromEnd;
+        split = 0;
+        for (std::size_t k = 0; k < shorter; ++k) {
+            fromStart += differs(k, k);
+            fromEnd -= now > before ? differs(k + extra, k) : differs(k, k + extra);
+            if (fromStart + fromEnd < best) best = fromStart + fromEnd, split = k + 1;
+        }
     }
+    _parts.clear();
+    auto pair = [&](std::size_t i, std::size_t j) {
+        if (!differs(i, j)) return;
+        AddPart(_parts, _drawnPolygons[j].box, _drawnPolygons[j].round);
+        AddPart(_parts, _polygons[i]->box, _polygons[i]->round);
+    };
+    for (std::size_t k = 0; k < split; ++k) pair(k, k);
+    for (std::size_t k = 0; k < extra; ++k) {
+        if (now > before) AddPart(_parts, _polygons[split + k]->box, _polygons[split + k]->round);
+        else AddPart(_parts, _drawnPolygons[split + k].box, _drawnPolygons[split + k].round);
+    }
+    for (std::size_t k = split; k < shorter; ++k) now > before ? pair(k + extra, k) : pair(k, k + extra);
     constexpr std::size_t kMaxParts = 48;
     if (_parts.size() > kMaxParts) {
         PixelBox all = _parts.front();

@@ -42,12 +42,12 @@ struct PixelBox {
 // walk that gathers it, and no drawing or present (FrameDrawn tells the caller). Invalidate forces
 // the next frame out (window exposed, screenshot of a presented window).
 //
-// The picture of the last frame stays, so a frame whose polygons are the last frame's, place by
-// place, except a few redraws only the pixel boxes of those few (where they were and where they
-// are): each box is cleared and every polygon touching it drawn again, clipped to it. A frame that
-// adds, drops or reorders polygons, or changes most of the picture, is drawn whole; so is the
-// first, and any after Invalidate. ChangedBoxes lists what the last drawn frame changed, for a
-// window to present only that.
+// The picture of the last frame stays, so a frame whose polygons are the last frame's, in order,
+// except a few changed, added or dropped redraws only the pixel boxes of those few (where they
+// were and where they are): each box is cleared and every polygon touching it drawn again, clipped
+// to it. A frame that changes most of the picture is drawn whole; so is the first, and any after
+// Invalidate. ChangedBoxes lists what the last drawn frame changed, for a window to present only
+// that.
 // Invariant: a polygon's box holds every pixel it can change. That is the box around its corners,
 // cut, for a large picture whose visible texels lie within a disc around its centre (a ring, a
 // round badge), to the box around where that disc lands: a texel of alpha 0 changes no pixel,
@@ -162,6 +162,7 @@ private:
         Round round;
     };
     std::vector<Drawn> _drawnPolygons;
+    std::vector<const Command*> _polygons;  // this frame's, without clip changes
     std::vector<PixelBox> _parts;
     std::vector<PixelBox> _changed;
     std::size_t _redrawnParts = 0;

@@ -113,7 +113,9 @@ TEST_F(Redraw, RedrawingOnlyTheChangedPartsGivesTheWholeFramesPicture) {
         {"two far apart", [&] { box->SetColor({0, 1, 0, 1}); label->SetText("99"); }, true},
         {"the mask moves", [&] { window.Transform().SetAnchoredPosition({126, 233}); }, true},
         {"order", [&] { shapes[1]->GetNode().SetAsLastSibling(); }, true},
-        {"one hidden", [&] { shapes[0]->GetNode().SetActive(false); }, false},
+        {"one hidden", [&] { shapes[0]->GetNode().SetActive(false); }, true},
+        {"one shown again and one moved", [&] { shapes[0]->GetNode().SetActive(true), shapes[5]->Transform().SetLocalRotation(3); }, true},
+        {"two hidden", [&] { shapes[1]->GetNode().SetActive(false), shapes[4]->GetNode().SetActive(false); }, true},
     };
     for (const Case& c : cases) {
         c.change();
