@@ -14,20 +14,12 @@ namespace zob {
 using namespace engine;
 
 void LeaderboardItem::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_container, "_container");
-    binder.Bind(_rankText, "_rankText");
-    binder.Bind(_levelText, "_levelText");
-    binder.Bind(_nameText, "_nameText");
-    binder.Bind(_pointsText, "_pointsText");
-    binder.Bind(_rewardImage, "_rewardImage");
-    binder.Bind(_noRewardImage, "_noRewardImage");
+    binder.Fields(ZOB_VIEW_FIELD(_container), ZOB_VIEW_FIELD(_rankText), ZOB_VIEW_FIELD(_levelText),
+                  ZOB_VIEW_FIELD(_nameText), ZOB_VIEW_FIELD(_pointsText), ZOB_VIEW_FIELD(_rewardImage),
+                  ZOB_VIEW_FIELD(_noRewardImage));
     binder.Bind(_avatarImage, "_avatarImageView");
-    binder.BindOptional(_avatarInitial, "_avatarInitial");
-    binder.Bind(_rankBgImage, "_rankBgImage");
-    binder.BindOptional(_rowBgImage, "_rowBgImage");
-    binder.Bind(_userBgSprite, "_userBgSprite");
-    binder.Bind(_userRowSprite, "_userRowSprite");
-    binder.Bind(_defaultAvatar, "_defaultAvatar");
+    binder.Fields(ZOB_VIEW_OPTIONAL(_avatarInitial), ZOB_VIEW_FIELD(_rankBgImage), ZOB_VIEW_OPTIONAL(_rowBgImage),
+                  ZOB_VIEW_FIELD(_userBgSprite), ZOB_VIEW_FIELD(_userRowSprite), ZOB_VIEW_FIELD(_defaultAvatar));
 }
 
 void LeaderboardItem::Initialize(const LeaderboardUserInfo& userInfo, bool isPlayer) {

@@ -23,19 +23,11 @@ LeaderboardPanel::~LeaderboardPanel() = default;
 
 void LeaderboardPanel::BindTemplate(TemplateBinder& binder) {
     BasePanel::BindTemplate(binder);
-    binder.Bind(_closeButton, "_closeButton");
-    binder.Bind(_infoButton, "_infoButton");
-    binder.Bind(_hideInfoButton, "_hideInfoButton");
-    binder.Bind(_dailyButton, "_dailyButton");
-    binder.Bind(_weeklyButton, "_weeklyButton");
-    binder.Bind(_prefab, "_prefab");
-    binder.Bind(_content, "_content");
-    binder.Bind(_scrollList, "_scrollList");
-    binder.Bind(_yourPositionText, "_yourPositionText");
-    binder.Bind(_infoTransform, "_infoTransform");
-    binder.Bind(_tabHighlighter, "_tabHighlighter");
-    binder.Bind(_loader, "_loader");
-    binder.Value(_tabSwithcAnimationDuration, "_tabSwithcAnimationDuration");
+    binder.Fields(ZOB_VIEW_FIELD(_closeButton), ZOB_VIEW_FIELD(_infoButton), ZOB_VIEW_FIELD(_hideInfoButton),
+                  ZOB_VIEW_FIELD(_dailyButton), ZOB_VIEW_FIELD(_weeklyButton), ZOB_VIEW_FIELD(_prefab),
+                  ZOB_VIEW_FIELD(_content), ZOB_VIEW_FIELD(_scrollList), ZOB_VIEW_FIELD(_yourPositionText),
+                  ZOB_VIEW_FIELD(_infoTransform), ZOB_VIEW_FIELD(_tabHighlighter), ZOB_VIEW_FIELD(_loader),
+                  ZOB_VIEW_VALUE(_tabSwithcAnimationDuration));
 }
 
 void LeaderboardPanel::OnDestroy() { DeInitialize(); }

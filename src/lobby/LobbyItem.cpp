@@ -24,26 +24,18 @@ constexpr float kRaisedY = 200;
 }  // namespace
 
 void LobbyItem::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_rectTransform, "_rectTransform");
-    binder.Bind(_mainImage, "_mainImage");
+    binder.Fields(ZOB_VIEW_FIELD(_rectTransform), ZOB_VIEW_FIELD(_mainImage));
     std::string type = LobbyItemTypeName(_type);
     binder.Value(type, "_type");
     if (auto parsed = LobbyItemTypeFromName(type))
         _type = *parsed;
     else
         binder.Fail("_type", "unknown lobby item type \"" + type + "\"");
-    binder.Bind(_playButton, "_playButton");
-    binder.Bind(_iconButton, "_iconButton");
-    binder.Bind(_betText, "_betText");
-    binder.Bind(_betInfo, "_betInfo");
-    binder.Bind(_playPart, "_playPart");
-    binder.Bind(_twoPlayersLabel, "_twoPlayersLabel");
-    binder.Bind(_fourPlayersLabel, "_fourPlayersLabel");
-    binder.Bind(_lockOverlay, "_lockOverlay");
-    binder.Bind(_unlockLevelText, "_unlockLevelText");
-    binder.Bind(_levelInfo, "_levelInfo");
-    binder.Bind(_lockedTwoPlayersSprite, "_lockedTwoPlayersSprite");
-    binder.Bind(_lockedFourPlayersSprite, "_lockedFourPlayersSprite");
+    binder.Fields(ZOB_VIEW_FIELD(_playButton), ZOB_VIEW_FIELD(_iconButton), ZOB_VIEW_FIELD(_betText),
+                  ZOB_VIEW_FIELD(_betInfo), ZOB_VIEW_FIELD(_playPart), ZOB_VIEW_FIELD(_twoPlayersLabel),
+                  ZOB_VIEW_FIELD(_fourPlayersLabel), ZOB_VIEW_FIELD(_lockOverlay), ZOB_VIEW_FIELD(_unlockLevelText),
+                  ZOB_VIEW_FIELD(_levelInfo), ZOB_VIEW_FIELD(_lockedTwoPlayersSprite),
+                  ZOB_VIEW_FIELD(_lockedFourPlayersSprite));
 }
 
 void LobbyItem::Awake() {

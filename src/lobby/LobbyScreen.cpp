@@ -32,18 +32,11 @@ LobbyScreen::LobbyScreen() = default;
 LobbyScreen::~LobbyScreen() = default;
 
 void LobbyScreen::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_items, "_items");
-    binder.Bind(_menuButton, "_menuButton");
-    binder.Bind(_storeButton, "_storeButton");
+    binder.Fields(ZOB_VIEW_FIELD(_items), ZOB_VIEW_FIELD(_menuButton), ZOB_VIEW_FIELD(_storeButton));
     if (binder.Has("_friendsButton")) binder.BindOptional(_friendsButton, "_friendsButton");
-    binder.Bind(_buildingsScroll, "_buildingsScroll");
-    binder.Bind(_bgScroll, "_bgScroll");
-    binder.Bind(_buildings, "_buildings");
-    binder.Bind(_sciBg, "_sciBg");
-    binder.Bind(_itemsPanel, "_itemsPanel");
-    binder.Value(_activeItemIndex, "_activeItemIndex");
-    binder.Value(_scrollStep, "_scrollStep");
-    binder.Value(_dragThreshold, "_dragThreshold");
+    binder.Fields(ZOB_VIEW_FIELD(_buildingsScroll), ZOB_VIEW_FIELD(_bgScroll), ZOB_VIEW_FIELD(_buildings),
+                  ZOB_VIEW_FIELD(_sciBg), ZOB_VIEW_FIELD(_itemsPanel), ZOB_VIEW_VALUE(_activeItemIndex),
+                  ZOB_VIEW_VALUE(_scrollStep), ZOB_VIEW_VALUE(_dragThreshold));
 }
 
 void LobbyScreen::OnDestroy() { _disposables.Dispose(); }

@@ -13,10 +13,8 @@ namespace zob {
 using namespace engine;
 
 void AvatarImageView::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_avatarImage, "_avatarImage");
-    binder.Bind(_defaultAvatar, "_defaultAvatar");
-    binder.Bind(_loader, "_loader");
-    binder.Bind(_firstChar, "_firstChar");
+    binder.Fields(ZOB_VIEW_FIELD(_avatarImage), ZOB_VIEW_FIELD(_defaultAvatar), ZOB_VIEW_FIELD(_loader),
+                  ZOB_VIEW_FIELD(_firstChar));
 }
 
 void AvatarImageView::HideLoader() {

@@ -12,17 +12,11 @@ namespace zob {
 using namespace engine;
 
 void LevelFieldView::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_levelFillBar, "_levelFillBar");
-    binder.Bind(_levelBgImage, "_levelBgImage");
-    binder.Bind(_levelText, "_levelText");
-    binder.Bind(_greenFillBarSprite, "_greenFillBarSprite");
-    binder.Bind(_greenLevelBgSprite, "_greenLevelBgSprite");
-    binder.Bind(_blueFillBarSprite, "_blueFillBarSprite");
-    binder.Bind(_blueLevelBgSprite, "_blueLevelBgSprite");
-    binder.Bind(_redFillBarSprite, "_redFillBarSprite");
-    binder.Bind(_redLevelBgSprite, "_redLevelBgSprite");
-    binder.Bind(_orangeFillBarSprite, "_orangeFillBarSprite");
-    binder.Bind(_orangeLevelBgSprite, "_orangeLevelBgSprite");
+    binder.Fields(ZOB_VIEW_FIELD(_levelFillBar), ZOB_VIEW_FIELD(_levelBgImage), ZOB_VIEW_FIELD(_levelText),
+                  ZOB_VIEW_FIELD(_greenFillBarSprite), ZOB_VIEW_FIELD(_greenLevelBgSprite),
+                  ZOB_VIEW_FIELD(_blueFillBarSprite), ZOB_VIEW_FIELD(_blueLevelBgSprite),
+                  ZOB_VIEW_FIELD(_redFillBarSprite), ZOB_VIEW_FIELD(_redLevelBgSprite),
+                  ZOB_VIEW_FIELD(_orangeFillBarSprite), ZOB_VIEW_FIELD(_orangeLevelBgSprite));
 }
 
 LevelFieldView::Band LevelFieldView::BandOf(int level) {

@@ -17,11 +17,8 @@ using namespace engine;
 
 void PlayerAvatarPanel::BindTemplate(TemplateBinder& binder) {
     BasePanel::BindTemplate(binder);
-    binder.Bind(_button, "_button");
-    binder.Bind(_avatarImage, "_avatarImage");
-    binder.Bind(_loader, "_loader");
-    binder.Bind(_firstChar, "_firstChar");
-    binder.Bind(_defaultAvatar, "_defaultAvatar");
+    binder.Fields(ZOB_VIEW_FIELD(_button), ZOB_VIEW_FIELD(_avatarImage), ZOB_VIEW_FIELD(_loader),
+                  ZOB_VIEW_FIELD(_firstChar), ZOB_VIEW_FIELD(_defaultAvatar));
 }
 
 void PlayerAvatarPanel::OnDestroy() { _disposables.Dispose(); }

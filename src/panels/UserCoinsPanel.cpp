@@ -14,8 +14,7 @@ using namespace engine;
 
 void UserCoinsPanel::BindTemplate(TemplateBinder& binder) {
     BasePanel::BindTemplate(binder);
-    binder.Bind(_coinsCountText, "_coinsCountText");
-    binder.Bind(_storeButton, "_storeButton");
+    binder.Fields(ZOB_VIEW_FIELD(_coinsCountText), ZOB_VIEW_FIELD(_storeButton));
 }
 
 void UserCoinsPanel::OnDestroy() { _disposables.Dispose(); }

@@ -19,17 +19,11 @@ using namespace engine;
 
 void UserPanel::BindTemplate(TemplateBinder& binder) {
     BasePanel::BindTemplate(binder);
-    binder.Bind(_nameText, "_nameText");
-    binder.Bind(_idText, "_idText");
+    binder.Fields(ZOB_VIEW_FIELD(_nameText), ZOB_VIEW_FIELD(_idText));
     binder.BindOptional(_coinsCountText, "_coinsCountText");  // an opponent's sheet shows no coins
-    binder.Bind(_gamesCountText, "_gamesCountText");
-    binder.Bind(_winCountText, "_winCountText");
-    binder.Bind(_avatarImage, "_avatarImage");
-    binder.Bind(_firstChar, "_firstChar");
-    binder.Bind(_avatarLoader, "_avatarLoader");
-    binder.BindOptional(_levelFieldView, "_levelFieldView");
-    binder.Bind(_defaultAvatar, "_defaultAvatar");
-    binder.Value(isOpponent, "isOpponent");
+    binder.Fields(ZOB_VIEW_FIELD(_gamesCountText), ZOB_VIEW_FIELD(_winCountText), ZOB_VIEW_FIELD(_avatarImage),
+                  ZOB_VIEW_FIELD(_firstChar), ZOB_VIEW_FIELD(_avatarLoader), ZOB_VIEW_OPTIONAL(_levelFieldView),
+                  ZOB_VIEW_FIELD(_defaultAvatar), ZOB_VIEW_VALUE(isOpponent));
 }
 
 std::string UserPanel::UpperName(const std::string& name) { return Utils::ToUpper(name); }

@@ -18,13 +18,9 @@ using namespace engine;
 
 void WaitingPlayersPanel::BindTemplate(TemplateBinder& b) {
     BasePanel::BindTemplate(b);
-    b.Bind(_countDownCard, "_countDownCard");
-    b.Bind(_cancelButton, "_cancelButton");
-    b.Bind(_waitingCircleImage, "_waitingCircleImage");
-    b.Bind(_rateAmountText, "_rateAmountText");
-    b.Bind(_iconsLoaders, "_iconsLoaders");
-    b.Bind(_twoPlayersCircle, "_twoPlayersCircle");
-    b.Bind(_fourPlayersCircle, "_fourPlayersCircle");
+    b.Fields(ZOB_VIEW_FIELD(_countDownCard), ZOB_VIEW_FIELD(_cancelButton), ZOB_VIEW_FIELD(_waitingCircleImage),
+             ZOB_VIEW_FIELD(_rateAmountText), ZOB_VIEW_FIELD(_iconsLoaders), ZOB_VIEW_FIELD(_twoPlayersCircle),
+             ZOB_VIEW_FIELD(_fourPlayersCircle));
 }
 
 void WaitingPlayersPanel::Initialize(bool showAnimationEnable, Callback onCancel, float timerSeconds, int rateAmount,

@@ -24,12 +24,8 @@ std::string Shortest(float seconds) {
 
 void WantToReplayPanel::BindTemplate(TemplateBinder& b) {
     BasePanel::BindTemplate(b);
-    b.Bind(_countDownPanel, "_countDownPanel");
-    b.Bind(_replayButton, "_replayButton");
-    b.Bind(_countDownText, "_countDownText");
-    b.Bind(_playerResultText, "_playerResultText");
-    b.Bind(_wantToReplayText, "_wantToReplayText");
-    b.Value(_timerSeconds, "_timerSeconds");
+    b.Fields(ZOB_VIEW_FIELD(_countDownPanel), ZOB_VIEW_FIELD(_replayButton), ZOB_VIEW_FIELD(_countDownText),
+             ZOB_VIEW_FIELD(_playerResultText), ZOB_VIEW_FIELD(_wantToReplayText), ZOB_VIEW_VALUE(_timerSeconds));
 }
 
 void WantToReplayPanel::Initialize(bool doesPlayerWon, Callback onCountDownDone, Callback onReplay, float timerSeconds,

@@ -12,8 +12,7 @@ namespace zob {
 using namespace engine;
 
 void DragScrollView::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_content, "_content");
-    binder.Bind(_text, "_text");
+    binder.Fields(ZOB_VIEW_FIELD(_content), ZOB_VIEW_FIELD(_text));
 }
 
 float DragScrollView::Offset() const { return _content ? _content->Transform().AnchoredPosition().y : 0; }

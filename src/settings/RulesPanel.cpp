@@ -6,7 +6,7 @@ namespace zob {
 
 void RulesPanel::BindTemplate(engine::TemplateBinder& binder) {
     BasePanel::BindTemplate(binder);
-    binder.Bind(_backButton, "_backButton");
+    binder.Fields(ZOB_VIEW_FIELD(_backButton));
 }
 
 void RulesPanel::Initialize(std::function<void()> onBack) {

@@ -11,14 +11,9 @@ using namespace engine;
 
 void SettingsPanel::BindTemplate(TemplateBinder& binder) {
     BasePanel::BindTemplate(binder);
-    binder.Bind(_soundButton, "_soundButton");
-    binder.Bind(_musicButton, "_musicButton");
-    binder.Bind(_rulesButton, "_rulesButton");
-    binder.Bind(_languageLeftButton, "_languageLeftButton");
-    binder.Bind(_languageRightButton, "_languageRightButton");
-    binder.Bind(_languageText, "_languageText");
-    binder.Bind(_onButtonSprite, "_onButtonSprite");
-    binder.Bind(_offButtonSprite, "_offButtonSprite");
+    binder.Fields(ZOB_VIEW_FIELD(_soundButton), ZOB_VIEW_FIELD(_musicButton), ZOB_VIEW_FIELD(_rulesButton),
+                  ZOB_VIEW_FIELD(_languageLeftButton), ZOB_VIEW_FIELD(_languageRightButton),
+                  ZOB_VIEW_FIELD(_languageText), ZOB_VIEW_FIELD(_onButtonSprite), ZOB_VIEW_FIELD(_offButtonSprite));
 }
 
 void SettingsPanel::Initialize(std::unique_ptr<SettingsPanelController> controller) {

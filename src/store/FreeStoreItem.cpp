@@ -18,16 +18,10 @@ FreeStoreItem::FreeStoreItem() = default;
 FreeStoreItem::~FreeStoreItem() = default;
 
 void FreeStoreItem::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_rectTransform, "_rectTransform");
-    binder.Bind(_content, "_content");
-    binder.Bind(_preview, "_preview");
-    binder.Bind(_timer, "_timer");
-    binder.Bind(_timerText, "_timerText");
-    binder.Bind(_goldValueText, "_goldValueText");
-    binder.BindOptional(_titleText, "_titleText");
-    binder.Bind(_actionButton, "_actionButton");
-    binder.Bind(_buttonText, "_buttonText");
-    binder.BindOptional(_directionCircle, "_directionCircle");
+    binder.Fields(ZOB_VIEW_FIELD(_rectTransform), ZOB_VIEW_FIELD(_content), ZOB_VIEW_FIELD(_preview),
+                  ZOB_VIEW_FIELD(_timer), ZOB_VIEW_FIELD(_timerText), ZOB_VIEW_FIELD(_goldValueText),
+                  ZOB_VIEW_OPTIONAL(_titleText), ZOB_VIEW_FIELD(_actionButton), ZOB_VIEW_FIELD(_buttonText),
+                  ZOB_VIEW_OPTIONAL(_directionCircle));
 }
 
 engine::RectTransform& FreeStoreItem::RectTransform() {

@@ -14,17 +14,10 @@ namespace zob {
 using namespace engine;
 
 void GoldStoreItem::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_rectTransform, "_rectTransform");
-    binder.Bind(_content, "_content");
-    binder.Bind(_preview, "_preview");
-    binder.Bind(_bgImage, "_bgImage");
-    binder.Bind(_price, "_price");
-    binder.Bind(_goldValueText, "_goldValueText");
-    binder.BindOptional(_titleText, "_titleText");
-    binder.Bind(_buyButton, "_buyButton");
-    binder.Bind(_bestValue, "_bestValue");
-    binder.Bind(_bestSeller, "_bestSeller");
-    binder.BindOptional(_directionCircle, "_directionCircle");
+    binder.Fields(ZOB_VIEW_FIELD(_rectTransform), ZOB_VIEW_FIELD(_content), ZOB_VIEW_FIELD(_preview),
+                  ZOB_VIEW_FIELD(_bgImage), ZOB_VIEW_FIELD(_price), ZOB_VIEW_FIELD(_goldValueText),
+                  ZOB_VIEW_OPTIONAL(_titleText), ZOB_VIEW_FIELD(_buyButton), ZOB_VIEW_FIELD(_bestValue),
+                  ZOB_VIEW_FIELD(_bestSeller), ZOB_VIEW_OPTIONAL(_directionCircle));
 }
 
 engine::RectTransform& GoldStoreItem::RectTransform() {

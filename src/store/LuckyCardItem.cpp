@@ -14,13 +14,9 @@ namespace zob {
 using namespace engine;
 
 void LuckyCardItem::BindTemplate(TemplateBinder& binder) {
-    binder.BindOptional(_rectTransform, "_rectTransform");
-    binder.Bind(_cardButton, "_cardButton");
-    binder.Bind(_closedImage, "_closedImage");
-    binder.Bind(_openedImage, "_openedImage");
-    binder.Bind(_coinsCountText, "_coinsCountText");
-    binder.BindOptional(_shadow, "_shadow");
-    binder.BindOptional(_coinShineEffector, "_coinShineEffector");
+    binder.Fields(ZOB_VIEW_OPTIONAL(_rectTransform), ZOB_VIEW_FIELD(_cardButton), ZOB_VIEW_FIELD(_closedImage),
+                  ZOB_VIEW_FIELD(_openedImage), ZOB_VIEW_FIELD(_coinsCountText), ZOB_VIEW_OPTIONAL(_shadow),
+                  ZOB_VIEW_OPTIONAL(_coinShineEffector));
 }
 
 Node& LuckyCardItem::Frame() const { return _rectTransform ? *_rectTransform : GetNode(); }

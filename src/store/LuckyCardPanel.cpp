@@ -22,10 +22,8 @@ LuckyCardPanel::~LuckyCardPanel() = default;
 
 void LuckyCardPanel::BindTemplate(TemplateBinder& binder) {
     BasePanel::BindTemplate(binder);
-    binder.Bind(_contentRectTransform, "_contentRectTransform");
-    binder.Bind(_cardPositions, "_cardPositions");
-    binder.Bind(_luckyCardItemPrefab, "_luckyCardItemPrefab");
-    binder.Value(_animationDuration, "_animationDuration");
+    binder.Fields(ZOB_VIEW_FIELD(_contentRectTransform), ZOB_VIEW_FIELD(_cardPositions),
+                  ZOB_VIEW_FIELD(_luckyCardItemPrefab), ZOB_VIEW_VALUE(_animationDuration));
     if (_cardPositions.size() != LuckyCardsViewController::MaxCards)
         binder.Fail("_cardPositions", "nine card places are needed");
 }

@@ -37,10 +37,8 @@ const char* KeyOf(OfferItemType type) {
 // ---- one button
 
 void OfferItem::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_container, "_container");
-    binder.Bind(_mainImage, "_mainImage");
-    binder.Bind(_itemButton, "_itemButton");
-    binder.Bind(_buttonText, "_buttonText");
+    binder.Fields(ZOB_VIEW_FIELD(_container), ZOB_VIEW_FIELD(_mainImage), ZOB_VIEW_FIELD(_itemButton),
+                  ZOB_VIEW_FIELD(_buttonText));
 }
 
 void OfferItem::Initialize(const DataContainer& data, std::function<void(OfferItemType)> onClick) {
@@ -68,8 +66,7 @@ OffersPanel::~OffersPanel() = default;
 
 void OffersPanel::BindTemplate(TemplateBinder& binder) {
     BasePanel::BindTemplate(binder);
-    binder.Bind(_container, "_container");
-    binder.Bind(_prefab, "_prefab");
+    binder.Fields(ZOB_VIEW_FIELD(_container), ZOB_VIEW_FIELD(_prefab));
 }
 
 void OffersPanel::OnDestroy() { _disposables.Dispose(); }

@@ -20,9 +20,7 @@ using namespace engine;
 
 void SandboxPurchasePopup::BindTemplate(TemplateBinder& binder) {
     BasePopup::BindTemplate(binder);
-    binder.Bind(_buyButton, "_buyButton");
-    binder.Bind(_cancelButton, "_cancelButton");
-    binder.Bind(_message, "_message");
+    binder.Fields(ZOB_VIEW_FIELD(_buyButton), ZOB_VIEW_FIELD(_cancelButton), ZOB_VIEW_FIELD(_message));
 }
 
 void SandboxPurchasePopup::Initialise(const std::string& message, std::function<void(bool)> answer) {

@@ -28,95 +28,92 @@ void Slide(BasePage& page, float x, float alpha, double seconds, Ease fadeEase) 
     });
 }
 
-void BindArrows(CircleScrollView* view, Button* previous, Button* next, CompositeDisposable& into) {
-    if (!view) return;
-    Ref<CircleScrollView> carousel(view);
-    if (previous) into += previous->AddListener([carousel] {
+}  // namespace
+
+// ---- the carousel page
+
+CarouselPage::CarouselPage(Side leavesTo, const char* itemPrefabField)
+    : _leavesTo(leavesTo), _itemPrefabField(itemPrefabField) {}
+CarouselPage::~CarouselPage() = default;
+
+void CarouselPage::BindTemplate(TemplateBinder& binder) {
+    binder.Fields(ZOB_VIEW_FIELD(_scrollView), ZOB_VIEW_VALUE(_animationDuration), ZOB_VIEW_OPTIONAL(_previousButton),
+                  ZOB_VIEW_OPTIONAL(_nextButton));
+    binder.Bind(_itemPrefab, _itemPrefabField);
+}
+
+void CarouselPage::Follow(Lists& lists, Lists* updates) {
+    _disposables += lists.Add([this](const std::vector<ViewData>& list) {
+        if (_scrollView) _scrollView->Initialize(list, _itemPrefab);
+    });
+    if (updates) {
+        _disposables += updates->Add([this](const std::vector<ViewData>& list) {
+            if (!_scrollView) return;
+            _scrollView->UpdateData(list);
+            Updated(list);
+        });
+    }
+    if (!_scrollView) return;
+    Ref<CircleScrollView> carousel(_scrollView.Get());
+    if (_previousButton) _disposables += _previousButton->AddListener([carousel] {
         if (carousel) carousel->OnScrollRight();
     });
-    if (next) into += next->AddListener([carousel] {
+    if (_nextButton) _disposables += _nextButton->AddListener([carousel] {
         if (carousel) carousel->OnScrollLeft();
     });
 }
 
-}  // namespace
+void CarouselPage::OnDestroy() {
+    _disposables.Dispose();
+    Closing();
+}
+
+Routine CarouselPage::show(Callback, Callback) {
+    Slide(*this, 0.f, 1.f, _animationDuration, Ease::OutQuad);
+    co_return;
+}
+
+Routine CarouselPage::hide(Callback, Callback) {
+    const float width = Rect().Rect().width;
+    Slide(*this, _leavesTo == Side::Left ? -width : width, 0.f, _animationDuration, Ease::OutExpo);
+    co_return;
+}
 
 // ---- gold page
 
-StorePage::StorePage() = default;
+StorePage::StorePage() : CarouselPage(Side::Left, "_goldStoreItemPrefab") {}
 StorePage::~StorePage() = default;
-
-void StorePage::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_scrollView, "_scrollView");
-    binder.Bind(_goldStoreItemPrefab, "_goldStoreItemPrefab");
-    binder.Value(_animationDuration, "_animationDuration");
-    binder.BindOptional(_previousButton, "_previousButton");
-    binder.BindOptional(_nextButton, "_nextButton");
-}
 
 void StorePage::Inject(std::unique_ptr<StorePageController> controller) { _controller = std::move(controller); }
 
 void StorePage::Initialize() {
     if (!_controller) return;
-    _disposables += _controller->InitScrollView.Add([this](const std::vector<ViewData>& list) { InitializeScrollView(list); });
-    BindArrows(_scrollView.Get(), _previousButton.Get(), _nextButton.Get(), _disposables);
+    Follow(_controller->InitScrollView);
     _controller->Initialize();
 }
 
-void StorePage::OnDestroy() {
-    _disposables.Dispose();
+void StorePage::Closing() {
     if (_controller) _controller->DeInitialize();
-}
-
-void StorePage::InitializeScrollView(const std::vector<ViewData>& list) {
-    if (_scrollView) _scrollView->Initialize(list, _goldStoreItemPrefab);
-}
-
-Routine StorePage::show(Callback, Callback) {
-    Slide(*this, 0.f, 1.f, _animationDuration, Ease::OutQuad);
-    co_return;
-}
-
-Routine StorePage::hide(Callback, Callback) {
-    Slide(*this, -Rect().Rect().width, 0.f, _animationDuration, Ease::OutExpo);
-    co_return;
 }
 
 // ---- free page
 
-FreePage::FreePage() = default;
+FreePage::FreePage() : CarouselPage(Side::Right, "_freeStoreItemPrefab") {}
 FreePage::~FreePage() = default;
-
-void FreePage::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_scrollView, "_scrollView");
-    binder.Bind(_freeStoreItemPrefab, "_freeStoreItemPrefab");
-    binder.Value(_animationDuration, "_animationDuration");
-    binder.BindOptional(_previousButton, "_previousButton");
-    binder.BindOptional(_nextButton, "_nextButton");
-}
 
 void FreePage::Inject(std::unique_ptr<FreePageController> controller) { _controller = std::move(controller); }
 
 void FreePage::Initialize() {
     if (!_controller) return;
-    _disposables += _controller->InitScrollView.Add([this](const std::vector<ViewData>& list) { InitializeScrollView(list); });
-    _disposables += _controller->UpdateScrollView.Add([this](const std::vector<ViewData>& list) { UpdateScrollViewData(list); });
-    BindArrows(_scrollView.Get(), _previousButton.Get(), _nextButton.Get(), _disposables);
+    Follow(_controller->InitScrollView, &_controller->UpdateScrollView);
     _controller->Initialize();
 }
 
-void FreePage::OnDestroy() {
-    _disposables.Dispose();
+void FreePage::Closing() {
     if (_controller) _controller->DeInitialize();
 }
 
-void FreePage::InitializeScrollView(const std::vector<ViewData>& list) {
-    if (_scrollView) _scrollView->Initialize(list, _freeStoreItemPrefab);
-}
-
-void FreePage::UpdateScrollViewData(const std::vector<ViewData>& list) {
-    if (!_scrollView) return;
-    _scrollView->UpdateData(list);
+void FreePage::Updated(const std::vector<ViewData>& list) {
     // The items on screen keep their entries, but never an outdated cool-down.
     for (ICircleScrollItem* shown : _scrollView->Collection()) {
         auto* item = dynamic_cast<FreeStoreItem*>(shown);
@@ -129,16 +126,6 @@ void FreePage::UpdateScrollViewData(const std::vector<ViewData>& list) {
             }
         }
     }
-}
-
-Routine FreePage::show(Callback, Callback) {
-    Slide(*this, 0.f, 1.f, _animationDuration, Ease::OutQuad);
-    co_return;
-}
-
-Routine FreePage::hide(Callback, Callback) {
-    Slide(*this, Rect().Rect().width, 0.f, _animationDuration, Ease::OutExpo);
-    co_return;
 }
 
 }  // namespace zob

@@ -20,14 +20,9 @@ StoreScreen::StoreScreen() = default;
 StoreScreen::~StoreScreen() = default;
 
 void StoreScreen::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_storeTabButton, "_storeTabButton");
-    binder.Bind(_freeTabButton, "_freeTabButton");
-    binder.Bind(_tabHighlighter, "_tabHighlighter");
-    binder.Bind(_storePage, "_storePage");
-    binder.Bind(_freePage, "_freePage");
-    binder.Bind(_freePageCloseButton, "_freePageCloseButton");
-    binder.Bind(_storePageCloseButton, "_storePageCloseButton");
-    binder.Value(_tabSwithcAnimationDuration, "_tabSwithcAnimationDuration");
+    binder.Fields(ZOB_VIEW_FIELD(_storeTabButton), ZOB_VIEW_FIELD(_freeTabButton), ZOB_VIEW_FIELD(_tabHighlighter),
+                  ZOB_VIEW_FIELD(_storePage), ZOB_VIEW_FIELD(_freePage), ZOB_VIEW_FIELD(_freePageCloseButton),
+                  ZOB_VIEW_FIELD(_storePageCloseButton), ZOB_VIEW_VALUE(_tabSwithcAnimationDuration));
 }
 
 void StoreScreen::Inject(std::unique_ptr<StoreScreenController> controller) { _controller = std::move(controller); }

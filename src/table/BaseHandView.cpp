@@ -13,12 +13,8 @@ namespace zob {
 using namespace engine;
 
 void BaseHandView::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(startPos, "startPos");
-    binder.Bind(rotateArroundPos, "rotateArroundPos");
-    binder.Bind(handPanel, "handPanel");
-    binder.Bind(cardPrefab, "cardPrefab");
-    binder.Value(startTwist, "startTwist");
-    binder.Value(endTwist, "endTwist");
+    binder.Fields(ZOB_VIEW_FIELD(startPos), ZOB_VIEW_FIELD(rotateArroundPos), ZOB_VIEW_FIELD(handPanel),
+                  ZOB_VIEW_FIELD(cardPrefab), ZOB_VIEW_VALUE(startTwist), ZOB_VIEW_VALUE(endTwist));
 }
 
 void BaseHandView::SetData(std::shared_ptr<DataContainer> data) {

@@ -33,9 +33,7 @@ std::string LabelFor(const CardData& card) {
 }  // namespace
 
 void CardItem::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(cardImage, "cardImage");
-    binder.Bind(cardButton, "cardButton");
-    binder.BindOptional(cardLabel, "cardLabel");
+    binder.Fields(ZOB_VIEW_FIELD(cardImage), ZOB_VIEW_FIELD(cardButton), ZOB_VIEW_OPTIONAL(cardLabel));
 }
 
 void CardItem::Initialize(const CardData* data, ClickAction onCardClick) {

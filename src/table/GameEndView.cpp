@@ -35,17 +35,10 @@ constexpr Color kLostCoral{0.878f, 0.353f, 0.278f, 1};
 }  // namespace
 
 void GameEndView::BindTemplate(TemplateBinder& b) {
-    b.Bind(_container, "_container");
-    b.Bind(_goldCountText, "_goldCountText");
-    b.Bind(_xpCountText, "_xpCountText");
-    b.Bind(_winAnimPrefab, "_winAnimPrefab");
-    b.Bind(_loseAnimPrefab, "_loseAnimPrefab");
-    b.Bind(_placeImage, "_placeImage");
-    b.Bind(_coinImage, "_coinImage");
-    b.Bind(_xpImage, "_xpImage");
-    b.Bind(_placeSprites, "_placeSprites");
-    b.Bind(_noRewardSprite, "_noRewardSprite");
-    b.Bind(_playerLevelFieldView, "_playerLevelFieldView");
+    b.Fields(ZOB_VIEW_FIELD(_container), ZOB_VIEW_FIELD(_goldCountText), ZOB_VIEW_FIELD(_xpCountText),
+             ZOB_VIEW_FIELD(_winAnimPrefab), ZOB_VIEW_FIELD(_loseAnimPrefab), ZOB_VIEW_FIELD(_placeImage),
+             ZOB_VIEW_FIELD(_coinImage), ZOB_VIEW_FIELD(_xpImage), ZOB_VIEW_FIELD(_placeSprites),
+             ZOB_VIEW_FIELD(_noRewardSprite), ZOB_VIEW_FIELD(_playerLevelFieldView));
 }
 
 void GameEndView::Inject(std::unique_ptr<GameEndViewController> controller, Collaborators collaborators) {

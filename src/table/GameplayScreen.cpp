@@ -42,29 +42,14 @@ void ScaleNow(Node* n, Vec3 s) {
 }  // namespace
 
 void GameplayScreen::BindTemplate(TemplateBinder& b) {
-    b.Bind(_playerHandView, "_playerHandView");
-    b.Bind(_opponentHandView, "_opponentHandView");
-    b.Bind(_playerSeatView, "_playerSeatView");
-    b.Bind(_opponentSeatView, "_opponentSeatView");
-    b.Bind(_deckTransform, "_deckTransform");
-    b.Bind(_closedCardPrefab, "_closedCardPrefab");
-    b.Bind(_playedCardsPosition, "_playedCardsPosition");
-    b.Bind(_cardPrefab, "_cardPrefab");
-    b.Bind(_homeButton, "_homeButton");
-    b.Bind(_userTurnArrow, "_userTurnArrow");
-    b.Bind(wishSuit, "wishSuit");
-    b.Bind(wishSuitImage, "wishSuitImage");
-    b.Bind(_wishSuitList, "_wishSuitList");
-    b.BindOptional(_wishSuitGlyph, "_wishSuitGlyph");
-    b.Bind(_deckCountText, "_deckCountText");
-    b.Bind(_directionCircle, "_directionCircle");
-    b.Bind(_prizeTransform, "_prizeTransform");
-    b.Bind(_smallSizePrizeTransform, "_smallSizePrizeTransform");
-    b.Bind(_smallTotalPrizeText, "_smallTotalPrizeText");
-    b.Bind(_coinImage, "_coinImage");
-    b.Bind(_userRateTransform, "_userRateTransform");
-    b.Bind(_userRateText, "_userRateText");
-    b.BindOptional(_gameEndView, "_gameEndView");
+    b.Fields(ZOB_VIEW_FIELD(_playerHandView), ZOB_VIEW_FIELD(_opponentHandView), ZOB_VIEW_FIELD(_playerSeatView),
+             ZOB_VIEW_FIELD(_opponentSeatView), ZOB_VIEW_FIELD(_deckTransform), ZOB_VIEW_FIELD(_closedCardPrefab),
+             ZOB_VIEW_FIELD(_playedCardsPosition), ZOB_VIEW_FIELD(_cardPrefab), ZOB_VIEW_FIELD(_homeButton),
+             ZOB_VIEW_FIELD(_userTurnArrow), ZOB_VIEW_FIELD(wishSuit), ZOB_VIEW_FIELD(wishSuitImage),
+             ZOB_VIEW_FIELD(_wishSuitList), ZOB_VIEW_OPTIONAL(_wishSuitGlyph), ZOB_VIEW_FIELD(_deckCountText),
+             ZOB_VIEW_FIELD(_directionCircle), ZOB_VIEW_FIELD(_prizeTransform),
+             ZOB_VIEW_FIELD(_smallSizePrizeTransform), ZOB_VIEW_FIELD(_smallTotalPrizeText), ZOB_VIEW_FIELD(_coinImage),
+             ZOB_VIEW_FIELD(_userRateTransform), ZOB_VIEW_FIELD(_userRateText), ZOB_VIEW_OPTIONAL(_gameEndView));
     if (_opponentHandView.size() != _opponentSeatView.size())
         b.Fail("_opponentSeatView", "needs as many seats as _opponentHandView has hands");
     if (_wishSuitList.size() != 4) b.Fail("_wishSuitList", "needs one picture per suit");

@@ -20,7 +20,7 @@ OpponentHandView::~OpponentHandView() = default;
 
 void OpponentHandView::BindTemplate(TemplateBinder& binder) {
     BaseHandView::BindTemplate(binder);
-    binder.Bind(_openCardPrefab, "_openCardPrefab");
+    binder.Fields(ZOB_VIEW_FIELD(_openCardPrefab));
 }
 
 void OpponentHandView::Construct(std::unique_ptr<HandController> controller) { _controller = std::move(controller); }

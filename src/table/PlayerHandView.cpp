@@ -43,19 +43,11 @@ PlayerHandView::~PlayerHandView() = default;
 
 void PlayerHandView::BindTemplate(TemplateBinder& binder) {
     BaseHandView::BindTemplate(binder);
-    binder.Bind(actionButton, "actionButton");
-    binder.Bind(actionButtonText, "actionButtonText");
-    binder.Bind(actionButtonImage, "actionButtonImage");
-    binder.Bind(passBgSprite, "passBgSprite");
-    binder.Bind(takeOrangeBgSprite, "takeOrangeBgSprite");
-    binder.Bind(takeRedBgSprite, "takeRedBgSprite");
-    binder.Bind(selectSuitPanel, "selectSuitPanel");
-    binder.Bind(heartsSuitButton, "heartsSuitButton");
-    binder.Bind(diamondsSuitButton, "diamondsSuitButton");
-    binder.Bind(clubsSuitButton, "clubsSuitButton");
-    binder.Bind(spadesSuitButton, "spadesSuitButton");
-    binder.Bind(_cardsValueRectTransform, "_cardsValueRectTransform");
-    binder.Bind(_cardsValueText, "_cardsValueText");
+    binder.Fields(ZOB_VIEW_FIELD(actionButton), ZOB_VIEW_FIELD(actionButtonText), ZOB_VIEW_FIELD(actionButtonImage),
+                  ZOB_VIEW_FIELD(passBgSprite), ZOB_VIEW_FIELD(takeOrangeBgSprite), ZOB_VIEW_FIELD(takeRedBgSprite),
+                  ZOB_VIEW_FIELD(selectSuitPanel), ZOB_VIEW_FIELD(heartsSuitButton), ZOB_VIEW_FIELD(diamondsSuitButton),
+                  ZOB_VIEW_FIELD(clubsSuitButton), ZOB_VIEW_FIELD(spadesSuitButton),
+                  ZOB_VIEW_FIELD(_cardsValueRectTransform), ZOB_VIEW_FIELD(_cardsValueText));
 }
 
 void PlayerHandView::Construct(std::unique_ptr<HandController> controller, SignalService* signals, Localize localize,

@@ -44,31 +44,14 @@ SeatView::SeatView() = default;
 SeatView::~SeatView() = default;
 
 void SeatView::BindTemplate(TemplateBinder& b) {
-    b.Bind(seatButton, "seatButton");
-    b.Bind(seatTransform, "seatTransform");
-    b.Bind(avatarImage, "avatarImage");
-    b.Bind(loader, "loader");
-    b.Bind(_firstChar, "_firstChar");
-    b.Bind(_levelText, "_levelText");
-    b.Bind(nameText, "nameText");
-    b.Bind(timerImage, "timerImage");
-    b.Bind(messageBubble, "messageBubble");
-    b.Bind(messageText, "messageText");
-    b.Bind(_skipIcon, "_skipIcon");
-    b.Bind(placeImage, "placeImage");
-    b.Bind(placeSprites, "placeSprites");
-    b.Bind(_finalScore, "_finalScore");
-    b.Bind(_finalCardsValue, "_finalCardsValue");
-    b.Bind(_finalScoreBg, "_finalScoreBg");
-    b.Bind(_rewardTransform, "_rewardTransform");
-    b.Bind(_rewardText, "_rewardText");
-    b.Bind(_rewardCountText, "_rewardCountText");
-    b.Bind(_rewardIcon, "_rewardIcon");
-    b.Bind(coinSprite, "coinSprite");
-    b.Bind(noRewardSprite, "noRewardSprite");
-    b.Bind(_openCardPrefab, "_openCardPrefab");
-    b.Bind(_leftCardsTransform, "_leftCardsTransform");
-    b.Bind(_firstLeftCardPos, "_firstLeftCardPos");
+    b.Fields(ZOB_VIEW_FIELD(seatButton), ZOB_VIEW_FIELD(seatTransform), ZOB_VIEW_FIELD(avatarImage),
+             ZOB_VIEW_FIELD(loader), ZOB_VIEW_FIELD(_firstChar), ZOB_VIEW_FIELD(_levelText), ZOB_VIEW_FIELD(nameText),
+             ZOB_VIEW_FIELD(timerImage), ZOB_VIEW_FIELD(messageBubble), ZOB_VIEW_FIELD(messageText),
+             ZOB_VIEW_FIELD(_skipIcon), ZOB_VIEW_FIELD(placeImage), ZOB_VIEW_FIELD(placeSprites),
+             ZOB_VIEW_FIELD(_finalScore), ZOB_VIEW_FIELD(_finalCardsValue), ZOB_VIEW_FIELD(_finalScoreBg),
+             ZOB_VIEW_FIELD(_rewardTransform), ZOB_VIEW_FIELD(_rewardText), ZOB_VIEW_FIELD(_rewardCountText),
+             ZOB_VIEW_FIELD(_rewardIcon), ZOB_VIEW_FIELD(coinSprite), ZOB_VIEW_FIELD(noRewardSprite),
+             ZOB_VIEW_FIELD(_openCardPrefab), ZOB_VIEW_FIELD(_leftCardsTransform), ZOB_VIEW_FIELD(_firstLeftCardPos));
 }
 
 void SeatView::Construct(std::unique_ptr<SeatController> controller, Collaborators collaborators,

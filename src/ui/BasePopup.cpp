@@ -9,8 +9,7 @@ namespace zob {
 using namespace engine;
 
 void BasePopup::BindTemplate(TemplateBinder& binder) {
-    binder.Value(_requiresDimmer, "_requiresDimmer");
-    binder.Value(_destroyAfterHide, "_destroyAfterHide");
+    binder.Fields(ZOB_VIEW_VALUE(_requiresDimmer), ZOB_VIEW_VALUE(_destroyAfterHide));
 }
 
 void BasePopup::Show(Callback /*beforeShow*/, Callback afterShow) {

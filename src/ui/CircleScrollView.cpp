@@ -28,13 +28,9 @@ float SignedAngle(float degrees) {
 }  // namespace
 
 void CircleScrollView::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_container, "_container");
-    binder.Bind(_center, "_center");
-    binder.Value(_angle, "_angle");
-    binder.Value(_recycleAngle, "_recycleAngle");
-    binder.Value(_radius, "_radius");
-    binder.Value(_rotateItems, "_rotateItems");
-    binder.Value(_swipeStep, "_swipeStep");
+    binder.Fields(ZOB_VIEW_FIELD(_container), ZOB_VIEW_FIELD(_center), ZOB_VIEW_VALUE(_angle),
+                  ZOB_VIEW_VALUE(_recycleAngle), ZOB_VIEW_VALUE(_radius), ZOB_VIEW_VALUE(_rotateItems),
+                  ZOB_VIEW_VALUE(_swipeStep));
 }
 
 void CircleScrollView::Initialize(std::vector<ViewData> data, const TemplateRef& itemTemplate) {

@@ -11,10 +11,8 @@ namespace zob {
 using namespace engine;
 
 void CustomBgScroll::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_pagesList, "_pagesList");
-    binder.Bind(_bgRectTransform, "_bgRectTransform");
-    binder.Value(_scrollSeconds, "_scrollSeconds");
-    binder.Value(_scrollEase, "_scrollEase");
+    binder.Fields(ZOB_VIEW_FIELD(_pagesList), ZOB_VIEW_FIELD(_bgRectTransform), ZOB_VIEW_VALUE(_scrollSeconds),
+                  ZOB_VIEW_VALUE(_scrollEase));
 }
 
 void CustomBgScroll::ScrollToPage(int pageIndex) {

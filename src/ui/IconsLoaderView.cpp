@@ -14,11 +14,11 @@ using namespace engine;
 void IconsLoaderView::StartAnim(float delay) { StartRoutine(Loader(delay)); }
 
 void IconsLoaderView::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_icons, "_icons");
+    binder.Fields(ZOB_VIEW_FIELD(_icons));
     TemplateRef prefab;
     binder.Bind(prefab, "_iconPrefab");
     _iconPrefab = [prefab](Node& parent) -> Node& { return prefab.Instantiate(parent); };
-    binder.Bind(_mask, "_mask");
+    binder.Fields(ZOB_VIEW_FIELD(_mask));
 }
 
 Routine IconsLoaderView::Loader(float delay) {

@@ -15,16 +15,10 @@ namespace zob {
 using namespace engine;
 
 void LoadingScreen::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_loadingBar, "_loadingBar");
-    binder.Bind(_loading, "_loading");
-    binder.Bind(_loader, "_loader");
-    binder.Bind(_appleLoginLayout, "_appleLoginLayout");
-    binder.Bind(_googleLoginLayout, "_googleLoginLayout");
-    binder.Bind(_fbAppleLayoutButton, "_fbAppleLayoutButton");
-    binder.Bind(_fbGoogleLayoutButton, "_fbGoogleLayoutButton");
-    binder.Bind(_gmailButton, "_gmailButton");
-    binder.Bind(_appleButton, "_appleButton");
-    binder.Bind(_tempUserButton, "_tempUserButton");
+    binder.Fields(ZOB_VIEW_FIELD(_loadingBar), ZOB_VIEW_FIELD(_loading), ZOB_VIEW_FIELD(_loader),
+                  ZOB_VIEW_FIELD(_appleLoginLayout), ZOB_VIEW_FIELD(_googleLoginLayout),
+                  ZOB_VIEW_FIELD(_fbAppleLayoutButton), ZOB_VIEW_FIELD(_fbGoogleLayoutButton),
+                  ZOB_VIEW_FIELD(_gmailButton), ZOB_VIEW_FIELD(_appleButton), ZOB_VIEW_FIELD(_tempUserButton));
 }
 
 void LoadingScreen::Inject(std::unique_ptr<LoadingScreenController> controller, ScreenManager* screenManager) {

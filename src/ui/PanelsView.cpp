@@ -22,11 +22,8 @@ PanelsView& PanelsView::Create(Engine& engine, PanelsManager& manager) {
 }
 
 void PanelsView::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_canvas, "_canvas");
-    binder.Bind(_dimmer, "_dimmer");
-    binder.Bind(_container, "_container");
-    binder.Bind(_bgCloseButton, "_bgCloseButton");
-    binder.Bind(_coinPrefab, "_coinPrefab");
+    binder.Fields(ZOB_VIEW_FIELD(_canvas), ZOB_VIEW_FIELD(_dimmer), ZOB_VIEW_FIELD(_container),
+                  ZOB_VIEW_FIELD(_bgCloseButton), ZOB_VIEW_FIELD(_coinPrefab));
 }
 
 void PanelsView::Inject(PanelsManager& manager) {

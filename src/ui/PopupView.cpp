@@ -19,11 +19,8 @@ PopupView& PopupView::Create(Engine& engine, PopupsManager& manager) {
 }
 
 void PopupView::BindTemplate(TemplateBinder& binder) {
-    binder.Bind(_loader, "_loader");
-    binder.Bind(_loaderMessage, "_loaderMessage");
-    binder.Bind(_canvas, "_canvas");
-    binder.Bind(_dimmer, "_dimmer");
-    binder.Bind(_container, "_container");
+    binder.Fields(ZOB_VIEW_FIELD(_loader), ZOB_VIEW_FIELD(_loaderMessage), ZOB_VIEW_FIELD(_canvas),
+                  ZOB_VIEW_FIELD(_dimmer), ZOB_VIEW_FIELD(_container));
 }
 
 void PopupView::Inject(PopupsManager& manager) {

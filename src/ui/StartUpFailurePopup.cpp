@@ -8,9 +8,7 @@ namespace zob {
 
 void StartUpFailurePopup::BindTemplate(engine::TemplateBinder& binder) {
     BasePopup::BindTemplate(binder);
-    binder.Bind(_message, "_message");
-    binder.Bind(_retryButton, "_retryButton");
-    binder.Bind(_quitButton, "_quitButton");
+    binder.Fields(ZOB_VIEW_FIELD(_message), ZOB_VIEW_FIELD(_retryButton), ZOB_VIEW_FIELD(_quitButton));
 }
 
 void StartUpFailurePopup::Initialise(const std::string& message, Callback onRetry, Callback onQuit) {

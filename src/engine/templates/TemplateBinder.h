@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,15 @@ namespace zob::engine {
 class Templates;
 namespace detail {
 struct InstanceInfo;
-}
+
+enum class FieldRead { Bind, Optional, Value };
+// One entry of a view's field list (ZOB_VIEW_FIELD and its kin below).
+template <class T, FieldRead How>
+struct ViewField {
+    T& member;
+    std::string_view name;
+};
+}  // namespace detail
 
 // The one reader of authored values: hands a component (a view or a built-in one) or a node's own
 // entry its fields, typed. Node references are written as a node name (found anywhere in the
@@ -64,6 +73,13 @@ public:
         for (std::size_t i = 0, n = ListSize(name); i < n; ++i) field.push_back(ResolveListComponent<T>(name, i));
     }
     void Bind(TemplateRef& field, std::string_view name);
+    // A view's field list, each member read under its own name, in order:
+    //   binder.Fields(ZOB_VIEW_FIELD(_title), ZOB_VIEW_OPTIONAL(_badge), ZOB_VIEW_VALUE(_seconds));
+    // FIELD binds as Bind does, OPTIONAL as BindOptional, VALUE reads as Value.
+    template <class... F>
+    void Fields(const F&... fields) {
+        (Read(fields), ...);
+    }
     void Bind(std::shared_ptr<Sprite>& field, std::string_view name);
     void Bind(std::vector<std::shared_ptr<Sprite>>& field, std::string_view name);
 
@@ -110,6 +126,19 @@ public:
     [[noreturn]] void Fail(std::string_view field, const std::string& why) const;
 
 private:
+    template <class T>
+    void Read(const detail::ViewField<T, detail::FieldRead::Bind>& f) {
+        Bind(f.member, f.name);
+    }
+    template <class T>
+    void Read(const detail::ViewField<T, detail::FieldRead::Optional>& f) {
+        BindOptional(f.member, f.name);
+    }
+    template <class T>
+    void Read(const detail::ViewField<T, detail::FieldRead::Value>& f) {
+        Value(f.member, f.name);
+    }
+
     // Index of the authored name in `names`; nullopt when not authored; fails on any other value.
     std::optional<std::size_t> Choose(std::string_view field, const std::string_view* names, std::size_t count);
     const nlohmann::json* Field(std::string_view name, bool required);
@@ -157,3 +186,11 @@ public:
 };
 
 }  // namespace zob::engine
+
+// Entries of a view's field list (TemplateBinder::Fields): the member and, as its authored name, its own.
+#define ZOB_VIEW_FIELD_AS(member, how)                                                               \
+    ::zob::engine::detail::ViewField<std::remove_reference_t<decltype(member)>,                      \
+                                     ::zob::engine::detail::FieldRead::how>{member, #member}
+#define ZOB_VIEW_FIELD(member) ZOB_VIEW_FIELD_AS(member, Bind)
+#define ZOB_VIEW_OPTIONAL(member) ZOB_VIEW_FIELD_AS(member, Optional)
+#define ZOB_VIEW_VALUE(member) ZOB_VIEW_FIELD_AS(member, Value)

@@ -8,9 +8,7 @@ namespace zob {
 
 void ClaimRewardPopup::BindTemplate(engine::TemplateBinder& binder) {
     BasePopup::BindTemplate(binder);
-    binder.Bind(_claimButton, "_claimButton");
-    binder.Bind(_coinsCountText, "_coinsCountText");
-    binder.Bind(_titleText, "_titleText");
+    binder.Fields(ZOB_VIEW_FIELD(_claimButton), ZOB_VIEW_FIELD(_coinsCountText), ZOB_VIEW_FIELD(_titleText));
 }
 
 void ClaimRewardPopup::Initialise(const std::string& titleText, int coinsCount, std::function<void()> onClaim) {

@@ -6,8 +6,7 @@ namespace zob {
 
 void ExitGamePopup::BindTemplate(engine::TemplateBinder& binder) {
     BasePopup::BindTemplate(binder);
-    binder.Bind(_noButton, "_noButton");
-    binder.Bind(_yesButton, "_yesButton");
+    binder.Fields(ZOB_VIEW_FIELD(_noButton), ZOB_VIEW_FIELD(_yesButton));
 }
 
 void ExitGamePopup::Initialise(std::function<void()> onNoButtonClick, std::function<void()> onYesButtonClick) {

@@ -13,11 +13,8 @@ using namespace engine;
 
 void LevelUpPopup::BindTemplate(TemplateBinder& binder) {
     BasePopup::BindTemplate(binder);
-    binder.Bind(_claimButton, "_claimButton");
-    binder.Bind(_coinsCountText, "_coinsCountText");
-    binder.Bind(_titleText, "_titleText");
-    binder.Bind(_levelText, "_levelText");
-    binder.Bind(_starList, "_starList");
+    binder.Fields(ZOB_VIEW_FIELD(_claimButton), ZOB_VIEW_FIELD(_coinsCountText), ZOB_VIEW_FIELD(_titleText),
+                  ZOB_VIEW_FIELD(_levelText), ZOB_VIEW_FIELD(_starList));
 }
 
 void LevelUpPopup::Initialise(int level, int coinsCount, std::function<void()> onClaim) {

@@ -8,8 +8,7 @@ namespace zob {
 
 void MessagePopup::BindTemplate(engine::TemplateBinder& binder) {
     BasePopup::BindTemplate(binder);
-    binder.BindOptional(_closeButton, "_closeButton");
-    binder.Bind(_message, "_message");
+    binder.Fields(ZOB_VIEW_OPTIONAL(_closeButton), ZOB_VIEW_FIELD(_message));
 }
 
 void MessagePopup::Initialise(const std::string& message, std::function<void()> onClose, const std::string& buttonName) {

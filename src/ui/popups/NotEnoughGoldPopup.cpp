@@ -6,8 +6,7 @@ namespace zob {
 
 void NotEnoughGoldPopup::BindTemplate(engine::TemplateBinder& binder) {
     BasePopup::BindTemplate(binder);
-    binder.Bind(_earnButton, "_earnButton");
-    binder.Bind(_exitButton, "_exitButton");
+    binder.Fields(ZOB_VIEW_FIELD(_earnButton), ZOB_VIEW_FIELD(_exitButton));
 }
 
 void NotEnoughGoldPopup::Initialise(std::function<void()> onEarn, std::function<void()> onClose) {

@@ -8,11 +8,8 @@ namespace zob {
 
 void RateUsPopup::BindTemplate(engine::TemplateBinder& binder) {
     BasePopup::BindTemplate(binder);
-    binder.Bind(_closeButton, "_closeButton");
-    binder.Bind(_rateUsButton, "_rateUsButton");
-    binder.Bind(_starButtons, "_starButtons");
-    binder.Bind(_activeStarSprite, "_activeStarSprite");
-    binder.Bind(_inactiveStarSprite, "_inactiveStarSprite");
+    binder.Fields(ZOB_VIEW_FIELD(_closeButton), ZOB_VIEW_FIELD(_rateUsButton), ZOB_VIEW_FIELD(_starButtons),
+                  ZOB_VIEW_FIELD(_activeStarSprite), ZOB_VIEW_FIELD(_inactiveStarSprite));
 }
 
 void RateUsPopup::Initialise(std::function<void(int)> onRate, std::function<void()> onClose) {

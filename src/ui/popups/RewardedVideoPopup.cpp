@@ -16,8 +16,7 @@ namespace zob {
 
 void RewardedVideoPopup::BindTemplate(engine::TemplateBinder& binder) {
     BasePopup::BindTemplate(binder);
-    binder.Bind(_countText, "_countText");
-    binder.Bind(_closeButton, "_closeButton");
+    binder.Fields(ZOB_VIEW_FIELD(_countText), ZOB_VIEW_FIELD(_closeButton));
 }
 
 void RewardedVideoPopup::Play(double seconds, std::function<void(bool watched)> onEnd) {

@@ -6,7 +6,7 @@ namespace zob {
 
 void SimplePopup::BindTemplate(engine::TemplateBinder& binder) {
     BasePopup::BindTemplate(binder);
-    binder.BindOptional(_closeButton, "_closeButton");
+    binder.Fields(ZOB_VIEW_OPTIONAL(_closeButton));
 }
 
 void SimplePopup::Initialise(std::function<void()> onClose) {
