@@ -53,29 +53,14 @@ FriendsPanel::~FriendsPanel() = default;
 
 void FriendsPanel::BindTemplate(TemplateBinder& binder) {
     BasePanel::BindTemplate(binder);
-    binder.Bind(_closeButton, "_closeButton");
-    binder.Bind(_messageText, "_messageText");
-    binder.Bind(_statusText, "_statusText");
-    binder.Bind(_choiceGroup, "_choiceGroup");
-    binder.Bind(_createButton, "_createButton");
-    binder.Bind(_joinButton, "_joinButton");
-    binder.Bind(_tablesGroup, "_tablesGroup");
-    binder.Bind(_tableButtons, "_tableButtons");
-    binder.Bind(_tablesBackButton, "_tablesBackButton");
-    binder.Bind(_joinGroup, "_joinGroup");
-    binder.Bind(_codeDigits, "_codeDigits");
-    binder.Bind(_keypadButtons, "_keypadButtons");
-    binder.Bind(_submitButton, "_submitButton");
-    binder.Bind(_joinBackButton, "_joinBackButton");
-    binder.Bind(_roomGroup, "_roomGroup");
-    binder.Bind(_codeTitleText, "_codeTitleText");
-    binder.Bind(_codeText, "_codeText");
-    binder.Bind(_copyButton, "_copyButton");
-    binder.Bind(_seatsText, "_seatsText");
-    binder.Bind(_stakeText, "_stakeText");
-    binder.Bind(_seatTexts, "_seatTexts");
-    binder.Bind(_startButton, "_startButton");
-    binder.Bind(_botsButton, "_botsButton");
+    binder.Fields(ZOB_VIEW_FIELD(_closeButton), ZOB_VIEW_FIELD(_messageText), ZOB_VIEW_FIELD(_statusText),
+                  ZOB_VIEW_FIELD(_choiceGroup), ZOB_VIEW_FIELD(_createButton), ZOB_VIEW_FIELD(_joinButton),
+                  ZOB_VIEW_FIELD(_tablesGroup), ZOB_VIEW_FIELD(_tableButtons), ZOB_VIEW_FIELD(_tablesBackButton),
+                  ZOB_VIEW_FIELD(_joinGroup), ZOB_VIEW_FIELD(_codeDigits), ZOB_VIEW_FIELD(_keypadButtons),
+                  ZOB_VIEW_FIELD(_submitButton), ZOB_VIEW_FIELD(_joinBackButton), ZOB_VIEW_FIELD(_roomGroup),
+                  ZOB_VIEW_FIELD(_codeTitleText), ZOB_VIEW_FIELD(_codeText), ZOB_VIEW_FIELD(_copyButton),
+                  ZOB_VIEW_FIELD(_seatsText), ZOB_VIEW_FIELD(_stakeText), ZOB_VIEW_FIELD(_seatTexts),
+                  ZOB_VIEW_FIELD(_startButton), ZOB_VIEW_FIELD(_botsButton));
 }
 
 void FriendsPanel::OnDestroy() {
