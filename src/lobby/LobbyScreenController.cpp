@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/Call.h"
 #include "engine/core/Log.h"
 #include "lobby/FindRoomGate.h"
 
@@ -11,10 +12,7 @@ namespace zob {
 
 namespace {
 
-template <class F>
-void Call(const F& f, auto&&... args) {
-    if (f) f(std::forward<decltype(args)>(args)...);
-}
+using engine::Call;
 
 // Where the claimed bonus coins leave from, and the offset of their landing on the coin display.
 constexpr engine::Vec2 kBonusCoinsStart{600, 500};
@@ -30,15 +28,6 @@ LobbyScreenController::LobbyScreenController(Collaborators collaborators) : _c(s
 
 LobbyScreenController::~LobbyScreenController() {
     _disposables.Dispose();
-}
-
-template <WebSocketEvents Id, class T>
-void LobbyScreenController::Observe(void (LobbyScreenController::*handler)(const T&)) {
-    if (!_c.slots || !_c.mainThread) return;
-    _disposables += _c.slots->Slot<Id>().ObserveOnMainThread(
-        *_c.mainThread, [this, handler](const std::shared_ptr<const WebSocketEventBody<Id>>& body) {
-            if (body) (this->*handler)(*body);
-        });
 }
 
 void LobbyScreenController::Initialize() {
@@ -64,10 +53,10 @@ void LobbyScreenController::Initialize() {
             });
         });
 
-    Observe<WebSocketEvents::JoinRoom>(&LobbyScreenController::JoinRoom);
-    Observe<WebSocketEvents::AllowPlay>(&LobbyScreenController::AllowPlay);
-    Observe<WebSocketEvents::ChargeUser>(&LobbyScreenController::OnChargeUser);
     if (_c.slots && _c.mainThread) {
+        _disposables += _c.slots->Observe<WebSocketEvents::JoinRoom>(*_c.mainThread, *this, &LobbyScreenController::JoinRoom);
+        _disposables += _c.slots->Observe<WebSocketEvents::AllowPlay>(*_c.mainThread, *this, &LobbyScreenController::AllowPlay);
+        _disposables += _c.slots->Observe<WebSocketEvents::ChargeUser>(*_c.mainThread, *this, &LobbyScreenController::OnChargeUser);
         auto& slot = _c.slots->Slot<WebSocketEvents::FriendRoom>();
         // Only what is said from now on: an answer left in the slot tells of an earlier room.
         const std::shared_ptr<const FriendRoomBody> earlier = slot.Current();

@@ -133,9 +133,6 @@ public:
     static std::string BonusTitleKey(const std::string& giftType);
 
 private:
-    template <WebSocketEvents Id, class T>
-    void Observe(void (LobbyScreenController::*handler)(const T&));
-
     void AllowPlay(const AllowPlayBody& body);
     void JoinRoom(const JoinRoomBody& body);
     void OnChargeUser(const BaseSocketReceive& body);

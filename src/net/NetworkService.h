@@ -116,11 +116,7 @@ public:
     // non-empty one, never inside this call; nothing after the subscription ends.
     template <WebSocketEvents Id, class Handler>
     [[nodiscard]] engine::Subscription Observe(Handler handler) {
-        using Body = WebSocketEventBody<Id>;
-        return Slot<Id>().ObserveOnMainThread(
-            _mainThread, [handler = std::move(handler)](const std::shared_ptr<const Body>& body) {
-                if (body) handler(*body);
-            });
+        return _eventStreams.Observe<Id>(_mainThread, std::move(handler));
     }
 
     // Every slot at once, for consumers that are handed the slots rather than the whole service.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "engine/reactive/EventSlot.h"
 #include "net/WebSocketEventBody.h"
@@ -21,6 +22,23 @@ public:
     engine::EventSlot<WebSocketEventBody<Id>>& Slot() {
         static_assert(static_cast<int>(Id) >= 0 && static_cast<int>(Id) < kSlotCount);
         return static_cast<TypedSlot<WebSocketEventBody<Id>>&>(*_slots[static_cast<int>(Id)]).slot;
+    }
+
+    // Calls `handler(const Body&)` on the main thread, through `mainThread`, for the slot's current body
+    // and every later non-empty one; never inside this call, nothing after the subscription ends.
+    template <WebSocketEvents Id, class Handler>
+    [[nodiscard]] engine::Subscription Observe(engine::MainThreadQueue& mainThread, Handler handler) {
+        using Body = WebSocketEventBody<Id>;
+        return Slot<Id>().ObserveOnMainThread(
+            mainThread, [handler = std::move(handler)](const std::shared_ptr<const Body>& body) {
+                if (body) handler(*body);
+            });
+    }
+    // The same into a member function of `owner`, whose subscriptions end before it does.
+    template <WebSocketEvents Id, class Owner, class Body>
+    [[nodiscard]] engine::Subscription Observe(engine::MainThreadQueue& mainThread, Owner& owner,
+                                               void (Owner::*handler)(const Body&)) {
+        return Observe<Id>(mainThread, [&owner, handler](const WebSocketEventBody<Id>& body) { (owner.*handler)(body); });
     }
 
     // `body` comes from the decoder for this same id, so it has the id's body type. Undefined ids are ignored.

@@ -1,6 +1,7 @@
 #include "table/GameEndView.h"
 
 #include "engine/anim/Tweens.h"
+#include "engine/base/Call.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -18,10 +19,7 @@ using namespace engine;
 namespace {
 
 Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
-template <class F>
-void Call(const F& f, auto&&... args) {
-    if (f) f(std::forward<decltype(args)>(args)...);
-}
+using engine::Call;
 
 // "+1 500" or "-250": the amount in the coins' pattern with its sign, without the pattern's leading blank.
 std::string Signed(char sign, int amount) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Tweens.h"
+#include "engine/base/Call.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -30,10 +31,7 @@ namespace {
 
 Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
 
-template <class F>
-void Call(const F& f, auto&&... args) {
-    if (f) f(std::forward<decltype(args)>(args)...);
-}
+using engine::Call;
 
 void ScaleNow(Node* n, Vec3 s) {
     if (n) n->Transform().SetLocalScale(s);

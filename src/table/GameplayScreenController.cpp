@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/base/Call.h"
 #include "engine/base/Log.h"
 
 namespace zob {
@@ -22,10 +23,7 @@ bool Is(std::string_view set, const std::string& card) {
     return card.size() == 1 && set.find(card[0]) != std::string_view::npos;
 }
 
-template <class F>
-void Call(const F& f, auto&&... args) {
-    if (f) f(std::forward<decltype(args)>(args)...);
-}
+using engine::Call;
 
 }  // namespace
 
@@ -35,22 +33,16 @@ GameplayScreenController::~GameplayScreenController() {
     _disposables.Dispose();
 }
 
-template <WebSocketEvents Id, class T>
-void GameplayScreenController::Observe(void (GameplayScreenController::*handler)(const T&)) {
-    if (!_c.slots || !_c.mainThread) return;
-    _disposables += _c.slots->Slot<Id>().ObserveOnMainThread(*_c.mainThread, [this, handler](const std::shared_ptr<const T>& body) {
-        if (body) (this->*handler)(*body);
-    });
-}
-
 void GameplayScreenController::Initialize() {
-    Observe<WebSocketEvents::ReconnectGameState>(&GameplayScreenController::ReconnectGame);
-    Observe<WebSocketEvents::PlayersInfo>(&GameplayScreenController::PlayersInfo);
-    Observe<WebSocketEvents::UserRates>(&GameplayScreenController::UserRates);
-    Observe<WebSocketEvents::NewRound>(&GameplayScreenController::NewRound);
-    Observe<WebSocketEvents::RoundEnd>(&GameplayScreenController::RoundEnd);
-    Observe<WebSocketEvents::GameEndData>(&GameplayScreenController::GameEnd);
-    Observe<WebSocketEvents::PlayedCard>(&GameplayScreenController::PlayedCard);
+    if (_c.slots && _c.mainThread) {
+        _disposables += _c.slots->Observe<WebSocketEvents::ReconnectGameState>(*_c.mainThread, *this, &GameplayScreenController::ReconnectGame);
+        _disposables += _c.slots->Observe<WebSocketEvents::PlayersInfo>(*_c.mainThread, *this, &GameplayScreenController::PlayersInfo);
+        _disposables += _c.slots->Observe<WebSocketEvents::UserRates>(*_c.mainThread, *this, &GameplayScreenController::UserRates);
+        _disposables += _c.slots->Observe<WebSocketEvents::NewRound>(*_c.mainThread, *this, &GameplayScreenController::NewRound);
+        _disposables += _c.slots->Observe<WebSocketEvents::RoundEnd>(*_c.mainThread, *this, &GameplayScreenController::RoundEnd);
+        _disposables += _c.slots->Observe<WebSocketEvents::GameEndData>(*_c.mainThread, *this, &GameplayScreenController::GameEnd);
+        _disposables += _c.slots->Observe<WebSocketEvents::PlayedCard>(*_c.mainThread, *this, &GameplayScreenController::PlayedCard);
+    }
     if (_c.observeFocus) _disposables += _c.observeFocus([this](bool focus) { OnApplicationFocus(focus); });
 }
 

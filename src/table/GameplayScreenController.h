@@ -106,9 +106,6 @@ public:
     int PrewDeckCount() const { return _prewDeckCount; }
 
 private:
-    template <WebSocketEvents Id, class T>
-    void Observe(void (GameplayScreenController::*handler)(const T&));
-
     void ReconnectGame(const ReconnectGameStateBody& body);
     void PlayersInfo(const PlayersInfoBody& body);
     void UserRates(const UserRatesBody& body);

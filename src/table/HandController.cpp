@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Call.h"
 #include "engine/base/Log.h"
 #include "table/DeckScriptableObject.h"
 
@@ -9,10 +10,7 @@ namespace zob {
 
 namespace {
 
-template <class F>
-void Call(const F& f, auto&&... args) {
-    if (f) f(std::forward<decltype(args)>(args)...);
-}
+using engine::Call;
 
 int IndexIn(const std::vector<std::string>& cards, const std::string& code) {
     auto it = std::find(cards.begin(), cards.end(), code);
@@ -25,27 +23,21 @@ HandController::HandController(Collaborators collaborators) : _c(std::move(colla
 
 HandController::~HandController() { _disposables.Dispose(); }
 
-template <WebSocketEvents Id, class T>
-void HandController::Observe(void (HandController::*handler)(const T&)) {
-    if (!_c.slots || !_c.mainThread) return;
-    _disposables += _c.slots->Slot<Id>().ObserveOnMainThread(*_c.mainThread, [this, handler](const std::shared_ptr<const T>& body) {
-        if (body) (this->*handler)(*body);
-    });
-}
-
 void HandController::Initialize(const UserInfo& userInfo) {
     _disposables.Clear();
     _userInfo = userInfo;
     _initialized = true;
-    Observe<WebSocketEvents::GetCards>(&HandController::GetCards);
-    Observe<WebSocketEvents::NewRound>(&HandController::NewRound);
-    Observe<WebSocketEvents::DealCards>(&HandController::DealCards);
-    Observe<WebSocketEvents::ValidCards>(&HandController::ValidCards);
-    Observe<WebSocketEvents::PlayedCard>(&HandController::PlayedCard);
-    Observe<WebSocketEvents::RoundEnd>(&HandController::RoundEndReceived);
-    Observe<WebSocketEvents::UserCardsValueTotal>(&HandController::UserCardsValueTotal);
-    Observe<WebSocketEvents::ReconnectGameState>(&HandController::ReconnectGameState);
-    Observe<WebSocketEvents::GameEndData>(&HandController::GameEnd);
+    if (_c.slots && _c.mainThread) {
+        _disposables += _c.slots->Observe<WebSocketEvents::GetCards>(*_c.mainThread, *this, &HandController::GetCards);
+        _disposables += _c.slots->Observe<WebSocketEvents::NewRound>(*_c.mainThread, *this, &HandController::NewRound);
+        _disposables += _c.slots->Observe<WebSocketEvents::DealCards>(*_c.mainThread, *this, &HandController::DealCards);
+        _disposables += _c.slots->Observe<WebSocketEvents::ValidCards>(*_c.mainThread, *this, &HandController::ValidCards);
+        _disposables += _c.slots->Observe<WebSocketEvents::PlayedCard>(*_c.mainThread, *this, &HandController::PlayedCard);
+        _disposables += _c.slots->Observe<WebSocketEvents::RoundEnd>(*_c.mainThread, *this, &HandController::RoundEndReceived);
+        _disposables += _c.slots->Observe<WebSocketEvents::UserCardsValueTotal>(*_c.mainThread, *this, &HandController::UserCardsValueTotal);
+        _disposables += _c.slots->Observe<WebSocketEvents::ReconnectGameState>(*_c.mainThread, *this, &HandController::ReconnectGameState);
+        _disposables += _c.slots->Observe<WebSocketEvents::GameEndData>(*_c.mainThread, *this, &HandController::GameEnd);
+    }
 }
 
 void HandController::DeInitialize() { _disposables.Dispose(); }

@@ -77,9 +77,6 @@ public:
     engine::Event<const std::vector<const CardData*>&> SyncHand;  // local hand only
 
 private:
-    template <WebSocketEvents Id, class T>
-    void Observe(void (HandController::*handler)(const T&));
-
     void GetCards(const GetCardsBody& body);
     void NewRound(const NewRoundBody& body);
     void DealCards(const DealCardsBody& body);

@@ -28,12 +28,12 @@ std::optional<InterruptedTable>& InterruptedTable::Of(Engine& engine) {
 void InterruptedTableWatch::Construct(Collaborators collaborators) {
     _c = std::move(collaborators);
     if (!_c.slots || !_c.mainThread) return;
-    _welcome = _c.slots->Slot<WebSocketEvents::WelcomeUserCb>().ObserveOnMainThread(
-        *_c.mainThread, [this](const std::shared_ptr<const WelcomeUserCallbackBody>& body) {
+    _welcome = _c.slots->Observe<WebSocketEvents::WelcomeUserCb>(
+        *_c.mainThread, [this](const WelcomeUserCallbackBody& body) {
             auto& record = InterruptedTable::Of(GetEngine());
-            if (!body || !record) return;
+            if (!record) return;
             const InterruptedTable cut = *std::exchange(record, std::nullopt);
-            if (body->data && body->data->roomId == cut.roomId) return;  // the server kept the game: it resumes
+            if (body.data && body.data->roomId == cut.roomId) return;  // the server kept the game: it resumes
             const int gold = _c.gold ? _c.gold() : 0;
             const bool refunded = cut.stake > 0 && gold == cut.goldAtLoss + cut.stake;
             Log::Info("The game at table " + cut.roomId + " is gone after the connection came back" +

@@ -19,22 +19,16 @@ SeatController::SeatController(Collaborators collaborators) : _c(std::move(colla
 
 SeatController::~SeatController() { _disposables.Dispose(); }
 
-template <WebSocketEvents Id, class T>
-void SeatController::Observe(void (SeatController::*handler)(const T&)) {
-    if (!_c.slots || !_c.mainThread) return;
-    _disposables += _c.slots->Slot<Id>().ObserveOnMainThread(*_c.mainThread, [this, handler](const std::shared_ptr<const T>& body) {
-        if (body) (this->*handler)(*body);
-    });
-}
-
 void SeatController::Initialize(const UserInfo& userInfo) {
     _disposables.Clear();
     _userInfo = userInfo;
-    Observe<WebSocketEvents::PlayedCard>(&SeatController::PlayedCard);
-    Observe<WebSocketEvents::RoundEnd>(&SeatController::RoundEndReceived);
-    Observe<WebSocketEvents::GameEndData>(&SeatController::GameEndReceived);
-    Observe<WebSocketEvents::NewRound>(&SeatController::NewRoundReceived);
-    Observe<WebSocketEvents::ReconnectGameState>(&SeatController::ReconnectReceived);
+    if (_c.slots && _c.mainThread) {
+        _disposables += _c.slots->Observe<WebSocketEvents::PlayedCard>(*_c.mainThread, *this, &SeatController::PlayedCard);
+        _disposables += _c.slots->Observe<WebSocketEvents::RoundEnd>(*_c.mainThread, *this, &SeatController::RoundEndReceived);
+        _disposables += _c.slots->Observe<WebSocketEvents::GameEndData>(*_c.mainThread, *this, &SeatController::GameEndReceived);
+        _disposables += _c.slots->Observe<WebSocketEvents::NewRound>(*_c.mainThread, *this, &SeatController::NewRoundReceived);
+        _disposables += _c.slots->Observe<WebSocketEvents::ReconnectGameState>(*_c.mainThread, *this, &SeatController::ReconnectReceived);
+    }
 }
 
 void SeatController::DeInitialize() { _disposables.Dispose(); }

@@ -60,9 +60,6 @@ public:
     engine::Event<int, bool, int> GameEnd;                  // gold won, is the local player, the game's place
 
 private:
-    template <WebSocketEvents Id, class T>
-    void Observe(void (SeatController::*handler)(const T&));
-
     void PlayedCard(const PlayedCardBody& body);
     void RoundEndReceived(const RoundEndBody& body);
     void GameEndReceived(const GameEndBody& body);

@@ -30,26 +30,23 @@ void TableAutoplay::SetExits(Exits exits) { _exits = std::move(exits); }
 
 void TableAutoplay::Awake() {
     Engine& engine = GetEngine();
-    _gameEnd = _slots.Slot<WebSocketEvents::GameEndData>().ObserveOnMainThread(
-        engine.Queue(), [this](const std::shared_ptr<const GameEndBody>& body) {
-            if (!body || body->forceEnd) return;
+    _gameEnd = _slots.Observe<WebSocketEvents::GameEndData>(engine.Queue(), [this](const GameEndBody& body) {
+            if (body.forceEnd) return;
             ++_gamesEnded;
             _sinceLastEnd = 0;
             Log::Info("Autoplay: game " + std::to_string(_gamesEnded) + " ended");
             _readout.Begin(*body);
         });
-    _played = _slots.Slot<WebSocketEvents::PlayedCard>().ObserveOnMainThread(
-        engine.Queue(), [this](const std::shared_ptr<const PlayedCardBody>& body) {
+    _played = _slots.Observe<WebSocketEvents::PlayedCard>(engine.Queue(), [this](const PlayedCardBody& body) {
             // Moves the server made for the seat (an absence) are not the autoplayer's.
-            if (!body || !body->userId || body->isBot || !_exits.localUserId) return;
-            if (*body->userId == _exits.localUserId()) ++_ownMoves;
+            if (!body.userId || body.isBot || !_exits.localUserId) return;
+            if (*body.userId == _exits.localUserId()) ++_ownMoves;
         });
-    _reconnect = _slots.Slot<WebSocketEvents::ReconnectGameState>().ObserveOnMainThread(
-        engine.Queue(), [this](const std::shared_ptr<const ReconnectGameStateBody>& body) {
-            if (!body) return;
+    _reconnect = _slots.Observe<WebSocketEvents::ReconnectGameState>(
+        engine.Queue(), [this](const ReconnectGameStateBody& body) {
             _handReportDue = true;
             _handReportIn = HandReportSeconds;
-            _handReportCards = body->data.userCards.size();
+            _handReportCards = body.data.userCards.size();
             _handReportWaited = 0;
         });
 }

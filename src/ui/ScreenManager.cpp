@@ -1,6 +1,6 @@
 #include "ui/ScreenManager.h"
 
-
+#include "engine/base/Call.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"

@@ -77,9 +77,6 @@ private:
     void FindScreens();
     // A template that is missing or does not bind is logged as an error; no screen then.
     BaseScreen* CreateScreen(const std::string& templateName, const std::string& nodeName);
-    static void Call(const std::function<void()>& hook) {
-        if (hook) hook();
-    }
     void SetState(ScreenState state);
     void SetupAvatar();
 
