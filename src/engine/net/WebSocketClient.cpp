@@ -3,6 +3,7 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/write.hpp>
@@ -90,34 +91,49 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
 
     WebSocketFrameCodec codec{WebSocketFrameCodec::kDefaultMaxMessageBytes, WebSocketFrameCodec::Messages::TextOnly};
 
-    // Writing is shared with the sending threads (writeMutex): a send with nothing ahead of it is
-    // written by its own thread at once, which saves the hand-over to the network thread; anything
-    // else waits in `pending` for the network thread, so a burst of sends goes out as one write.
-    std::mutex writeMutex;
-    std::string pending;   // writeMutex
-    std::string pendingPongs;  // writeMutex; one pong per unanswered ping, in order, written first
-    std::string pendingKeepAlive;  // writeMutex; the latest text keep-alive, written after the pongs
-    std::size_t inFlightBytes = 0;  // writeMutex; size of the write in progress
-    bool overflowed = false;        // writeMutex; the queue passed its cap: the connection is failing
-    bool writing = false;  // writeMutex; an asynchronous write is in flight
-    bool closeSent = false;     // written under writeMutex by the network thread only; no frames of ours after it
-    bool socketClosed = false;  // writeMutex
-    std::string scratch;        // writeMutex
-    std::string inFlight;       // network thread
-    bool closeReceived = false;  // the peer's close frame
-    bool failed = false;         // the peer broke the protocol: the socket is dropped once our close is out
-    bool closeReported = false;
-    bool binaryLogged = false;   // binary messages are dropped; the first one of the connection is logged
+    // The connection's one state. The network thread alone moves it, only along these arrows:
+    //   Connecting -> Open | TimedOut               (a failure to connect is told by onError only)
+    //   Open       -> Closing | PeerClosed | Failed | Ended
+    //   Closing    -> PeerClosed | Failed | Ended   (the peer answers our close, or the deadline)
+    //   PeerClosed -> Ended                         (ours has echoed theirs; the transport goes)
+    //   any        -> Ended                         (onClose told; Failed has told it already)
+    // Other threads only read it (Send, IsOpen).
+    enum class State : unsigned char {
+        Connecting,  // resolve, TCP, TLS and the upgrade, under one deadline
+        Open,        // frames flow both ways
+        TimedOut,    // the connect deadline passed; the step under way ends with an error
+        Closing,     // our close frame is queued (we asked): nothing of ours follows, data is dropped
+        PeerClosed,  // the peer's close frame arrived; ours echoes it, then the transport ends
+        Failed,      // the peer broke the protocol: already told; the socket goes once our close is out
+        Ended,
+    };
+    std::atomic<State> state{State::Connecting};
+
+    // Network thread only: every write goes through Flush, one write in flight at a time. Callers'
+    // sends are posted to this thread, so a burst of them goes out as one write.
+    std::string pending;           // queued frames, in order
+    std::string pendingPongs;      // one pong per unanswered ping, in order, written first
+    std::string pendingKeepAlive;  // the latest text keep-alive, written after the pongs
+    std::string inFlight;          // the write in progress; empty when none is
+    bool binaryLogged = false;     // binary messages are dropped; the first one of the connection is logged
     int closeCode = 0;
     std::string closeReason;
 
     unsigned char maskPool[1024];
     std::size_t maskUsed = sizeof maskPool;
 
-    std::atomic<bool> open{false};
+    // From the owner to the network thread: the owner asked for the close, or is gone.
     std::atomic<bool> closeRequested{false};
     std::atomic<bool> muted{false};  // set by the owner's destructor: no handler may run any more
-    bool timedOut = false;           // the connect deadline passed (network thread)
+
+    State Now() const { return state.load(std::memory_order_acquire); }
+    void Become(State next) { state.store(next, std::memory_order_release); }
+    // Our close frame is queued or out: no frame of ours follows it.
+    bool CloseQueued() const {
+        const State s = Now();
+        return s == State::Closing || s == State::PeerClosed || s == State::Failed;
+    }
+    bool SocketOpen() { return Lowest().is_open(); }
 
     std::thread thread;
     std::mutex doneMutex;
@@ -141,20 +157,24 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
     }
 
     void Error(const std::string& what, const beast::error_code& ec) {
-        if (timedOut) return Call("websocket error handler", handlers.onError, what + ": timed out");
+        if (Now() == State::TimedOut) return Call("websocket error handler", handlers.onError, what + ": timed out");
         if (closeRequested && ec == asio::error::operation_aborted) return;  // our own close, not a failure
         Call("websocket error handler", handlers.onError, what + ": " + ec.message());
     }
 
     void Error(const std::string& what, const std::string& message) {
-        if (timedOut) return Call("websocket error handler", handlers.onError, what + ": timed out");
+        if (Now() == State::TimedOut) return Call("websocket error handler", handlers.onError, what + ": timed out");
         Call("websocket error handler", handlers.onError, what + ": " + message);
     }
 
+    // Tells onClose once (a failure has told it already) and ends the connection.
     void ReportClose(int code, std::string reason) {
-        if (closeReported) return;
-        closeReported = true;
-        open = false;
+        const State was = Now();
+        Become(State::Ended);
+        if (was != State::Failed && was != State::Ended) TellClose(code, std::move(reason));
+    }
+
+    void TellClose(int code, std::string reason) {
         closeTimer.cancel();
         idleTimer.cancel();
         Call("websocket close handler", handlers.onClose, code, std::move(reason));
@@ -170,7 +190,7 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         idleSeconds = seconds;
         lastFrame = std::chrono::steady_clock::now();
         idleTimer.cancel();
-        if (seconds > 0 && !closeReported && !socketClosed) ArmIdleTimer(Seconds(seconds));
+        if (seconds > 0 && SocketOpen() && Now() != State::Failed && Now() != State::Ended) ArmIdleTimer(Seconds(seconds));
     }
 
     void ArmIdleTimer(std::chrono::steady_clock::duration wait) {
@@ -181,11 +201,10 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
     }
 
     void CheckIdle() {
-        if (closeReported || idleSeconds <= 0) return;
+        if (Now() == State::Failed || Now() == State::Ended || idleSeconds <= 0) return;
         const auto limit = Seconds(idleSeconds);
         const auto quiet = std::chrono::steady_clock::now() - lastFrame;
         if (quiet < limit) return ArmIdleTimer(limit - quiet);
-        open = false;
         Error("read", "nothing received for " + std::to_string(static_cast<long>(idleSeconds * 1000)) + " ms (ping time-out)");
         CloseSocket();
         ReportClose(1006, "ping time-out");
@@ -195,7 +214,7 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         if (idleSeconds > 0) lastFrame = std::chrono::steady_clock::now();
     }
 
-    // Masking keys come from the system's secure generator, a block at a time (writeMutex).
+    // Masking keys come from the system's secure generator, a block at a time (network thread).
     const std::uint8_t* NextMask() {
         if (maskUsed + 4 > sizeof maskPool) {
             if (RAND_bytes(maskPool, sizeof maskPool) != 1) {
@@ -222,8 +241,8 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         // Connecting and both handshakes share one deadline.
         connectTimer.expires_after(Seconds(settings.handshakeTimeoutSeconds));
         connectTimer.async_wait([self = this](beast::error_code timerEc) {
-            if (timerEc || self->open) return;
-            self->timedOut = true;
+            if (timerEc || self->Now() != State::Connecting) return;
+            self->Become(State::TimedOut);
             self->CloseSocket();
         });
         asio::async_connect(Lowest(), results,
@@ -314,7 +333,7 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
             beast::error_code ignored;
             plain->non_blocking(true, ignored);
         }
-        open = true;
+        Become(State::Open);
         Call("websocket open handler", handlers.onOpen);
         if (closeRequested) DoClose();
         HandleFrames();
@@ -328,45 +347,38 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
     // Sink: called by the codec for each complete frame.
     void OnMessage(std::string_view payload, bool) override {
         FrameArrived();
-        if (closeSent) return;  // after our close, data is dropped
+        if (Now() != State::Open) return;  // after our close, data is dropped
         Call("websocket message handler", handlers.onMessage, payload);
     }
 
     void OnPong() override { FrameArrived(); }
 
-    // Any thread: a text keep-alive takes the pong's slot (the latest unsent one is all the peer needs).
-    bool SendKeepAlive(std::string_view text) {
-        if (!WebSocketFrameCodec::IsValidUtf8(text)) return false;
-        {
-            std::lock_guard lock(writeMutex);
-            if (closeSent || socketClosed || overflowed) return false;
-            pendingKeepAlive.clear();
-            WebSocketFrameCodec::AppendFrame(pendingKeepAlive, WebSocketFrameCodec::Opcode::Text, text, NextMask());
-        }
-        asio::post(ioc, [self = this] { self->Flush(); });
-        return true;
+    // Network thread: a text keep-alive takes the pong's slot (the latest unsent one is all the peer needs).
+    void QueueKeepAlive(std::string_view text) {
+        if (Now() != State::Open || !SocketOpen()) return;
+        pendingKeepAlive.clear();
+        WebSocketFrameCodec::AppendFrame(pendingKeepAlive, WebSocketFrameCodec::Opcode::Text, text, NextMask());
+        Flush();
     }
 
-    // writeMutex: bytes waiting to be written or being written.
+    // Bytes waiting to be written or being written.
     std::size_t QueuedBytes() const {
-        return pending.size() + pendingPongs.size() + pendingKeepAlive.size() + inFlightBytes;
+        return pending.size() + pendingPongs.size() + pendingKeepAlive.size() + inFlight.size();
+    }
+
+    // Past the cap the peer counts as not reading: the connection fails rather than grow without end.
+    bool OverCap(std::size_t more) {
+        if (QueuedBytes() + more <= settings.maxQueuedBytes) return false;
+        Overflow(QueuedBytes());
+        return true;
     }
 
     // Each ping gets its own pong, in order. They share the outgoing cap: a peer that pings without
     // reading fails the connection there instead of growing the queue.
     void OnPing(std::string_view payload) override {
         FrameArrived();
-        if (closeSent) return;
-        {
-            std::lock_guard lock(writeMutex);
-            if (socketClosed || overflowed) return;
-            if (QueuedBytes() + payload.size() + 6 > settings.maxQueuedBytes) {
-                overflowed = true;
-                asio::post(ioc, [self = this, queued = QueuedBytes()] { self->Overflow(queued); });
-                return;
-            }
-            WebSocketFrameCodec::AppendFrame(pendingPongs, WebSocketFrameCodec::Opcode::Pong, payload, NextMask());
-        }
+        if (Now() != State::Open || !SocketOpen() || OverCap(payload.size() + 6)) return;
+        WebSocketFrameCodec::AppendFrame(pendingPongs, WebSocketFrameCodec::Opcode::Pong, payload, NextMask());
         Flush();
     }
 
@@ -378,42 +390,35 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
                      " bytes) was dropped; this client reads text only (further ones on this connection are dropped silently)");
     }
 
-    // Network thread: queues our close frame; nothing of ours follows it.
-    void QueueClose(int code) {
-        std::lock_guard lock(writeMutex);
-        if (closeSent) return;
-        closeSent = true;
-        WebSocketFrameCodec::AppendCloseFrame(pending, code, NextMask());
+    // Queues our close frame and moves to `next` (Closing, PeerClosed or Failed); nothing of ours
+    // follows it, so only the first one is queued.
+    void QueueClose(int code, State next) {
+        if (Now() == State::Ended) return;
+        if (!CloseQueued()) WebSocketFrameCodec::AppendCloseFrame(pending, code, NextMask());
+        Become(next);
     }
 
-    bool WriteBusy() {
-        std::lock_guard lock(writeMutex);
-        return writing || QueuedBytes() > 0;
-    }
+    bool WriteBusy() const { return QueuedBytes() > 0; }
 
     void OnClose(int code, std::string_view reason) override {
         FrameArrived();
-        closeReceived = true;
         closeCode = code ? code : 1005;  // a close frame without a code: "no status received"
-        const int echo = code;
         closeReason = std::string(reason);
-        QueueClose(echo);
+        QueueClose(code, State::PeerClosed);
     }
 
     void HandleFrames() {
         auto status = codec.Parse(*this);
         if (status == WebSocketFrameCodec::Status::Failed) {
-            open = false;
-            failed = true;
-            QueueClose(codec.FailCode());
+            const bool told = Now() == State::Ended;
+            QueueClose(codec.FailCode(), State::Failed);
             Error("read", codec.FailReason());
-            ReportClose(1006, codec.FailReason());
+            if (!told) TellClose(1006, codec.FailReason());
             ArmCloseTimer();  // a peer that reads nothing cannot hold the socket open
             Flush();
             return;
         }
         if (status == WebSocketFrameCodec::Status::Closed) {
-            open = false;
             if (WriteBusy()) {
                 ArmCloseTimer();  // a peer that stops reading cannot hold our last write, and the socket, for ever
                 return Flush();   // the teardown follows the last write
@@ -508,7 +513,7 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
     // After the peer's close frame, a connection that ends (the peer dropped it without waiting for
     // our close) ended as the peer said; no error.
     bool EndAfterPeerClose() {
-        if (!closeReceived || failed) return false;
+        if (Now() != State::PeerClosed) return false;
         CloseSocket();
         ReportClose(closeCode, closeReason);
         return true;
@@ -516,11 +521,11 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
 
     void OnRead(beast::error_code ec, std::size_t n) {
         if (ec) {
-            open = false;
             if (EndAfterPeerClose()) return;
-            if (!closeSent && !closeReported) Error("read", ec);
+            const State s = Now();
+            if (s == State::Open || s == State::Connecting) Error("read", ec);
             CloseSocket();
-            return ReportClose(closeSent ? 1000 : 1006, ec.message());
+            return ReportClose(s == State::Closing ? 1000 : 1006, ec.message());
         }
         codec.Commit(n);
         HandleFrames();
@@ -561,104 +566,63 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         });
     }
 
-    // Any thread. False once our close frame is queued, the socket is gone or the queue is over its cap.
-    bool SendText(std::string_view text) {
-        // A text frame must be UTF-8; ill-formed bytes go out as U+FFFD rather than break the peer's reader.
-        std::string repaired;
-        if (!WebSocketFrameCodec::IsValidUtf8(text)) {
-            repaired = WebSocketFrameCodec::RepairUtf8(text);
-            text = repaired;
-        }
-        {
-            std::lock_guard lock(writeMutex);
-            if (closeSent || socketClosed || overflowed) return false;
-            if (QueuedBytes() + text.size() > settings.maxQueuedBytes) {
-                // The peer has stopped reading: fail the connection rather than grow without end.
-                overflowed = true;
-                asio::post(ioc, [self = this, queued = QueuedBytes()] { self->Overflow(queued); });
-                return false;
-            }
-            if (!plain || writing || QueuedBytes() > 0) {
-                WebSocketFrameCodec::AppendFrame(pending, WebSocketFrameCodec::Opcode::Text, text, NextMask());
-                if (writing) return true;  // the running write picks it up
-            } else {
-                scratch.clear();
-                WebSocketFrameCodec::AppendFrame(scratch, WebSocketFrameCodec::Opcode::Text, text, NextMask());
-                ssize_t n = ::send(plain->native_handle(), scratch.data(), scratch.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-                std::size_t sent = n > 0 ? static_cast<std::size_t>(n) : 0;
-                if (sent == scratch.size()) return true;
-                // The rest waits for the socket; a failure shows up in that write and is reported there.
-                pending.append(scratch, sent, std::string::npos);
-            }
-        }
-        asio::post(ioc, [self = this] { self->Flush(); });
-        return true;
+    // Network thread: a caller's text, posted here. Dropped once our close is queued or the socket
+    // is gone; past the cap the connection fails.
+    void QueueText(std::string_view text) {
+        if (Now() != State::Open || !SocketOpen() || OverCap(text.size())) return;
+        WebSocketFrameCodec::AppendFrame(pending, WebSocketFrameCodec::Opcode::Text, text, NextMask());
+        Flush();
     }
 
     void Overflow(std::size_t queued) {
-        if (closeReported) return;
-        open = false;
+        if (Now() == State::Failed || Now() == State::Ended) return;
         Error("write", "the peer stopped reading: " + std::to_string(queued) + " bytes wait to be sent (cap " +
                            std::to_string(settings.maxQueuedBytes) + ")");
         CloseSocket();
         ReportClose(1006, "outgoing queue over its cap");
     }
 
+    // The one write path: whatever is queued goes out as one write, pongs first, once the write in
+    // flight (if any) has ended.
     void Flush() {
-        {
-            std::lock_guard lock(writeMutex);
-            if (writing || QueuedBytes() == 0 || socketClosed) return;
-            writing = true;
-            inFlight.clear();
-            inFlight.swap(pendingPongs);
-            if (inFlight.empty()) inFlight.swap(pendingKeepAlive);
-            else inFlight.append(pendingKeepAlive);
-            if (inFlight.empty()) inFlight.swap(pending);
-            else inFlight.append(pending);
-            pendingKeepAlive.clear();
-            pending.clear();
-            inFlightBytes = inFlight.size();
-        }
+        if (!inFlight.empty() || QueuedBytes() == 0 || !SocketOpen()) return;
+        inFlight.swap(pendingPongs);
+        if (inFlight.empty()) inFlight.swap(pendingKeepAlive);
+        else inFlight.append(pendingKeepAlive);
+        if (inFlight.empty()) inFlight.swap(pending);
+        else inFlight.append(pending);
+        pendingKeepAlive.clear();
+        pending.clear();
         WithStream([&](auto& s) {
             asio::async_write(s, asio::buffer(inFlight), [self = this](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
         });
     }
 
     void OnWrite(beast::error_code ec) {
-        bool more;
-        {
-            std::lock_guard lock(writeMutex);
-            writing = false;
-            inFlightBytes = 0;
-            if (ec) {
-                pending.clear();
-                pendingPongs.clear();
-                pendingKeepAlive.clear();
-            }
-            more = !pending.empty() || !pendingPongs.empty() || !pendingKeepAlive.empty();
-        }
         inFlight.clear();
         if (ec) {
+            pending.clear();
+            pendingPongs.clear();
+            pendingKeepAlive.clear();
             // The peer is gone (it may have sent its close first): the connection ends here either way.
-            open = false;
             if (EndAfterPeerClose()) return;
-            if (!closeSent && !closeReported) Error("write", ec);
+            if (Now() == State::Open) Error("write", ec);
             CloseSocket();
             return ReportClose(1006, ec.message());
         }
-        if (more) return Flush();
-        if (failed) return CloseSocket();
-        if (closeReceived && !closeReported) Teardown();
+        if (QueuedBytes() > 0) return Flush();
+        if (Now() == State::Failed) return CloseSocket();
+        if (Now() == State::PeerClosed) Teardown();
     }
 
     void RequestClose() {
-        if (open) DoClose();
+        if (Now() == State::Open) DoClose();
         else CloseSocket();
     }
 
     void DoClose() {
-        if (closeSent) return;
-        QueueClose(1000);
+        if (CloseQueued()) return;
+        QueueClose(1000, State::Closing);
         Flush();
         ArmCloseTimer();  // the pending read gets the peer's close, or ends with the deadline
     }
@@ -670,8 +634,6 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         closeTimer.cancel();
         idleTimer.cancel();
         gatherTimer.cancel();
-        std::lock_guard lock(writeMutex);  // a sending thread may be writing to it
-        socketClosed = true;
         beast::error_code ignored;
         Lowest().close(ignored);
     }
@@ -685,7 +647,6 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
                 // Handlers are guarded, so this is our own state gone wrong: end the connection and say so,
                 // then let the loop finish what is pending.
                 Log::Exception("websocket network thread", std::current_exception());
-                open = false;
                 CloseSocket();
                 ReportClose(1006, "network thread failure");
             }
@@ -744,14 +705,20 @@ void WebSocketClient::Connect() {
     _impl->thread = std::thread([self = _impl] { self->Run(); });
 }
 
+// Sends are handed to the network thread, which alone writes (Impl::Flush); from one of its own
+// handlers they are queued at once.
 bool WebSocketClient::Send(std::string text) {
-    if (!_impl->open || _impl->closeRequested) return false;
-    return _impl->SendText(text);
+    if (!IsOpen()) return false;
+    // A text frame must be UTF-8; ill-formed bytes go out as U+FFFD rather than break the peer's reader.
+    if (!WebSocketFrameCodec::IsValidUtf8(text)) text = WebSocketFrameCodec::RepairUtf8(text);
+    asio::dispatch(_impl->ioc, [self = _impl.get(), text = std::move(text)] { self->QueueText(text); });
+    return true;
 }
 
 bool WebSocketClient::SendKeepAlive(std::string_view text) {
-    if (!_impl->open || _impl->closeRequested) return false;
-    return _impl->SendKeepAlive(text);
+    if (!IsOpen() || !WebSocketFrameCodec::IsValidUtf8(text)) return false;
+    asio::dispatch(_impl->ioc, [self = _impl.get(), text = std::string(text)] { self->QueueKeepAlive(text); });
+    return true;
 }
 
 void WebSocketClient::Close() {
@@ -764,6 +731,6 @@ void WebSocketClient::SetIdleTimeout(double seconds) {
     asio::post(_impl->ioc, [self = _impl.get(), seconds] { self->SetIdleTimeout(seconds); });
 }
 
-bool WebSocketClient::IsOpen() const { return _impl->open && !_impl->closeRequested; }
+bool WebSocketClient::IsOpen() const { return _impl->Now() == Impl::State::Open && !_impl->closeRequested; }
 
 }  // namespace zob::engine

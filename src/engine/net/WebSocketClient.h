@@ -16,7 +16,8 @@ struct WebSocketSettings {
 };
 
 // Text-frame WebSocket client (ws:// and wss://) on one network thread of its own.
-// Every handler runs on that thread; Send and Close may be called from any thread. An exception
+// Every handler runs on that thread; Send and Close may be called from any thread, and hand their
+// work to that thread, which alone writes to the socket (one write in flight). An exception
 // thrown by a handler is logged and the connection goes on. It speaks text only: a binary message
 // from the peer is dropped (logged once per connection) and the connection goes on; what it sends is
 // always valid UTF-8. Text that is not UTF-8 fails the connection (1007) at the first bad byte read.
@@ -39,7 +40,9 @@ public:
     WebSocketClient& operator=(const WebSocketClient&) = delete;
 
     void Connect();                  // starts the thread and the connection; once
-    bool Send(std::string text);     // queued in order; false when the connection is not open
+    // Queued in order; false when the connection is not open. Past maxQueuedBytes the connection fails
+    // (onError, then onClose with 1006).
+    bool Send(std::string text);
     // A keep-alive answer (a text pong): it waits in a slot of its own, after the pongs and ahead of the
     // queue, and an unsent one is replaced by the next, so a peer that pings without reading cannot grow
     // the queue.

@@ -112,6 +112,29 @@ TEST_P(WebSocketClientTest, PingsArePongedFragmentsJoinedLargeMessagesWholeAndSe
     Locked([&] { EXPECT_TRUE(errors.empty()); });
 }
 
+// Sends from several threads at once, mixed with pongs the network thread owes, reach the peer as
+// whole frames, each thread's in its own order.
+TEST_P(WebSocketClientTest, SendsFromManyThreadsArriveWholeAndInEachThreadsOrder) {
+    constexpr int kThreads = 4, kEach = 200;
+    server.Command({{"cmd", "pings"}, {"count", 200}});
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t)
+        senders.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) EXPECT_TRUE(client->Send(fmt::format("{}:{}:{}", t, i, std::string(i % 50, 'x'))));
+        });
+    for (auto& sender : senders) sender.join();
+    ASSERT_TRUE(ServerEventually([](const json& s) { return s["messages"].size() == kThreads * kEach && s["pongs"].size() == 200; }));
+    std::vector<int> next(kThreads, 0);
+    for (const auto& m : State()["messages"]) {
+        const std::string text = m;
+        const int t = std::stoi(text.substr(0, text.find(':')));
+        const int i = std::stoi(text.substr(text.find(':') + 1));
+        ASSERT_EQ(i, next[t]++) << text;
+        EXPECT_EQ(text, fmt::format("{}:{}:{}", t, i, std::string(i % 50, 'x')));
+    }
+    Locked([&] { EXPECT_TRUE(errors.empty()); });
+}
+
 TEST_P(WebSocketClientTest, ServerCloseIsEchoedAndReportedWithItsCodeAndReason) {
     server.Command({{"cmd", "close"}, {"code", 4001}, {"reason", "bye"}});
     ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
