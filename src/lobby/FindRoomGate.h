@@ -2,12 +2,14 @@
 
 #include <functional>
 
+#include "engine/base/Object.h"
+
 namespace zob {
 
 // One table request at a time: the lobby's items share it, so a second tap (on the same item or
 // another) before the server has answered sends nothing. The answer, a refusal included, opens it
 // again; so does `timeoutSeconds` without an answer, so a lost answer cannot lock the lobby.
-class FindRoomGate {
+class FindRoomGate : public engine::Object {
 public:
     using Clock = std::function<double()>;  // seconds
 

@@ -159,8 +159,7 @@ std::unique_ptr<LobbyScreenController> MakeLobbyScreenController(SceneContext& c
     k.observeFocus = [&app](std::function<void(bool)> f) { return app.OnFocusChanged(std::move(f)); };
     k.now = [&engine] { return engine.RealTime(); };
     k.reloadScene = [&app] { app.LoadScene(app.ActiveSceneName()); };
-    k.findRoomGate = c.Find<FindRoomGate>() ? std::shared_ptr<FindRoomGate>(c.Find<FindRoomGate>(), [](FindRoomGate*) {})
-                                            : nullptr;
+    k.findRoomGate = c.Find<FindRoomGate>();
     return std::make_unique<LobbyScreenController>(std::move(k));
 }
 
@@ -191,7 +190,7 @@ std::unique_ptr<LobbyItemController> MakeLobbyItemController(SceneContext& c) {
     k.localUserId = [&user] { return user.UserId(); };
     k.lobbyToStoreTransition = [&screens] { screens.LobbyToStoreTransition(); };
     k.playSfx = SoundOf(c);
-    if (FindRoomGate* gate = c.Find<FindRoomGate>()) k.findRoomGate = std::shared_ptr<FindRoomGate>(gate, [](FindRoomGate*) {});
+    k.findRoomGate = c.Find<FindRoomGate>();
     return std::make_unique<LobbyItemController>(std::move(k));
 }
 

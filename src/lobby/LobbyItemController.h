@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/base/Object.h"
 #include "lobby/LobbyItemType.h"
 #include "net/bodies/SendBodies.h"
 
@@ -18,7 +19,7 @@ public:
         std::function<int()> localUserId;
         std::function<void()> lobbyToStoreTransition;
         std::function<void(int soundId)> playSfx;
-        std::shared_ptr<FindRoomGate> findRoomGate;  // one request at a time, across the items
+        engine::Ref<FindRoomGate> findRoomGate;  // one request at a time, across the items
     };
 
     enum SoundId { ButtonClick = 2, Lock = 15 };

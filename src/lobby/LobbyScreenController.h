@@ -101,7 +101,7 @@ public:
         std::function<double()> now;  // local clock, seconds
         Callback reloadScene;
 
-        std::shared_ptr<FindRoomGate> findRoomGate;  // shared with the lobby items
+        engine::Ref<FindRoomGate> findRoomGate;  // shared with the lobby items
     };
 
     enum SoundId { Swipe = 1, ButtonClick = 2 };

@@ -31,17 +31,17 @@ void InstallPanels(SceneContext& c) {
     }
     auto* manager = c.Find<PanelsManager>();
     if (!manager) return;
-    auto* panels = &c.Bind(std::make_shared<ScenePanels>(*manager));
+    Ref<ScenePanels> panels = c.Bind(std::make_shared<ScenePanels>(*manager));
     auto* screens = c.Find<ScreenManager>();
     if (!screens) return;
     ScreenSurroundings& around = screens->Surroundings();
-    around.showCoinsPanelInTop = [panels] { panels->ShowCoinsPanelInTop(); };
-    around.showCoinsPanelInBottom = [panels] { panels->ShowCoinsPanelInBottom(); };
-    around.hideCoinsPanel = [panels] { panels->HideCoinsPanel(); };
+    around.showCoinsPanelInTop = [panels] { if (panels) panels->ShowCoinsPanelInTop(); };
+    around.showCoinsPanelInBottom = [panels] { if (panels) panels->ShowCoinsPanelInBottom(); };
+    around.hideCoinsPanel = [panels] { if (panels) panels->HideCoinsPanel(); };
     around.setupPlayerAvatarPanel = [panels](const AuthResponseBody& me, const std::shared_ptr<Sprite>& avatar) {
-        panels->SetupPlayerAvatarPanel(me, avatar);
+        if (panels) panels->SetupPlayerAvatarPanel(me, avatar);
     };
-    around.showPlayerAvatarPanel = [panels] { panels->ShowPlayerAvatarPanel(); };
+    around.showPlayerAvatarPanel = [panels] { if (panels) panels->ShowPlayerAvatarPanel(); };
 }
 
 }  // namespace zob

@@ -20,7 +20,7 @@ struct UserInfo;
 // The panels the lobby and the table share, over the panel manager's slot and kept places: the
 // waiting and replay panels, the scene's permanent bars (the coin display and the avatar button,
 // initialised on first use) and the profile sheets. Main thread only.
-class ScenePanels {
+class ScenePanels : public engine::Object {
 public:
     using Callback = std::function<void()>;
 

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "engine/base/Object.h"
 #include "engine/reactive/Event.h"
 #include "sound/SoundScriptableObject.h"
 #include "sound/SoundType.h"
@@ -16,7 +17,7 @@ namespace zob {
 
 // Chooses clips and keeps the two stored volumes; it never touches audio itself. SoundView turns
 // its events into playback. Clips are named as in the sounds folder. Main thread only.
-class SoundManager {
+class SoundManager : public engine::Object {
 public:
     static constexpr const char* MusicVolumeKey = "MusicVolume";
     static constexpr const char* SfxVolumeKey = "SfxSoundVolume";

@@ -132,12 +132,11 @@ void InstallStore(SceneContext& container) {
     if (auto* sdk = container.Find<PavendriSDK>()) sdk->UseVideoPlayer(RewardedVideoPlayer(engine, container.Find<PopupsManager>()));
     // The offers bar over the lobby: made on its first show, shown whenever the lobby comes back.
     if (auto* screens = container.Find<ScreenManager>()) {
-        Engine* e = &engine;
-        screens->Surroundings().showOffersPanel = [e] {
-            if (auto* bar = OffersPanel::FindOrCreate(*e)) bar->ShowBar();
+        screens->Surroundings().showOffersPanel = [&engine] {
+            if (auto* bar = OffersPanel::FindOrCreate(engine)) bar->ShowBar();
         };
-        screens->Surroundings().hideOffersPanel = [e] {
-            if (auto* bar = e->GetScene().Layer(SceneLayer::Panels).GetComponentInChildren<OffersPanel>(true)) bar->HideBar();
+        screens->Surroundings().hideOffersPanel = [&engine] {
+            if (auto* bar = engine.GetScene().Layer(SceneLayer::Panels).GetComponentInChildren<OffersPanel>(true)) bar->HideBar();
         };
     }
 }

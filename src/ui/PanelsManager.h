@@ -29,7 +29,7 @@ class SoundManager;
 // It knows no panel class: the subsystems that own the panels open them through ShowTemplatePanel
 // and ShowKeptPanel / HideKeptPanel (the rules and settings: settings/SettingsPanels.h; the bars,
 // sheets, waiting and replay panels: panels/ScenePanels.h).
-class PanelsManager {
+class PanelsManager : public engine::Object {
 public:
     using Callback = std::function<void()>;
     using Init = std::function<void(BasePanel&)>;

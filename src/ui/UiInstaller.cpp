@@ -119,11 +119,12 @@ void RegisterShellViews(Templates& templates) {
 }
 
 // The music of the screen changes.
-void WireMusic(ScreenManager& screens, SoundManager& sound) {
+void WireMusic(ScreenManager& screens, SoundManager& manager) {
     ScreenSurroundings& s = screens.Surroundings();
-    s.playLobbyMusic = [&sound] { sound.PlayLobbyMusic(); };
-    s.playGameplayMusic = [&sound] { sound.PlayGameplayMusic(); };
-    s.playCoinSound = [&sound] { sound.PlaySFX(SoundType::Coin1); };
+    Ref<SoundManager> sound(manager);
+    s.playLobbyMusic = [sound] { if (sound) sound->PlayLobbyMusic(); };
+    s.playGameplayMusic = [sound] { if (sound) sound->PlayGameplayMusic(); };
+    s.playCoinSound = [sound] { if (sound) sound->PlaySFX(SoundType::Coin1); };
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ protected:
         rooms["duel"] = Room("duel", 100, 1, 2);
         rooms["party"] = Room("party", 200, 1, 4);
         rooms["classic"] = Room("classic", 500, 5, 2);
-        gate = std::make_shared<FindRoomGate>([this] { return clock; });
+        gate = std::make_unique<FindRoomGate>([this] { return clock; });
 
         auto& c = collaborators;
         c.mainThread = &engine.Queue();
@@ -102,13 +102,13 @@ protected:
         c.observeFocus = [this](std::function<void(bool)> f) { return focus.Add(std::move(f)); };
         c.now = [this] { return clock; };
         c.reloadScene = [this] { Log("reload"); };
-        c.findRoomGate = gate;
+        c.findRoomGate = gate.get();
 
         LobbyItemController::Collaborators ic;
         ic.sendFindRoom = [this](const FindRoomSendBody& b) { Log("findRoom " + b.roomType.value_or("null")); };
         ic.localUserId = [] { return 7; };
         ic.lobbyToStoreTransition = [this] { Log("toStore"); };
-        ic.findRoomGate = gate;
+        ic.findRoomGate = gate.get();
         itemCollaborators = ic;
     }
 
@@ -164,7 +164,7 @@ protected:
 
     std::map<std::string, LobbyItemBody> rooms;
     WebSocketEventSlots slots;
-    std::shared_ptr<FindRoomGate> gate;
+    std::unique_ptr<FindRoomGate> gate;
     LobbyScreenController::Collaborators collaborators;
     LobbyItemController::Collaborators itemCollaborators;
     std::unique_ptr<LobbyScreenController> controller;

@@ -44,13 +44,13 @@ protected:
         k.playSfx = [this](int id) { log.push_back("sfx " + std::to_string(id)); };
         k.checkLevelUp = [this](auto) { log.push_back("checkLevelUp"); };
         screen->Inject(std::make_unique<LobbyScreenController>(std::move(k)), [this] { return current; });
-        auto gate = std::make_shared<FindRoomGate>([] { return 0.0; });
+        gate = std::make_unique<FindRoomGate>([] { return 0.0; });
         for (auto& item : screen->_items) {
             LobbyItemController::Collaborators ic;
             ic.sendFindRoom = [this](const FindRoomSendBody& b) { log.push_back("findRoom " + *b.roomType); };
             ic.playSfx = [this](int id) { log.push_back("sfx " + std::to_string(id)); };
             ic.lobbyToStoreTransition = [this] { log.push_back("toStore"); };
-            ic.findRoomGate = gate;
+            ic.findRoomGate = gate.get();
             item->Inject(std::make_unique<LobbyItemController>(std::move(ic)), [this] { return level; });
         }
         rooms["duel"] = Room("duel", 100, 1, 2);
@@ -86,6 +86,7 @@ protected:
     LobbyScreen* screen = nullptr;
     RoomsResponse rooms;
     std::vector<std::string> log;
+    std::unique_ptr<FindRoomGate> gate;  // the lobby items' shared gate
     int level = 1;
     bool current = true;
 };
