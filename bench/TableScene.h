@@ -32,6 +32,8 @@
 #include "panels/WaitingPlayersPanel.h"
 #include "ui/SharedViews.h"
 
+#include "../tests/table/TableStandIn.h"  // the table flow's surroundings, doing nothing
+
 namespace zob::bench {
 
 class TableScene {
@@ -61,11 +63,11 @@ public:
         });
         templates.Register("GameplayScreen", [this](Node& n) -> Component& {
             auto& s = n.AddComponent<GameplayScreen>();
-            GameplayScreenController::Collaborators c;
-            c.mainThread = &_engine.Queue();
-            c.slots = &_slots;
-            c.localUserId = [] { return kMe; };
-            s.Inject(std::make_unique<GameplayScreenController>(std::move(c)), Hooks());
+            _table.me = kMe;
+            _table.recording = false;
+            s.Inject(std::make_unique<GameplayScreenController>(
+                         GameplayScreenController::Collaborators{_engine.Queue(), _slots, _table, _table, _table}),
+                     Hooks());
             return s;
         });
         screen = &templates.Instantiate<GameplayScreen>("GameplayScreen4Player", engine.GetScene().CreateRoot("Screens"));
@@ -184,6 +186,7 @@ private:
 
     engine::Engine& _engine;
     WebSocketEventSlots _slots;
+    testing::TableStandIn _table;  // the table flow's surroundings, doing nothing
     std::shared_ptr<const DeckScriptableObject> _deck;
     int _move = 0;
     int _lastMover = 0;

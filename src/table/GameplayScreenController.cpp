@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/base/Call.h"
 #include "engine/base/Log.h"
 
 namespace zob {
@@ -23,7 +22,6 @@ bool Is(std::string_view set, const std::string& card) {
     return card.size() == 1 && set.find(card[0]) != std::string_view::npos;
 }
 
-using engine::Call;
 
 }  // namespace
 
@@ -34,16 +32,15 @@ GameplayScreenController::~GameplayScreenController() {
 }
 
 void GameplayScreenController::Initialize() {
-    if (_c.slots && _c.mainThread) {
-        _disposables += _c.slots->Observe<WebSocketEvents::ReconnectGameState>(*_c.mainThread, *this, &GameplayScreenController::ReconnectGame);
-        _disposables += _c.slots->Observe<WebSocketEvents::PlayersInfo>(*_c.mainThread, *this, &GameplayScreenController::PlayersInfo);
-        _disposables += _c.slots->Observe<WebSocketEvents::UserRates>(*_c.mainThread, *this, &GameplayScreenController::UserRates);
-        _disposables += _c.slots->Observe<WebSocketEvents::NewRound>(*_c.mainThread, *this, &GameplayScreenController::NewRound);
-        _disposables += _c.slots->Observe<WebSocketEvents::RoundEnd>(*_c.mainThread, *this, &GameplayScreenController::RoundEnd);
-        _disposables += _c.slots->Observe<WebSocketEvents::GameEndData>(*_c.mainThread, *this, &GameplayScreenController::GameEnd);
-        _disposables += _c.slots->Observe<WebSocketEvents::PlayedCard>(*_c.mainThread, *this, &GameplayScreenController::PlayedCard);
-    }
-    if (_c.observeFocus) _disposables += _c.observeFocus([this](bool focus) { OnApplicationFocus(focus); });
+    auto& q = _c.mainThread;
+    _disposables += _c.slots.Observe<WebSocketEvents::ReconnectGameState>(q, *this, &GameplayScreenController::ReconnectGame);
+    _disposables += _c.slots.Observe<WebSocketEvents::PlayersInfo>(q, *this, &GameplayScreenController::PlayersInfo);
+    _disposables += _c.slots.Observe<WebSocketEvents::UserRates>(q, *this, &GameplayScreenController::UserRates);
+    _disposables += _c.slots.Observe<WebSocketEvents::NewRound>(q, *this, &GameplayScreenController::NewRound);
+    _disposables += _c.slots.Observe<WebSocketEvents::RoundEnd>(q, *this, &GameplayScreenController::RoundEnd);
+    _disposables += _c.slots.Observe<WebSocketEvents::GameEndData>(q, *this, &GameplayScreenController::GameEnd);
+    _disposables += _c.slots.Observe<WebSocketEvents::PlayedCard>(q, *this, &GameplayScreenController::PlayedCard);
+    _disposables += _c.shell.ObserveFocus([this](bool focus) { OnApplicationFocus(focus); });
 }
 
 void GameplayScreenController::Deinitialize() { _disposables.Dispose(); }
@@ -51,7 +48,7 @@ void GameplayScreenController::Deinitialize() { _disposables.Dispose(); }
 // ---------------------------------------------------------------- seating
 
 bool GameplayScreenController::SetPlayersInfo(const std::vector<UserInfo>& listed) {
-    const int me = _c.localUserId ? _c.localUserId() : 0;
+    const int me = _c.session.LocalUserId();
     // A player listed twice would sit at two places (the local one at an opponent's too).
     std::vector<UserInfo> users;
     for (const auto& u : listed) {
@@ -77,14 +74,14 @@ bool GameplayScreenController::SetPlayersInfo(const std::vector<UserInfo>& liste
 
 void GameplayScreenController::PlayersInfo(const PlayersInfoBody& body) {
     SetNewGameState.Invoke();
-    Call(_c.hideWaitingPlayersPanel);
-    Call(_c.hidePlayerAvatarPanel);
+    _c.shell.HideWaitingPlayersPanel();
+    _c.shell.HidePlayerAvatarPanel();
     SetPlayersInfo(body.data.usersInfo);
 }
 
 void GameplayScreenController::ReconnectGame(const ReconnectGameStateBody& body) {
     const auto& data = body.data;
-    Call(_c.hidePlayerAvatarPanel);
+    _c.shell.HidePlayerAvatarPanel();
     SetPlayersInfo(data.usersInfo);
     SetReconnectGameState.Invoke(data.deckCardsCount);
     _prewDeckCount = data.deckCardsCount;
@@ -112,7 +109,7 @@ void GameplayScreenController::ReconnectGame(const ReconnectGameStateBody& body)
 void GameplayScreenController::UserRates(const UserRatesBody& body) {
     _userRate = body.userRate;
     SetUserRates.Invoke(body.userRate, body.totalRates);
-    if (_c.gold && _c.updateUserCoins) _c.updateUserCoins(_c.gold() - _userRate);
+    _c.session.UpdateUserCoins(_c.session.Gold() - _userRate);
 }
 
 void GameplayScreenController::NewRound(const NewRoundBody& body) {
@@ -170,13 +167,13 @@ void GameplayScreenController::PlayedCard(const PlayedCardBody& body) {
 }
 
 void GameplayScreenController::PlayCardSounds(const std::string& card) {
-    if (card == "q") Call(_c.playSfx, LongLaught);
+    if (card == "q") _c.shell.PlaySfx(LongLaught);
     if (Is(kSixes, card))
-        Call(_c.playSfxFromArray, Spring, _6soundPlayIndex++);
+        _c.shell.PlaySfxFromArray(Spring, _6soundPlayIndex++);
     else
         _6soundPlayIndex = 0;
     if (Is(kSevens, card))
-        Call(_c.playSfxFromArray, Vibrant, _7soundPlayIndex++);
+        _c.shell.PlaySfxFromArray(Vibrant, _7soundPlayIndex++);
     else
         _7soundPlayIndex = 0;
 }
@@ -188,13 +185,13 @@ void GameplayScreenController::GameEnd(const GameEndBody& body) {
     if (body.forceEnd) {
         // The server has closed the game under the player: leave the dead table for the lobby.
         _gameEnded = true;
-        Call(_c.closeRoomChannels);
-        Call(_c.gameToLobbyTransition);
-        Call(_c.showMessagePopup, std::string("game-force-end"));
+        _c.server.CloseRoomChannels();
+        _c.shell.GameToLobby();
+        _c.shell.ShowMessagePopup("game-force-end");
         return;
     }
     _gameEnded = true;
-    const int me = _c.localUserId ? _c.localUserId() : 0;
+    const int me = _c.session.LocalUserId();
     const auto it = std::find_if(body.data.begin(), body.data.end(), [me](const GameEndUserInfo& e) { return e.userId == me; });
     const bool won = it != body.data.end() && it->winner;
     // The body's slot is emptied by closing the channels; the screen gets its own copy.
@@ -203,66 +200,61 @@ void GameplayScreenController::GameEnd(const GameEndBody& body) {
     else engine::Log::Error("Game end without an entry for the local player " + std::to_string(me));
 
     ShowGameEnd.Invoke(entry ? &*entry : nullptr, engine::WhileAlive(*this, [this, won] {
-        if (!_c.showWantToReplayPanel) return;
-        _c.showWantToReplayPanel(won, engine::WhileAlive(*this, [this] { OnReplayCountDownDone(); }),
-                                 engine::WhileAlive(*this, [this] { OnReplay(); }), ReplayCountDownSeconds);
+        _c.shell.ShowWantToReplayPanel(won, engine::WhileAlive(*this, [this] { OnReplayCountDownDone(); }),
+                                       engine::WhileAlive(*this, [this] { OnReplay(); }), ReplayCountDownSeconds);
     }));
-    Call(_c.closeRoomChannels);
+    _c.server.CloseRoomChannels();
 }
 
 void GameplayScreenController::OnReplayCountDownDone() {
-    Call(_c.hideWantToReplayPanel);
-    Call(_c.gameToLobbyTransition);
+    _c.shell.HideWantToReplayPanel();
+    _c.shell.GameToLobby();
 }
 
 void GameplayScreenController::OnReplay() {
     // One request per offer: a second tap would queue a second table for the player.
     if (_replayAsked) return;
     _replayAsked = true;
-    Call(_c.showPlayerAvatarPanel);
+    _c.shell.ShowPlayerAvatarPanel();
     ReplayGameSendBody body;
-    body.userId = _c.localUserId ? _c.localUserId() : 0;
-    if (_c.lastPlayedRoomType) body.roomType = _c.lastPlayedRoomType();
-    if (_c.roomId) body.roomId = _c.roomId();
-    Call(_c.sendReplay, body);
+    body.userId = _c.session.LocalUserId();
+    body.roomType = _c.session.LastPlayedRoomType();
+    body.roomId = _c.session.RoomId();
+    _c.server.SendReplay(body);
 }
 
 // ---------------------------------------------------------------- leaving
 
 void GameplayScreenController::OnHomeButtonClick() {
-    if (!_c.showExitGamePopup) return;
-    _c.showExitGamePopup(engine::WhileAlive(*this, [this] { Call(_c.hidePopup); }),
-                         engine::WhileAlive(*this, [this] {
-                             // Keep the popup's own hide even if the lobby transition drops this controller.
-                             auto hide = _c.hidePopup;
-                             ForceUserLeave();
-                             Call(_c.gameToLobbyTransition);
-                             Call(hide);
-                         }));
+    _c.shell.ShowExitGamePopup(engine::WhileAlive(*this, [this] { _c.shell.HidePopup(); }),
+                               engine::WhileAlive(*this, [this] {
+                                   // The shell outlives this controller, which the way to the lobby may drop.
+                                   ITableShell& shell = _c.shell;
+                                   ForceUserLeave();
+                                   shell.GameToLobby();
+                                   shell.HidePopup();
+                               }));
 }
 
 void GameplayScreenController::ForceUserLeave() {
     if (_leaving) return;
     _leaving = true;
     UserLeaveSendBody body;
-    body.userId = _c.localUserId ? _c.localUserId() : 0;
-    if (_c.roomId) body.roomId = _c.roomId();
-    Call(_c.sendUserLeave, body);
-    Call(_c.closeRoomChannels);
-    if (_c.updateUserInfo) {
-        // The session outlives this controller; its update needs nothing of ours.
-        auto update = _c.updateUserData;
-        _c.updateUserInfo([update](const UserUpdateResponseBody& answer) { Call(update, answer); });
-    }
+    body.userId = _c.session.LocalUserId();
+    body.roomId = _c.session.RoomId();
+    _c.server.SendUserLeave(body);
+    _c.server.CloseRoomChannels();
+    // The session outlives this controller; its update needs nothing of ours.
+    _c.server.UpdateUserInfo([&session = _c.session](const UserUpdateResponseBody& answer) { session.UpdateUserData(answer); });
 }
 
 // ---------------------------------------------------------------- absence
 
 void GameplayScreenController::OnApplicationFocus(bool hasFocus) {
-    if (!_absence.TooLong(hasFocus, _c.now ? _c.now() : 0)) return;
-    Call(_c.disconnectSocket);
+    if (!_absence.TooLong(hasFocus, _c.shell.Now())) return;
+    _c.server.DisconnectSocket();
     _disposables.Dispose();
-    Call(_c.reloadScene);
+    _c.shell.ReloadScene();
 }
 
 }  // namespace zob

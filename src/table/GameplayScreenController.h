@@ -15,6 +15,7 @@
 #include "net/bodies/GameEventBodies.h"
 #include "net/bodies/SendBodies.h"
 #include "net/bodies/WireEnums.h"
+#include "table/TablePorts.h"
 #include "ui/FocusAbsence.h"
 
 namespace zob {
@@ -23,50 +24,19 @@ namespace zob {
 // and runs the ways out of a game (game end and replay offer, the home button, the restart after a long
 // absence). It decides no rule: the server does. One per gameplay screen; main thread only.
 //
-// Collaborators reach it as the few operations it calls, so that it depends on nothing but the network
-// layer; the table's installer binds them to the session, navigation, panels, popups and sound.
+// It depends on nothing but the network layer and the table's ports (TablePorts.h), which the table's
+// installer binds to the session, navigation, panels, popups, sound and the application.
 class GameplayScreenController : public engine::Object {
 public:
     using Callback = std::function<void()>;
 
+    // The few services it uses; all outlive it.
     struct Collaborators {
-        engine::MainThreadQueue* mainThread = nullptr;
-        WebSocketEventSlots* slots = nullptr;  // the network service's event slots
-
-        // network service
-        std::function<void(const UserLeaveSendBody&)> sendUserLeave;
-        std::function<void(const ReplayGameSendBody&)> sendReplay;
-        Callback closeRoomChannels;
-        Callback disconnectSocket;
-        std::function<void(std::function<void(const UserUpdateResponseBody&)>)> updateUserInfo;
-
-        // user session
-        std::function<int()> localUserId;
-        std::function<std::string()> roomId;
-        std::function<std::string()> lastPlayedRoomType;
-        std::function<int()> gold;
-        std::function<void(int)> updateUserCoins;
-        std::function<void(const UserUpdateResponseBody&)> updateUserData;
-
-        // navigation, panels, popups
-        Callback gameToLobbyTransition;
-        Callback hideWaitingPlayersPanel;
-        Callback showPlayerAvatarPanel;
-        Callback hidePlayerAvatarPanel;
-        std::function<void(bool won, Callback onCountDownDone, Callback onReplay, float seconds)> showWantToReplayPanel;
-        Callback hideWantToReplayPanel;
-        std::function<void(Callback onNo, Callback onYes)> showExitGamePopup;
-        Callback hidePopup;
-        std::function<void(const std::string& key)> showMessagePopup;  // a localized text key
-
-        // sound
-        std::function<void(int soundId)> playSfx;
-        std::function<void(int listId, int index)> playSfxFromArray;
-
-        // application
-        std::function<engine::Subscription(std::function<void(bool)>)> observeFocus;
-        std::function<double()> now;  // local clock, seconds
-        Callback reloadScene;
+        engine::MainThreadQueue& mainThread;
+        WebSocketEventSlots& slots;  // the network service's event slots
+        ITableServer& server;
+        ITableSession& session;
+        ITableShell& shell;
     };
 
     // Sound ids of the sound catalogue.

@@ -35,7 +35,7 @@ void TableAutoplay::Awake() {
             ++_gamesEnded;
             _sinceLastEnd = 0;
             Log::Info("Autoplay: game " + std::to_string(_gamesEnded) + " ended");
-            _readout.Begin(*body);
+            _readout.Begin(body);
         });
     _played = _slots.Observe<WebSocketEvents::PlayedCard>(engine.Queue(), [this](const PlayedCardBody& body) {
             // Moves the server made for the seat (an absence) are not the autoplayer's.

@@ -43,55 +43,88 @@ using namespace engine;
 
 namespace {
 
+// The table flow's ports over the scene's services; bound once, so it outlives every table.
+class TablePorts final : public ITableServer, public ITableSession, public ITableShell {
+public:
+    explicit TablePorts(SceneContext& c)
+        : _engine(c.Get<Engine>()),
+          _network(c.Get<NetworkService>()),
+          _user(c.Get<UserService>()),
+          _screens(c.Get<ScreenManager>()),
+          _app(c.Get<Application>()),
+          _panels(c.Find<ScenePanels>()),
+          _popups(c.Find<PopupsManager>()),
+          _sound(c.Find<SoundManager>()) {}
+
+    void SendUserLeave(const UserLeaveSendBody& b) override { _network.SendUserChannelEvent(b); }
+    void SendReplay(const ReplayGameSendBody& b) override { _network.SendUserChannelEvent(b); }
+    void CloseRoomChannels() override { _network.CloseRoomChannels(); }
+    void DisconnectSocket() override { _network.DisconnectSocket(); }
+    void UpdateUserInfo(std::function<void(const UserUpdateResponseBody&)> done) override {
+        _network.UpdateUserInfo(std::move(done), [](int, const std::string&) {});
+    }
+
+    int LocalUserId() const override { return _user.UserId(); }
+    std::string RoomId() const override { return _user.RoomId(); }
+    std::string LastPlayedRoomType() const override { return _user.LastPlayedRoomType(); }
+    int Gold() const override { return _user.AuthData().playerCurrency.gold; }
+    void UpdateUserCoins(int gold) override { _user.UpdateUserCoins(gold); }
+    void UpdateUserData(const UserUpdateResponseBody& b) override { _user.UpdateUserData(b); }
+
+    void GameToLobby() override { _screens.GameToLobbyTransition(); }
+    void HideWaitingPlayersPanel() override {
+        if (_panels) _panels->HideWaitingPlayersPanel();
+    }
+    // The avatar sits where the table's home button is: hidden at the table, back for a replay.
+    void ShowPlayerAvatarPanel() override {
+        if (_panels) _panels->ShowPlayerAvatarPanel();
+    }
+    void HidePlayerAvatarPanel() override {
+        if (_panels) _panels->HidePlayerAvatarPanel();
+    }
+    void ShowWantToReplayPanel(bool won, Callback done, Callback replay, float seconds) override {
+        if (_panels) _panels->ShowWantToReplayPanel(won, std::move(done), std::move(replay), seconds);
+    }
+    void HideWantToReplayPanel() override {
+        if (_panels) _panels->HideWantToReplayPanel();
+    }
+    void ShowExitGamePopup(Callback no, Callback yes) override {
+        if (_popups) _popups->ShowExitGamePopup(std::move(no), std::move(yes));
+    }
+    void HidePopup() override {
+        if (_popups) _popups->HidePopup();
+    }
+    void ShowMessagePopup(const std::string& key) override {
+        if (!_popups) return;
+        auto* l = LocalizationController::Instance();
+        _popups->ShowMessagePopup(l ? l->GetLocalizedTextByKey(key) : key, [popups = _popups] { popups->HidePopup(); },
+                                  Localized("ok-button", "OK"));
+    }
+    void PlaySfx(int id) override {
+        if (_sound) _sound->PlaySFX(static_cast<SoundType>(id));
+    }
+    void PlaySfxFromArray(int id, int index) override {
+        if (_sound) _sound->PlaySfxFromArray(static_cast<SoundType>(id), index);
+    }
+    Subscription ObserveFocus(std::function<void(bool)> f) override { return _app.OnFocusChanged(std::move(f)); }
+    double Now() const override { return _engine.RealTime(); }
+    void ReloadScene() override { _app.LoadScene(_app.ActiveSceneName()); }
+
+private:
+    Engine& _engine;
+    NetworkService& _network;
+    UserService& _user;
+    ScreenManager& _screens;
+    Application& _app;
+    Ref<ScenePanels> _panels;
+    PopupsManager* _popups;  // bound before this and released after it
+    Ref<SoundManager> _sound;
+};
+
 std::unique_ptr<GameplayScreenController> MakeGameFlow(SceneContext& c) {
-    auto& engine = c.Get<Engine>();
-    auto& network = c.Get<NetworkService>();
-    auto& user = c.Get<UserService>();
-    auto& screens = c.Get<ScreenManager>();
-    auto& app = c.Get<Application>();
-    GameplayScreenController::Collaborators k;
-    k.mainThread = &engine.Queue();
-    k.slots = &network.EventSlots();
-    k.sendUserLeave = [&network](const UserLeaveSendBody& b) { network.SendUserChannelEvent(b); };
-    k.sendReplay = [&network](const ReplayGameSendBody& b) { network.SendUserChannelEvent(b); };
-    k.closeRoomChannels = [&network] { network.CloseRoomChannels(); };
-    k.disconnectSocket = [&network] { network.DisconnectSocket(); };
-    k.updateUserInfo = [&network](std::function<void(const UserUpdateResponseBody&)> done) {
-        network.UpdateUserInfo(std::move(done), [](int, const std::string&) {});
-    };
-    k.localUserId = [&user] { return user.UserId(); };
-    k.roomId = [&user] { return user.RoomId(); };
-    k.lastPlayedRoomType = [&user] { return user.LastPlayedRoomType(); };
-    k.gold = [&user] { return user.AuthData().playerCurrency.gold; };
-    k.updateUserCoins = [&user](int gold) { user.UpdateUserCoins(gold); };
-    k.updateUserData = [&user](const UserUpdateResponseBody& b) { user.UpdateUserData(b); };
-    k.gameToLobbyTransition = [&screens] { screens.GameToLobbyTransition(); };
-    if (auto* panels = c.Find<ScenePanels>()) {
-        k.hideWaitingPlayersPanel = [panels] { panels->HideWaitingPlayersPanel(); };
-        // The avatar sits where the table's home button is: hidden at the table, back for a replay.
-        k.hidePlayerAvatarPanel = [panels] { panels->HidePlayerAvatarPanel(); };
-        k.showPlayerAvatarPanel = [panels] { panels->ShowPlayerAvatarPanel(); };
-        k.showWantToReplayPanel = [panels](bool won, auto done, auto replay, float seconds) {
-            panels->ShowWantToReplayPanel(won, std::move(done), std::move(replay), seconds);
-        };
-        k.hideWantToReplayPanel = [panels] { panels->HideWantToReplayPanel(); };
-    }
-    if (auto* popups = c.Find<PopupsManager>()) {
-        k.showExitGamePopup = [popups](auto no, auto yes) { popups->ShowExitGamePopup(std::move(no), std::move(yes)); };
-        k.hidePopup = [popups] { popups->HidePopup(); };
-        k.showMessagePopup = [popups](const std::string& key) {
-            auto* l = LocalizationController::Instance();
-            popups->ShowMessagePopup(l ? l->GetLocalizedTextByKey(key) : key, [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
-        };
-    }
-    if (auto* sound = c.Find<SoundManager>()) {
-        k.playSfx = [sound](int id) { sound->PlaySFX(static_cast<SoundType>(id)); };
-        k.playSfxFromArray = [sound](int id, int index) { sound->PlaySfxFromArray(static_cast<SoundType>(id), index); };
-    }
-    k.observeFocus = [&app](std::function<void(bool)> f) { return app.OnFocusChanged(std::move(f)); };
-    k.now = [&engine] { return engine.RealTime(); };
-    k.reloadScene = [&app] { app.LoadScene(app.ActiveSceneName()); };
-    return std::make_unique<GameplayScreenController>(std::move(k));
+    auto& ports = c.Get<TablePorts>();
+    return std::make_unique<GameplayScreenController>(GameplayScreenController::Collaborators{
+        c.Get<Engine>().Queue(), c.Get<NetworkService>().EventSlots(), ports, ports, ports});
 }
 
 GameplayScreen::Collaborators ScreenCollaborators(SceneContext& c) {
@@ -185,6 +218,7 @@ void InstallTable(SceneContext& container, const TableOptions& options) {
         else
             Log::Error("Card catalogue: " + error);
     }
+    container.Bind(std::make_shared<TablePorts>(container));
     container.BindFactory<GameplayScreenController>([](SceneContext& c) { return MakeGameFlow(c); });
     RegisterTableViews(Templates::Of(engine));
 

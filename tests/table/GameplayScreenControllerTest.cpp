@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "table/GameplayScreenController.h"
+#include "table/TableStandIn.h"
 
 namespace zob {
 namespace {
@@ -31,45 +32,14 @@ PlayedCardBody Move(std::optional<int> userId, std::string card, int type = 1, i
 }
 
 // The controller on a stepped engine, with its collaborators recorded as a log of calls.
-class GameFlowTest : public ::testing::Test {
+class GameFlowTest : public ::testing::Test, public testing::TableStandIn {
 protected:
     GameFlowTest() {
-        GameplayScreenController::Collaborators c;
-        c.mainThread = &engine.Queue();
-        c.slots = &slots;
-        c.sendUserLeave = [this](const UserLeaveSendBody& b) { Record("leave " + b.roomId.value_or("-")); };
-        c.sendReplay = [this](const ReplayGameSendBody& b) { Record("replay " + b.roomType.value_or("-")); };
-        c.closeRoomChannels = [this] { Record("closeRoom"); };
-        c.disconnectSocket = [this] { Record("disconnect"); };
-        c.updateUserInfo = [this](auto) { Record("updateUserInfo"); };
-        c.localUserId = [] { return kMe; };
-        c.roomId = [] { return std::string("r1"); };
-        c.lastPlayedRoomType = [] { return std::string("duel"); };
-        c.gold = [this] { return gold; };
-        c.updateUserCoins = [this](int g) { gold = g; };
-        c.gameToLobbyTransition = [this] { Record("lobby"); };
-        c.hideWaitingPlayersPanel = [this] { Record("hideWaiting"); };
-        c.showPlayerAvatarPanel = [this] { Record("showAvatar"); };
-        c.hidePlayerAvatarPanel = [this] { Record("hideAvatar"); };
-        c.showWantToReplayPanel = [this](bool won, auto done, auto replay, float s) {
-            Record(std::string("replayPanel ") + (won ? "won " : "lost ") + std::to_string(int(s)));
-            replayDone = done;
-            replayTap = replay;
-        };
-        c.hideWantToReplayPanel = [this] { Record("hideReplay"); };
-        c.showExitGamePopup = [this](auto no, auto yes) {
-            Record("exitPopup");
-            exitNo = no;
-            exitYes = yes;
-        };
-        c.hidePopup = [this] { Record("hidePopup"); };
-        c.showMessagePopup = [this](const std::string& key) { Record("message " + key); };
-        c.playSfx = [this](int id) { sounds.push_back(std::to_string(id)); };
-        c.playSfxFromArray = [this](int id, int i) { sounds.push_back(std::to_string(id) + "[" + std::to_string(i) + "]"); };
-        c.observeFocus = [this](std::function<void(bool)> f) { return focus.Add(std::move(f)); };
-        c.now = [this] { return clock; };
-        c.reloadScene = [this] { Record("reload"); };
-        controller = std::make_unique<GameplayScreenController>(std::move(c));
+        me = kMe;
+        gold = 2500;
+        clock = 100;
+        controller = std::make_unique<GameplayScreenController>(
+            GameplayScreenController::Collaborators{engine.Queue(), slots, *this, *this, *this});
         controller->Initialize();
         Listen();
     }
@@ -107,16 +77,11 @@ protected:
         engine.Step(1.0 / 60);
     }
     void Play(PlayedCardBody b) { Write<WebSocketEvents::PlayedCard>(std::move(b)); }
-    void Record(std::string s) { calls.push_back(std::move(s)); }
     std::vector<std::string> Take() { return std::exchange(calls, {}); }
 
     engine::Engine engine;
     WebSocketEventSlots slots;
-    engine::Event<bool> focus;
-    double clock = 100;
-    int gold = 2500;
-    std::vector<std::string> calls, sounds;
-    std::function<void()> replayDone, replayTap, exitNo, exitYes, gameEndDone;
+    std::function<void()> gameEndDone;
     std::unique_ptr<GameplayScreenController> controller;
     std::vector<engine::Subscription> subs;
 };

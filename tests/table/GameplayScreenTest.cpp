@@ -26,6 +26,7 @@
 #include "table/GameEndView.h"
 #include "table/GameplayScreen.h"
 #include "table/GameplayScreenController.h"
+#include "table/TableStandIn.h"
 #include "table/HandController.h"
 #include "table/OpponentHandView.h"
 #include "table/PlayerHandView.h"
@@ -121,14 +122,17 @@ protected:
         view->Initialize(info);
     }
 
+    // What the table's flow asks of the rest of the game: the room's closing and the sounds are heard.
+    struct Surroundings : testing::TableStandIn {
+        explicit Surroundings(TableTest& test) : t(test) { me = kMe; }
+        void CloseRoomChannels() override { t.log.push_back("closeRoom"); }
+        void PlaySfx(int id) override { t.sounds.push_back(id); }
+        TableTest& t;
+    };
+
     std::unique_ptr<GameplayScreenController> MakeController() {
-        GameplayScreenController::Collaborators c;
-        c.mainThread = &engine.Queue();
-        c.slots = &slots;
-        c.localUserId = [] { return kMe; };
-        c.closeRoomChannels = [this] { log.push_back("closeRoom"); };
-        c.playSfx = [this](int id) { sounds.push_back(id); };
-        return std::make_unique<GameplayScreenController>(std::move(c));
+        return std::make_unique<GameplayScreenController>(
+            GameplayScreenController::Collaborators{engine.Queue(), slots, surroundings, surroundings, surroundings});
     }
 
     GameplayScreen::Collaborators ScreenHooks() {
@@ -198,6 +202,7 @@ protected:
     GameplayScreen* screen = nullptr;
     std::vector<std::string> log;
     std::vector<int> sounds;
+    Surroundings surroundings{*this};
     std::map<std::string, double> dealtAt;
     Subscription dealt;
     int firstCardDealt = 0;

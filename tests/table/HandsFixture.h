@@ -17,6 +17,7 @@
 #include "table/GameEndView.h"
 #include "table/GameplayScreen.h"
 #include "table/GameplayScreenController.h"
+#include "table/TableStandIn.h"
 
 namespace zob::testing {
 
@@ -48,11 +49,10 @@ protected:
         auto& templates = engine::Templates::Of(engine);
         templates.Register("GameplayScreen", [this, &slots, me, hooks](engine::Node& n) -> engine::Component& {
             auto& s = n.AddComponent<GameplayScreen>();
-            GameplayScreenController::Collaborators c;
-            c.mainThread = &engine.Queue();
-            c.slots = &slots;
-            c.localUserId = [me] { return me; };
-            s.Inject(std::make_unique<GameplayScreenController>(std::move(c)), hooks);
+            table.me = me;
+            s.Inject(std::make_unique<GameplayScreenController>(
+                         GameplayScreenController::Collaborators{engine.Queue(), slots, table, table, table}),
+                     hooks);
             return s;
         });
         auto& screen = templates.Instantiate<GameplayScreen>(templateName, Root("Screens"));
@@ -64,6 +64,7 @@ protected:
 
     std::shared_ptr<const DeckScriptableObject> deck;
     LogCapture errorLog{engine::LogLevel::Error};  // every error line the test logs
+    TableStandIn table;  // what the table's flow asks of the rest of the game
 };
 
 }  // namespace zob::testing
