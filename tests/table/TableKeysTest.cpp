@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <memory>
@@ -80,17 +82,14 @@ TEST_F(TableKeysTest, SpaceTPAndTheSuitNumbersMoveAtTheTable) {
 }
 
 TEST_F(TableKeysTest, EscapeAsksWhetherToLeaveTheTable) {
-    int asked = 0;
     auto& templates = Templates::Of(engine);
     RegisterTableParts();
-    templates.Register("GameplayScreen", [this, &asked](Node& n) -> Component& {
+    table.me = kMe;
+    templates.Register("GameplayScreen", [this](Node& n) -> Component& {
         auto& s = n.AddComponent<GameplayScreen>();
-        GameplayScreenController::Collaborators c;
-        c.mainThread = &engine.Queue();
-        c.slots = &slots;
-        c.localUserId = [] { return kMe; };
-        c.showExitGamePopup = [&asked](auto, auto) { ++asked; };
-        s.Inject(std::make_unique<GameplayScreenController>(std::move(c)), {});
+        s.Inject(std::make_unique<GameplayScreenController>(
+                     GameplayScreenController::Collaborators{engine.Queue(), slots, table, table, table}),
+                 {});
         return s;
     });
     auto& screen = templates.Instantiate<GameplayScreen>("GameplayScreen", Root("Screens"));
@@ -98,7 +97,7 @@ TEST_F(TableKeysTest, EscapeAsksWhetherToLeaveTheTable) {
     screen.Show();
     Settle();
     Key(SDLK_ESCAPE);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(std::count(table.calls.begin(), table.calls.end(), "exitPopup"), 1);
 }
 
 }  // namespace
