@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
-#include <new>
 #include <vector>
 
 // Every allocation of the program, for "allocations per frame / per message" figures.

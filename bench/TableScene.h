@@ -19,6 +19,7 @@
 #include "localization/LocalizedText.h"
 #include "net/WebSocketEventSlots.h"
 #include "panels/LevelFieldView.h"
+#include "panels/WaitingPlayersPanel.h"
 #include "table/CardViews.h"
 #include "table/DeckScriptableObject.h"
 #include "table/GameEndView.h"
@@ -29,7 +30,6 @@
 #include "table/PlayerHandView.h"
 #include "table/SeatController.h"
 #include "table/SeatView.h"
-#include "panels/WaitingPlayersPanel.h"
 #include "ui/SharedViews.h"
 
 #include "../tests/table/TableStandIn.h"  // the table flow's surroundings, doing nothing
@@ -70,7 +70,8 @@ public:
                      Hooks());
             return s;
         });
-        screen = &templates.Instantiate<GameplayScreen>("GameplayScreen4Player", engine.GetScene().CreateRoot("Screens"));
+        screen =
+            &templates.Instantiate<GameplayScreen>("GameplayScreen4Player", engine.GetScene().CreateRoot("Screens"));
         screen->Initialize();
         screen->Show();
     }
@@ -164,13 +165,12 @@ private:
             data->playedCardsTransform = Ref<Node>(&pile);
             data->userInfo = info;
             auto& t = Templates::Of(_engine);
-            if (isPlayer)
-                t.Instantiate<PlayerHandView>("PlayerHandView", place).Initialize(data);
-            else
-                t.Instantiate<OpponentHandView>("OpponentHandView", place).Initialize(data);
+            if (isPlayer) t.Instantiate<PlayerHandView>("PlayerHandView", place).Initialize(data);
+            else t.Instantiate<OpponentHandView>("OpponentHandView", place).Initialize(data);
         };
         s.handDealt = [](Node& place) {
-            if (auto* v = place.GetComponentInChildren<BaseHandView>(true); v && v->Data()) v->Data()->isFirstHandDealt = true;
+            if (auto* v = place.GetComponentInChildren<BaseHandView>(true); v && v->Data())
+                v->Data()->isFirstHandDealt = true;
         };
         s.seatPlayer = [this](Node& place, const UserInfo& info) {
             auto& view = Templates::Of(_engine).Instantiate<SeatView>("SeatView", place);

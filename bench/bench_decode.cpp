@@ -24,7 +24,6 @@
 #include "net/SocketBodyDecoder.h"
 #include "net/socket/WebsocketConverter.h"
 
-
 #include "BenchSupport.h"
 
 namespace {

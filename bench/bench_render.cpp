@@ -127,7 +127,8 @@ struct BusyTable {
     int frame = 0, partial = 0;
 
     explicit BusyTable(RenderKind kind) {
-        auto made = kind == RenderKind::Window ? MakeRenderBackend(kind, 540, 960) : MakeRenderBackend(kind, 1080, 1920);
+        auto made =
+            kind == RenderKind::Window ? MakeRenderBackend(kind, 540, 960) : MakeRenderBackend(kind, 1080, 1920);
         renderer = made.renderer.get();
         owned = std::move(made.renderer);
         table.Seat();
@@ -155,7 +156,11 @@ void BM_RenderFrameBusyTable(benchmark::State& state) {
     for (auto _ : state) busy.Frame(state);
     busy.Report(state);
 }
-BENCHMARK(BM_RenderFrameBusyTable)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFrameBusyTable)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_RenderFrameBusyTableWindow(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -167,7 +172,11 @@ void BM_RenderFrameBusyTableWindow(benchmark::State& state) {
     for (auto _ : state) busy.Frame(state);
     busy.Report(state);
 }
-BENCHMARK(BM_RenderFrameBusyTableWindow)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFrameBusyTableWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

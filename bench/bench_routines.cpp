@@ -3,12 +3,11 @@
 // (ZOB_BENCH_NO_PAIRED=1 skips them; ZOB_BENCH_COUNT changes the 10,000).
 #include <benchmark/benchmark.h>
 
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <coroutine>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -225,13 +224,14 @@ struct BareVariant {
     }
 };
 
-
 void PairedRatios() {
     constexpr int kFrames = 2000;
-    std::printf("paired, %d interleaved frames of %d, median of per-frame ratios to std::function calls:\n",
-                kFrames, kCount);
-    std::printf("  routines, NextFrame %.2fx\n", zob::bench::PairedRatio<CallbacksVariant, RoutinesVariant<EveryFrame>>(kFrames));
-    std::printf("  routines, Wait      %.2fx\n", zob::bench::PairedRatio<CallbacksVariant, RoutinesVariant<EveryWait>>(kFrames));
+    std::printf("paired, %d interleaved frames of %d, median of per-frame ratios to std::function calls:\n", kFrames,
+                kCount);
+    std::printf("  routines, NextFrame %.2fx\n",
+                zob::bench::PairedRatio<CallbacksVariant, RoutinesVariant<EveryFrame>>(kFrames));
+    std::printf("  routines, Wait      %.2fx\n",
+                zob::bench::PairedRatio<CallbacksVariant, RoutinesVariant<EveryWait>>(kFrames));
     std::printf("  bare coroutines     %.2fx\n", zob::bench::PairedRatio<CallbacksVariant, BareVariant>(kFrames));
 }
 

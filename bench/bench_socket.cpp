@@ -17,10 +17,9 @@
 #include <time.h>
 
 #include <algorithm>
-#include <climits>
-#include <thread>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +29,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <functional>
@@ -41,7 +41,6 @@
 #include "net/socket/Socket.h"
 #include "net/socket/WebsocketConverter.h"
 #include "net/socket/WebsocketMessage.h"
-
 
 #include "BenchSupport.h"
 
@@ -127,7 +126,9 @@ void Measure(const char* path, const char* name, bool json, Once once) {
     for (int i = 0; i < n; ++i) once();
     double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / n;
     double allocs = static_cast<double>(gAllocations.load() - a0) / n;
-    if (json) std::printf("{\"reader\":\"%s\",\"path\":\"%s\",\"nsPerMsg\":%.0f,\"allocsPerMsg\":%.1f}\n", name, path, ns, allocs);
+    if (json)
+        std::printf("{\"reader\":\"%s\",\"path\":\"%s\",\"nsPerMsg\":%.0f,\"allocsPerMsg\":%.1f}\n", name, path, ns,
+                    allocs);
     else std::printf("  %-10s %-28s %8.0f ns/msg %6.1f allocs/msg\n", path, name, ns, allocs);
 }
 
@@ -175,10 +176,13 @@ int main(int argc, char** argv) {
     Receiver receiver;
     zob::engine::WebSocketSettings settings;
     zob::Socket socket(fmt::format("ws://127.0.0.1:{}/socket/socketcluster/?token=", port), settings);
-    socket.onEvent = [&](int, std::string_view, zob::SocketBodyDecoder::Body body) { receiver.OnEvent(std::move(body)); };
+    socket.onEvent = [&](int, std::string_view, zob::SocketBodyDecoder::Body body) {
+        receiver.OnEvent(std::move(body));
+    };
     socket.Connect();
     for (int i = 0; i < 3000 && !socket.IsOpen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!socket.IsOpen() || !SubscribeAndWait(socket, "bench_client_cpp") || !SubscribeAndWait(socket, "bench_echo_cpp")) {
+    if (!socket.IsOpen() || !SubscribeAndWait(socket, "bench_client_cpp") ||
+        !SubscribeAndWait(socket, "bench_echo_cpp")) {
         std::fprintf(stderr, "bench_socket: could not connect and subscribe\n");
         return 1;
     }
@@ -186,7 +190,8 @@ int main(int argc, char** argv) {
     auto burst = [&](long n) {
         long start = receiver.received.load();
         receiver.target = start + n;
-        socket.Publish("bench_control", fmt::format(R"({{"channel":"bench_client_cpp","count":{},"data":{}}})", n, body));
+        socket.Publish("bench_control",
+                       fmt::format(R"({{"channel":"bench_client_cpp","count":{},"data":{}}})", n, body));
         return receiver.WaitFor(start + n, 300);
     };
     if (!burst(2000)) return 1;  // warm-up
@@ -262,13 +267,18 @@ int main(int argc, char** argv) {
     double np99 = netRtt[std::min(netRtt.size() - 1, netRtt.size() * 99 / 100)];
 
     if (json) {
-        std::printf("{\"client\":\"cpp\",\"paced\":%d,\"paceMs\":%.1f,\"pacedCpuUsPerTrip\":%.2f,\"pacedRttP50Us\":%.1f,\"pacedRttP99Us\":%.1f,\"count\":%ld,\"cpuUsPerMsg\":%.3f,\"userUsPerMsg\":%.3f,\"sysUsPerMsg\":%.3f,\"msgsPerSec\":%.0f,\"rttP50Us\":%.1f,\"rttP99Us\":%.1f,"
-                    "\"netRttP50Us\":%.1f,\"netRttP99Us\":%.1f}\n",
-                    paced, paceMs, pacedCpuUs, pp50, pp99, count, cpu * 1e6 / count, user * 1e6 / count, sys * 1e6 / count, count / wall, p50, p99, np50, np99);
+        std::printf(
+            "{\"client\":\"cpp\",\"paced\":%d,\"paceMs\":%.1f,\"pacedCpuUsPerTrip\":%.2f,\"pacedRttP50Us\":%.1f,"
+            "\"pacedRttP99Us\":%.1f,\"count\":%ld,\"cpuUsPerMsg\":%.3f,\"userUsPerMsg\":%.3f,\"sysUsPerMsg\":%.3f,"
+            "\"msgsPerSec\":%.0f,\"rttP50Us\":%.1f,\"rttP99Us\":%.1f,"
+            "\"netRttP50Us\":%.1f,\"netRttP99Us\":%.1f}\n",
+            paced, paceMs, pacedCpuUs, pp50, pp99, count, cpu * 1e6 / count, user * 1e6 / count, sys * 1e6 / count,
+            count / wall, p50, p99, np50, np99);
     } else {
-        std::printf("  paced %d trips every %.1f ms: %.2f us CPU/trip, p50 %.1f us, p99 %.1f us\n", paced, paceMs, pacedCpuUs, pp50, pp99);
-        std::printf("  burst %ld msgs: %.3f us CPU/msg (user %.3f, kernel %.3f), %.0f msgs/s\n", count, cpu * 1e6 / count,
-                    user * 1e6 / count, sys * 1e6 / count, count / wall);
+        std::printf("  paced %d trips every %.1f ms: %.2f us CPU/trip, p50 %.1f us, p99 %.1f us\n", paced, paceMs,
+                    pacedCpuUs, pp50, pp99);
+        std::printf("  burst %ld msgs: %.3f us CPU/msg (user %.3f, kernel %.3f), %.0f msgs/s\n", count,
+                    cpu * 1e6 / count, user * 1e6 / count, sys * 1e6 / count, count / wall);
         std::printf("  rtt %d: p50 %.1f us, p99 %.1f us\n", rtts, p50, p99);
         std::printf("  rtt from the network thread: p50 %.1f us, p99 %.1f us\n", np50, np99);
     }

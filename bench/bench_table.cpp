@@ -42,7 +42,11 @@ void BM_BusyTableLogic(benchmark::State& state) {
     }
     state.counters["pile"] = double(table.screen->Pile()->ChildCount());
 }
-BENCHMARK(BM_BusyTableLogic)->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyTableLogic)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

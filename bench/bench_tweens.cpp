@@ -61,8 +61,8 @@ void Finish(benchmark::State& state, std::size_t allocationsBefore) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] =
         static_cast<double>(gAllocations.load() - allocationsBefore) / std::max(1.0, frames);
-    state.counters["ns_per_tween"] = benchmark::Counter(frames * kCount, benchmark::Counter::kIsRate |
-                                                                             benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] =
+        benchmark::Counter(frames * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The floor: what any tween system has to do at least, written out by hand.
@@ -157,7 +157,6 @@ void OurTweens(benchmark::State& state) { Run<OurVariant>(state); }
 #if ZOB_HAVE_TWEENY
 void Tweeny(benchmark::State& state) { Run<TweenyVariant>(state); }
 #endif
-
 
 void PairedRatios() {
     constexpr int kFrames = 1000;

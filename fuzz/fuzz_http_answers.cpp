@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t statusByte = in.Byte();
     zob::engine::HttpResponse response;
     response.received = true;
-    response.status = statusByte < std::size(kStatuses) * 8 ? kStatuses[statusByte % std::size(kStatuses)]
-                                                            : 100 + statusByte * 2;
+    response.status =
+        statusByte < std::size(kStatuses) * 8 ? kStatuses[statusByte % std::size(kStatuses)] : 100 + statusByte * 2;
     const std::string_view rest = in.Rest();
     const auto cut = rest.find('\n');  // the reason phrase, then the body
     response.reason = std::string(rest.substr(0, cut == std::string_view::npos ? 0 : cut));

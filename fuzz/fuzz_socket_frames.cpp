@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The frame is well formed around the body, so the reader's verdict is the body's.
     const auto tree = nlohmann::json::parse(inner, nullptr, false);
-    const bool bodyIsObjectWithId = !tree.is_discarded() && tree.is_object() && tree.contains("event") &&
-                                    tree["event"].is_number_integer();
+    const bool bodyIsObjectWithId =
+        !tree.is_discarded() && tree.is_object() && tree.contains("event") && tree["event"].is_number_integer();
     if (!bodyIsObjectWithId) return 0;  // the reader's rule for the event member is its own; not compared
     const int bodyId = static_cast<int>(tree["event"].get<std::int64_t>());
     if (bodyId != tree["event"].get<double>()) return 0;

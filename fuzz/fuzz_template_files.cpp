@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fs::create_directories(d / "templates");
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(ZOB_FUZZ_SEEDS "/templates", ec))
-            fs::copy_file(entry.path(), d / "templates" / entry.path().filename(), fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(entry.path(), d / "templates" / entry.path().filename(), fs::copy_options::overwrite_existing,
+                          ec);
         return d;
     }();
     {

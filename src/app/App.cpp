@@ -8,22 +8,22 @@
 #include <iostream>
 
 #include "app/SceneContextInstaller.h"
-#include "session/ConnectionKeeper.h"
-#include "ui/Autoplay.h"
-#include "ui/UiDump.h"
-#include "session/LocalAccount.h"
 #include "app/SceneRendering.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioService.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
+#include "session/ConnectionKeeper.h"
+#include "session/LocalAccount.h"
+#include "ui/Autoplay.h"
 #include "ui/SharedViews.h"
+#include "ui/UiDump.h"
 #include "ui/Utils.h"
 
 #ifdef __EMSCRIPTEN__
@@ -46,10 +46,11 @@ std::filesystem::path SourceDir() {
 int App::Main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const char* configEnv = std::getenv("ZOB_CONFIG");
-    const std::filesystem::path config = configEnv && *configEnv ? std::filesystem::path(configEnv)
-                                                                  : SourceDir() / "config" / "client.json";
+    const std::filesystem::path config =
+        configEnv && *configEnv ? std::filesystem::path(configEnv) : SourceDir() / "config" / "client.json";
     AppSettings settings;
-    auto parsed = settings.Load(config, [](const char* name) { return std::getenv(name); }, args);
+    auto parsed = settings.Load(
+        config, [](const char* name) { return std::getenv(name); }, args);
     if (parsed.outcome == AppSettings::Outcome::Help) {
         std::cout << parsed.message;
         return 0;
@@ -115,8 +116,7 @@ bool App::Start() {
     _engine->GetScene().SetCanvasSize({static_cast<float>(CanvasWidth), static_cast<float>(CanvasHeight)});
     if (!CreateRendering()) return false;
 
-    const std::filesystem::path assets =
-        _settings.assetsDir.empty() ? SourceDir() / "assets" : _settings.assetsDir;
+    const std::filesystem::path assets = _settings.assetsDir.empty() ? SourceDir() / "assets" : _settings.assetsDir;
     _preferences = std::make_shared<Preferences>(_userDataDir / Preferences::FileName);
     _audio = std::shared_ptr<AudioService>(AudioService::Create(_settings.headless, assets / "sounds"));
     std::unique_ptr<IUrlLauncher> launcher;
@@ -148,8 +148,9 @@ bool App::Start() {
 
     _keeper = std::make_shared<ConnectionKeeper>(*_engine, *_application, MainScene);
     _engine->SetService(_keeper);
-    _engine->SetService(std::make_shared<Autoplay>(*_engine, _settings.autoplay, _settings.roomType, _settings.quitAfterGames,
-                                                    Autoplay::WayFromName(_settings.autoplayInput)));
+    _engine->SetService(std::make_shared<Autoplay>(*_engine, _settings.autoplay, _settings.roomType,
+                                                   _settings.quitAfterGames,
+                                                   Autoplay::WayFromName(_settings.autoplayInput)));
 
     _application->RegisterScene(MainScene, [](Engine& e) { return SceneContextInstaller::StartUp(e); });
     if (!_application->LoadSceneNow(MainScene)) {

@@ -38,8 +38,10 @@ struct Option {
 // One table drives the config file, the environment and the command line alike.
 constexpr Option Options[] = {
     {"--api-url", "ZOB_API_URL", "apiUrl", "URL", "the API base address (ends in \"/api\")"},
-    {"--socket-url", "ZOB_SOCKET_URL", "socketUrl", "URL", "the socket address (ends in \"/socket/socketcluster/?token=\")"},
-    {"--data-dir", "ZOB_DATA_DIR", "dataDir", "DIR", "preferences, the local account and logs (default ~/.config/zobzob)"},
+    {"--socket-url", "ZOB_SOCKET_URL", "socketUrl", "URL",
+     "the socket address (ends in \"/socket/socketcluster/?token=\")"},
+    {"--data-dir", "ZOB_DATA_DIR", "dataDir", "DIR",
+     "preferences, the local account and logs (default ~/.config/zobzob)"},
     {"--user", "ZOB_USER", "user", "NAME", "the local account to sign in with (several clients on one machine)"},
     {"--ca-file", "ZOB_CA_FILE", "caFile", "PATH", "extra trusted certificates (PEM) for https and wss"},
     {"--assets", "ZOB_ASSETS_DIR", "assetsDir", "DIR", "where the game's assets are (default: the built-in folder)"},
@@ -55,15 +57,21 @@ constexpr Option Options[] = {
      "with --autoplay: after N own moves tap the home button and answer no"},
     {"--log-level", "ZOB_LOG_LEVEL", "logLevel", "LEVEL", "error, warning, info or verbose"},
     {"--room-type", "ZOB_ROOM_TYPE", "roomType", "TYPE", "the table type autoplay chooses in the lobby (default duel)"},
-    {"--autoplay-input", "ZOB_AUTOPLAY_INPUT", "autoplayInput", "WAY", "how autoplay moves at the table: mouse (default), keys or direct"},
+    {"--autoplay-input", "ZOB_AUTOPLAY_INPUT", "autoplayInput", "WAY",
+     "how autoplay moves at the table: mouse (default), keys or direct"},
     {"--friend-create", "ZOB_FRIEND_CREATE", "friendCreate", nullptr,
      "with --autoplay: create a friends room, log its code and start once every seat is taken"},
-    {"--friend-room-type", "ZOB_FRIEND_ROOM_TYPE", "friendRoomType", "TYPE", "the table of --friend-create (default: the server's)"},
-    {"--friend-join", "ZOB_FRIEND_JOIN", "friendJoin", "CODE", "with --autoplay: join the friends room of this six-digit code"},
-    {"--dump-ui", "ZOB_DUMP_UI", "dumpUi", "PATH", "write the visible nodes (name, rectangle, text, input) as JSON at exit"},
-    {"--debug-keys", "ZOB_DEBUG_KEYS", "debugKeys", nullptr, "enable the debug keys (off: a stray key never fakes a balance)"},
+    {"--friend-room-type", "ZOB_FRIEND_ROOM_TYPE", "friendRoomType", "TYPE",
+     "the table of --friend-create (default: the server's)"},
+    {"--friend-join", "ZOB_FRIEND_JOIN", "friendJoin", "CODE",
+     "with --autoplay: join the friends room of this six-digit code"},
+    {"--dump-ui", "ZOB_DUMP_UI", "dumpUi", "PATH",
+     "write the visible nodes (name, rectangle, text, input) as JSON at exit"},
+    {"--debug-keys", "ZOB_DEBUG_KEYS", "debugKeys", nullptr,
+     "enable the debug keys (off: a stray key never fakes a balance)"},
     {"--video-seconds", "ZOB_VIDEO_SECONDS", "videoSeconds", "S", "length of a rewarded video (default 5)"},
-    {"--http-timeout", "ZOB_HTTP_TIMEOUT", "httpTimeout", "S", "give up an HTTP request after S seconds (default 60; 0: never)"},
+    {"--http-timeout", "ZOB_HTTP_TIMEOUT", "httpTimeout", "S",
+     "give up an HTTP request after S seconds (default 60; 0: never)"},
     {"--http-low-speed", "ZOB_HTTP_LOW_SPEED", "httpLowSpeed", "B",
      "give up an HTTP answer averaging under B bytes a second over the low-speed time (default 16; 0: never)"},
     {"--http-low-speed-time", "ZOB_HTTP_LOW_SPEED_TIME", "httpLowSpeedTime", "S",
@@ -150,13 +158,14 @@ std::string Assign(AppSettings& s, std::string_view key, std::string_view text, 
         auto [end, ec] = engine::FloatFromChars(text.data(), text.data() + text.size(), v);
         if (ec != std::errc() || end != text.data() + text.size() || !(v >= 0) || v > most)
             return bad(key == "videoSeconds" ? "seconds (0 to 600)" : "seconds (0 to 3600)");
-        (key == "videoSeconds" ? s.videoSeconds : key == "httpTimeout" ? s.httpTimeoutSeconds : s.httpLowSpeedSeconds) = v;
+        (key == "videoSeconds"  ? s.videoSeconds
+         : key == "httpTimeout" ? s.httpTimeoutSeconds
+                                : s.httpLowSpeedSeconds) = v;
     } else if (key == "httpLowSpeed") {
         auto n = ParseCount(text);
         if (!n || *n > 1 << 30) return bad("bytes a second (0 or more)");
         s.httpLowSpeedBytes = *n;
-    }
-    else if (key == "storeUrlIos") s.storeUrlIos = text;
+    } else if (key == "storeUrlIos") s.storeUrlIos = text;
     else if (key == "logLevel") {
         auto level = AppSettings::ParseLogLevel(text);
         if (!level) return bad("error, warning, info or verbose");
@@ -164,18 +173,19 @@ std::string Assign(AppSettings& s, std::string_view key, std::string_view text, 
     } else if (key == "frames" || key == "quitAfterGames" || key == "leaveAfterMoves" || key == "stayAfterMoves") {
         auto n = ParseCount(text);
         if (!n) return bad("a count (0 or more)");
-        (key == "frames"           ? s.frames
-         : key == "quitAfterGames" ? s.quitAfterGames
+        (key == "frames"            ? s.frames
+         : key == "quitAfterGames"  ? s.quitAfterGames
          : key == "leaveAfterMoves" ? s.leaveAfterMoves
                                     : s.stayAfterMoves) = *n;
-    } else if (key == "headless" || key == "fixedStep" || key == "autoplay" || key == "debugKeys" || key == "friendCreate") {
+    } else if (key == "headless" || key == "fixedStep" || key == "autoplay" || key == "debugKeys" ||
+               key == "friendCreate") {
         auto b = ParseBool(text);
         if (!b) return bad("true or false");
-        (key == "headless"    ? s.headless
-         : key == "fixedStep" ? s.fixedStep
-         : key == "autoplay"  ? s.autoplay
+        (key == "headless"       ? s.headless
+         : key == "fixedStep"    ? s.fixedStep
+         : key == "autoplay"     ? s.autoplay
          : key == "friendCreate" ? s.friendCreate
-                              : s.debugKeys) = *b;
+                                 : s.debugKeys) = *b;
     }
     return {};
 }
@@ -238,7 +248,8 @@ AppSettings::Parsed AppSettings::ApplyArgs(const std::vector<std::string>& args)
         } else {
             value = hasInline ? std::string(inlineValue) : "true";
         }
-        if (std::string err = Assign(*this, option->key, value, option->flag); !err.empty()) return {Outcome::Error, err};
+        if (std::string err = Assign(*this, option->key, value, option->flag); !err.empty())
+            return {Outcome::Error, err};
     }
     return {};
 }

@@ -44,8 +44,9 @@ SceneRendering::Result SceneRendering::Create(engine::Engine& engine, bool headl
         return r;
     }
     if (!headless && !HasRealDisplay()) {
-        r.error = "no display is available (the window would be invisible)\n"
-                  "(run with --headless to play without a display)";
+        r.error =
+            "no display is available (the window would be invisible)\n"
+            "(run with --headless to play without a display)";
         return r;
     }
     SceneRenderer* renderer = made.renderer.get();

@@ -14,7 +14,7 @@ namespace zob {
 struct SceneRendering {
     struct Result {
         engine::RenderSurface* surface = nullptr;  // owned by the engine's render backend
-        std::string error;                         // for the user, when nothing could be made
+        std::string error;  // for the user, when nothing could be made
     };
     static Result Create(engine::Engine& engine, bool headless, int windowWidth, int windowHeight);
 };

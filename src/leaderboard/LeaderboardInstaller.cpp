@@ -1,7 +1,7 @@
 #include "leaderboard/LeaderboardInstaller.h"
 
-#include "engine/core/SceneContext.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneContext.h"
 #include "engine/templates/Templates.h"
 #include "engine/templates/ViewWiring.h"
 #include "engine/ui/ScrollList.h"
@@ -26,16 +26,18 @@ void InstallLeaderboard(SceneContext& container) {
     });
     // The offers bar opens the board through this.
     PanelsManager& panels = container.Get<PanelsManager>();
-    container.Bind(std::make_shared<LeaderboardOpener>(LeaderboardOpener{
-        [&panels](const LeaderboardData& data, std::function<void()> onClose) {
+    container.Bind(std::make_shared<LeaderboardOpener>(
+        LeaderboardOpener{[&panels](const LeaderboardData& data, std::function<void()> onClose) {
             return LeaderboardPanel::Open(panels, data, std::move(onClose)) != nullptr;
         }}));
     Templates& templates = Templates::Of(container.Get<Engine>());
     if (!templates.IsRegistered("ScrollList")) templates.Register<ScrollList>("ScrollList");
     if (!templates.IsRegistered("LeaderboardItem")) templates.Register<LeaderboardItem>("LeaderboardItem");
-    RegisterWiredView<LeaderboardPanel>(templates, LeaderboardPanel::TemplateName, [](LeaderboardPanel& panel, SceneContext& c) {
-        if (c.HasFactory<LeaderboardPanelController>()) panel.Inject(c.Make<LeaderboardPanelController>());
-    });
+    RegisterWiredView<LeaderboardPanel>(templates, LeaderboardPanel::TemplateName,
+                                        [](LeaderboardPanel& panel, SceneContext& c) {
+                                            if (c.HasFactory<LeaderboardPanelController>())
+                                                panel.Inject(c.Make<LeaderboardPanelController>());
+                                        });
 }
 
 }  // namespace zob

@@ -32,7 +32,9 @@ void LeaderboardPanel::BindTemplate(TemplateBinder& binder) {
 
 void LeaderboardPanel::OnDestroy() { DeInitialize(); }
 
-void LeaderboardPanel::Inject(std::unique_ptr<LeaderboardPanelController> controller) { _controller = std::move(controller); }
+void LeaderboardPanel::Inject(std::unique_ptr<LeaderboardPanelController> controller) {
+    _controller = std::move(controller);
+}
 
 void LeaderboardPanel::Initialize(const LeaderboardData& data, std::function<void()> onClose) {
     if (!_controller) {
@@ -45,7 +47,9 @@ void LeaderboardPanel::Initialize(const LeaderboardData& data, std::function<voi
         DeInitialize();
     });
     _disposables += controller->UpdateLeaderboardItems.Add(
-        [this](const LeaderboardData& board, int user, std::function<void()> done) { Fill(board, user, std::move(done)); });
+        [this](const LeaderboardData& board, int user, std::function<void()> done) {
+            Fill(board, user, std::move(done));
+        });
     _disposables += controller->ChangeLoaderActiveState.Add([this](bool on) {
         if (_loader) _loader->SetActive(on);
     });
@@ -115,7 +119,8 @@ Routine LeaderboardPanel::FillRows(LeaderboardData data, int localUserId, std::f
     if (onComplete) onComplete();
 }
 
-LeaderboardPanel* LeaderboardPanel::Open(PanelsManager& panels, const LeaderboardData& data, std::function<void()> onClose) {
+LeaderboardPanel* LeaderboardPanel::Open(PanelsManager& panels, const LeaderboardData& data,
+                                         std::function<void()> onClose) {
     BasePanel* panel = panels.ShowTemplatePanel(
         TemplateName,
         [&](BasePanel& made) {

@@ -1,9 +1,9 @@
 #include "leaderboard/LeaderboardPanelController.h"
 
+#include "localization/Localized.h"
 #include "net/NetworkService.h"
 #include "net/bodies/RequestBodies.h"
 #include "session/UserService.h"
-#include "localization/Localized.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
 
@@ -11,7 +11,8 @@ namespace zob {
 
 LeaderboardPanelController::LeaderboardPanelController(UserService& userService, PanelsManager& panelsManager,
                                                        NetworkService& networkService, PopupsManager& popupsManager)
-    : _userService(userService), _panelsManager(panelsManager), _networkService(networkService), _popupsManager(popupsManager) {}
+    : _userService(userService), _panelsManager(panelsManager), _networkService(networkService),
+      _popupsManager(popupsManager) {}
 
 void LeaderboardPanelController::UpdateLeaderboard(const LeaderboardData& data) {
     if (!data.available) return;
@@ -50,8 +51,9 @@ void LeaderboardPanelController::GetLeaderboardByType(int type) {
 
 void LeaderboardPanelController::ShowUnlockMessage() {
     PopupsManager* popups = &_popupsManager;
-    _popupsManager.ShowMessagePopup(Localized("leaderboard-unlock-message", "Play a few more games to unlock the leaderboard."),
-                                    [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
+    _popupsManager.ShowMessagePopup(
+        Localized("leaderboard-unlock-message", "Play a few more games to unlock the leaderboard."),
+        [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
 }
 
 void LeaderboardPanelController::OnDailyButtonClick() {

@@ -66,9 +66,11 @@ void FriendsAutoplay::Act(FriendsPanel& panel) {
             const std::string& typed = k->Code();
             if (typed.size() < _joinCode.size() && _joinCode.compare(0, typed.size(), typed) == 0) {
                 const int digit = _joinCode[typed.size()] - '0';
-                if (digit >= 0 && digit <= 9 && digit < int(panel._keypadButtons.size())) panel._keypadButtons[digit]->Click();
+                if (digit >= 0 && digit <= 9 && digit < int(panel._keypadButtons.size()))
+                    panel._keypadButtons[digit]->Click();
             } else if (typed == _joinCode) {
-                if (!k->Message().empty()) engine::Log::Info("Autoplay: join refused: " + k->Message() + "; trying again");
+                if (!k->Message().empty())
+                    engine::Log::Info("Autoplay: join refused: " + k->Message() + "; trying again");
                 panel._submitButton->Click();
                 _retryAt = GetEngine().RealTime() + RetrySeconds;
             } else {
@@ -90,13 +92,10 @@ void FriendsAutoplay::Act(FriendsPanel& panel) {
             }
             break;
         }
-        case Step::Started:
-            _done = true;
-            break;
+        case Step::Started: _done = true; break;
         case Step::Creating:
         case Step::Joining:
-        case Step::Starting:
-            break;
+        case Step::Starting: break;
     }
 }
 

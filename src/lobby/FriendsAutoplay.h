@@ -25,7 +25,7 @@ public:
     };
 
     static constexpr double ActionSeconds = 0.3;  // between two taps
-    static constexpr double RetrySeconds = 2.0;   // after a refused join (real time: it waits on the server)
+    static constexpr double RetrySeconds = 2.0;  // after a refused join (real time: it waits on the server)
 
     // `joinCode` empty: create.
     FriendsAutoplay(Collaborators collaborators, std::string roomType, std::string joinCode)

@@ -101,10 +101,8 @@ void FriendsPanel::Initialize(const std::optional<FriendRoomBody>& open, std::fu
     for (int i = 0; i < int(_keypadButtons.size()); ++i)
         if (_keypadButtons[i])
             _disposables += _keypadButtons[i]->AddListener([k, i] {
-                if (i < 10)
-                    k->TypeDigit(char('0' + i));
-                else
-                    k->Backspace();
+                if (i < 10) k->TypeDigit(char('0' + i));
+                else k->Backspace();
             });
 
     ShowTables();
@@ -147,7 +145,8 @@ void FriendsPanel::ShowTables() {
         const auto& t = _tables[i];
         if (Text* name = ChildText(*row, "Name")) name->SetText(TableName(t.type));
         if (Text* seats = ChildText(*row, "Seats"))
-            seats->SetText(LocalizedFormat("friends-table-seats", {std::to_string(t.seats)}, std::to_string(t.seats) + " seats"));
+            seats->SetText(
+                LocalizedFormat("friends-table-seats", {std::to_string(t.seats)}, std::to_string(t.seats) + " seats"));
         if (Text* stake = ChildText(*row, "Stake")) stake->SetText(std::to_string(t.bet));
     }
     if (int(_tableButtons.size()) < int(_tables.size()))
@@ -180,7 +179,8 @@ void FriendsPanel::ShowRoom(const FriendsPanelController::Room& room) {
                                         : Localized("friends-room-code", "Room code"));
     SetText(_codeText, room.code);
     const std::string taken = std::to_string(room.players.size()), seats = std::to_string(room.seats);
-    SetText(_seatsText, LocalizedFormat("friends-seats-taken", {taken, seats}, taken + " of " + seats + " seats taken"));
+    SetText(_seatsText,
+            LocalizedFormat("friends-seats-taken", {taken, seats}, taken + " of " + seats + " seats taken"));
     SetText(_stakeText, std::to_string(room.bet));
     for (int i = 0; i < int(_seatTexts.size()); ++i) {
         Text* seat = _seatTexts[i].Get();
@@ -243,10 +243,8 @@ void FriendsPanel::Close() {
     if (_closing) return;
     _closing = true;
     _controller->Leave();
-    if (_onClose)
-        _onClose();
-    else
-        Hide({}, {});
+    if (_onClose) _onClose();
+    else Hide({}, {});
 }
 
 FriendsPanel* FriendsPanel::Open(PanelsManager& panels, const std::optional<FriendRoomBody>& open,

@@ -29,10 +29,10 @@ void FriendsPanelController::Initialize(const std::optional<FriendRoomBody>& ope
         auto& slot = _c.slots->Slot<WebSocketEvents::FriendRoom>();
         // The replay of what was there before the panel opened is left out: it tells of an earlier room.
         const std::shared_ptr<const FriendRoomBody> earlier = slot.Current();
-        _disposables += slot.ObserveOnMainThread(
-            *_c.mainThread, [this, earlier](const std::shared_ptr<const FriendRoomBody>& body) {
-                if (body && body != earlier) OnFriendRoom(*body);
-            });
+        _disposables += slot.ObserveOnMainThread(*_c.mainThread,
+                                                 [this, earlier](const std::shared_ptr<const FriendRoomBody>& body) {
+                                                     if (body && body != earlier) OnFriendRoom(*body);
+                                                 });
     }
     if (open && open->status == "open") ShowRoom(*open);
 }
@@ -87,8 +87,7 @@ void FriendsPanelController::Back() {
             Leave();
             break;
         case Step::Choice:
-        case Step::Started:
-            break;
+        case Step::Started: break;
     }
 }
 
@@ -226,7 +225,8 @@ std::string FriendsPanelController::RefusalText(const FriendRoomBody& body) {
     if (r == "wrongCode") return Localized("friends-wrong-code", "No room has this code.");
     if (r == "expired") return Localized("friends-code-expired", "This code has expired.");
     if (r == "full") return Localized("friends-room-full", "This room is full.");
-    if (r == "notEnoughGold") return Localized("friends-not-enough-gold", "You do not have enough gold for this stake.");
+    if (r == "notEnoughGold")
+        return Localized("friends-not-enough-gold", "You do not have enough gold for this stake.");
     if (r == "levelTooLow") return Localized("friends-level-too-low", "Your level is too low for this table.");
     if (r == "alreadyPlaying") return Localized("friends-already-playing", "You are already playing a game.");
     if (r == "tooManyTries") {
@@ -235,7 +235,8 @@ std::string FriendsPanelController::RefusalText(const FriendRoomBody& body) {
                                "Too many wrong codes. Try again in " + seconds + " s.");
     }
     if (r == "unknownRoomType") return Localized("friends-unknown-table", "This table is not available.");
-    if (r == "maintenance") return Localized("friends-maintenance", "The server is under maintenance. Try again later.");
+    if (r == "maintenance")
+        return Localized("friends-maintenance", "The server is under maintenance. Try again later.");
     if (r == "notHost") return Localized("friends-not-host", "Only the host can start the game.");
     if (r == "notEnoughPlayers") return Localized("friends-not-enough-players", "Wait for more players to sit down.");
     if (r == "notInRoom") return Localized("friends-not-in-room", "You are not in this room any more.");

@@ -63,7 +63,7 @@ public:
         int bet = 0;
         bool isHost = false;
         std::vector<FriendRoomPlayer> players;
-        bool canStart = false;      // the host may start as the seats are now
+        bool canStart = false;  // the host may start as the seats are now
         bool canFillWithBots = false;  // a four-seat room with empty seats
     };
 
@@ -77,7 +77,7 @@ public:
 
     engine::Event<Step> StepChanged;
     engine::Event<const Room&> RoomChanged;
-    engine::Event<const std::string&> CodeChanged;     // the digits typed so far
+    engine::Event<const std::string&> CodeChanged;  // the digits typed so far
     engine::Event<const std::string&> MessageChanged;  // empty: no message
     // The game has started: the panel goes, the table comes through the lobby as any other.
     engine::Event<> Finished;

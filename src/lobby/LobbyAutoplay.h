@@ -21,8 +21,8 @@ public:
         std::function<bool()> popupIsUp;
     };
 
-    static constexpr double ActionSeconds = 0.4;   // between two taps or steps
-    static constexpr double RetrySeconds = 6.0;    // after a play that led nowhere (real time: it waits on the server)
+    static constexpr double ActionSeconds = 0.4;  // between two taps or steps
+    static constexpr double RetrySeconds = 6.0;  // after a play that led nowhere (real time: it waits on the server)
 
     LobbyAutoplay(Collaborators collaborators, std::string roomType)
         : _c(std::move(collaborators)), _roomType(std::move(roomType)) {}

@@ -2,15 +2,14 @@
 
 #include <memory>
 
-#include "engine/core/SceneContext.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneContext.h"
 #include "engine/input/Input.h"
 #include "engine/templates/Templates.h"
-#include "ui/CircleScrollView.h"
 #include "lobby/FindRoomGate.h"
 #include "lobby/FriendsAutoplay.h"
 #include "lobby/FriendsPanel.h"
@@ -28,6 +27,7 @@
 #include "session/UserService.h"
 #include "settings/SettingsPanels.h"
 #include "sound/SoundManager.h"
+#include "ui/CircleScrollView.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
 #include "ui/ScreenManager.h"
@@ -200,7 +200,8 @@ std::unique_ptr<LobbyItemController> MakeLobbyItemController(SceneContext& c) {
 void InstallLobby(SceneContext& container, const LobbyOptions& options) {
     // The gate waits on the server: real time, whatever the pace of the game clock.
     container.Bind(std::make_shared<FindRoomGate>([&engine = container.Get<Engine>()] { return engine.RealTime(); }));
-    container.BindFactory<LobbyScreenController>([options](SceneContext& c) { return MakeLobbyScreenController(c, options); });
+    container.BindFactory<LobbyScreenController>(
+        [options](SceneContext& c) { return MakeLobbyScreenController(c, options); });
     container.BindFactory<LobbyItemController>([](SceneContext& c) { return MakeLobbyItemController(c); });
     container.BindFactory<FriendsPanelController>([](SceneContext& c) { return MakeFriendsPanelController(c); });
     RegisterLobbyViews(Templates::Of(container.Get<Engine>()));
@@ -214,9 +215,13 @@ void InstallLobby(SceneContext& container, const LobbyOptions& options) {
         k.lobby = [screens] { return dynamic_cast<LobbyScreen*>(screens->LobbyScreen()); };
         k.lobbyIsCurrent = [screens] { return screens->CurrentScreenState() == ScreenState::Lobby; };
         k.popupIsUp = [popups] { return popups && popups->CurrentPopup() != nullptr; };
-        k.friendsPanel = [panels]() -> FriendsPanel* { return panels ? dynamic_cast<FriendsPanel*>(panels->CurrentPanel()) : nullptr; };
-        container.Get<Engine>().GetScene().CreateRoot("FriendsAutoplay", SceneLayer::Screens).AddComponent<FriendsAutoplay>(
-            std::move(k), options.friendRoomType, options.friendJoin);
+        k.friendsPanel = [panels]() -> FriendsPanel* {
+            return panels ? dynamic_cast<FriendsPanel*>(panels->CurrentPanel()) : nullptr;
+        };
+        container.Get<Engine>()
+            .GetScene()
+            .CreateRoot("FriendsAutoplay", SceneLayer::Screens)
+            .AddComponent<FriendsAutoplay>(std::move(k), options.friendRoomType, options.friendJoin);
     } else if (options.autoplay && screens) {
         auto* popups = container.Find<PopupsManager>();
         LobbyAutoplay::Collaborators k;
@@ -224,8 +229,9 @@ void InstallLobby(SceneContext& container, const LobbyOptions& options) {
         k.lobbyIsCurrent = [screens] { return screens->CurrentScreenState() == ScreenState::Lobby; };
         k.popupIsUp = [popups] { return popups && popups->CurrentPopup() != nullptr; };
         Engine& engine = container.Get<Engine>();
-        engine.GetScene().CreateRoot("LobbyAutoplay", SceneLayer::Screens).AddComponent<LobbyAutoplay>(std::move(k),
-                                                                                                     options.roomType);
+        engine.GetScene()
+            .CreateRoot("LobbyAutoplay", SceneLayer::Screens)
+            .AddComponent<LobbyAutoplay>(std::move(k), options.roomType);
     }
 }
 

@@ -27,10 +27,8 @@ void LobbyItem::BindTemplate(TemplateBinder& binder) {
     binder.Fields(ZOB_VIEW_FIELD(_rectTransform), ZOB_VIEW_FIELD(_mainImage));
     std::string type = LobbyItemTypeName(_type);
     binder.Value(type, "_type");
-    if (auto parsed = LobbyItemTypeFromName(type))
-        _type = *parsed;
-    else
-        binder.Fail("_type", "unknown lobby item type \"" + type + "\"");
+    if (auto parsed = LobbyItemTypeFromName(type)) _type = *parsed;
+    else binder.Fail("_type", "unknown lobby item type \"" + type + "\"");
     binder.Fields(ZOB_VIEW_FIELD(_playButton), ZOB_VIEW_FIELD(_iconButton), ZOB_VIEW_FIELD(_betText),
                   ZOB_VIEW_FIELD(_betInfo), ZOB_VIEW_FIELD(_playPart), ZOB_VIEW_FIELD(_twoPlayersLabel),
                   ZOB_VIEW_FIELD(_fourPlayersLabel), ZOB_VIEW_FIELD(_lockOverlay), ZOB_VIEW_FIELD(_unlockLevelText),
@@ -78,12 +76,12 @@ void LobbyItem::Initialize(const LobbyItemBody& body) {
         if (_fourPlayersLabel) {
             _fourPlayersLabel->GetNode().SetActive(four);
             _fourPlayersLabel->SetSprite(_isLocked && _lockedFourPlayersSprite ? _lockedFourPlayersSprite
-                                                                                : _fourPlayersSprite);
+                                                                               : _fourPlayersSprite);
         }
         if (_twoPlayersLabel) {
             _twoPlayersLabel->GetNode().SetActive(!four);
             _twoPlayersLabel->SetSprite(_isLocked && _lockedTwoPlayersSprite ? _lockedTwoPlayersSprite
-                                                                              : _twoPlayersSprite);
+                                                                             : _twoPlayersSprite);
         }
     }
     if (_unlockLevelText) _unlockLevelText->SetText(std::to_string(body.minLevel));
@@ -149,19 +147,22 @@ void LobbyItem::Disable() {
     if (_isLocked) {
         // A locked item shows its unlock level at the side too.
         MoveY(_levelInfoMove, _levelInfo.Get(), kBadgeLoweredY, 0.2);
-        if (_levelInfo) _levelInfoMove.Get().OnComplete([info = _levelInfo] {
-            if (info) info->SetActive(true);
-        });
+        if (_levelInfo)
+            _levelInfoMove.Get().OnComplete([info = _levelInfo] {
+                if (info) info->SetActive(true);
+            });
     } else {
         MoveY(_betInfoMove, _betInfo.Get(), kBadgeLoweredY, 0.2);
-        if (_betInfo) _betInfoMove.Get().OnComplete([info = _betInfo] {
-            if (info) info->SetActive(false);
-        });
+        if (_betInfo)
+            _betInfoMove.Get().OnComplete([info = _betInfo] {
+                if (info) info->SetActive(false);
+            });
         Node* play = _playButton ? &_playButton->GetNode() : nullptr;
         MoveY(_playButtonMove, play, kBadgeLoweredY, 0.2);
-        if (play) _playButtonMove.Get().OnComplete([button = Ref<Node>(play)] {
-            if (button) button->SetActive(false);
-        });
+        if (play)
+            _playButtonMove.Get().OnComplete([button = Ref<Node>(play)] {
+                if (button) button->SetActive(false);
+            });
     }
     Node& frame = RectTransform().GetNode();
     _scale = Tweens::ScaleTo(frame, 0.5f, 0.3);

@@ -59,15 +59,18 @@ void LobbyScreen::Initialize(const RoomsResponse& rooms) {
 
     if (_controller && !_initialized) {
         _controller->Initialize();
-        if (_menuButton) _disposables += _menuButton->AddListener([this] {
-            if (_controller && _controller->OpenMenuAction) _controller->OpenMenuAction();
-        });
-        if (_storeButton) _disposables += _storeButton->AddListener([this] {
-            if (_controller && _controller->OpenStoreAction) _controller->OpenStoreAction();
-        });
-        if (_friendsButton) _disposables += _friendsButton->AddListener([this] {
-            if (_controller && _controller->OpenFriendsAction) _controller->OpenFriendsAction();
-        });
+        if (_menuButton)
+            _disposables += _menuButton->AddListener([this] {
+                if (_controller && _controller->OpenMenuAction) _controller->OpenMenuAction();
+            });
+        if (_storeButton)
+            _disposables += _storeButton->AddListener([this] {
+                if (_controller && _controller->OpenStoreAction) _controller->OpenStoreAction();
+            });
+        if (_friendsButton)
+            _disposables += _friendsButton->AddListener([this] {
+                if (_controller && _controller->OpenFriendsAction) _controller->OpenFriendsAction();
+            });
     }
     _initialized = true;
 
@@ -114,10 +117,8 @@ void LobbyScreen::SetInitalPositions() {
         LobbyItem* item = _items[i].Get();
         if (!item) continue;
         item->RectTransform().SetLocalPosition({_scrollStep * float(i - _activeItemIndex), 0, 0});
-        if (i == _activeItemIndex)
-            item->Enable();
-        else
-            item->Disable();
+        if (i == _activeItemIndex) item->Enable();
+        else item->Disable();
     }
     ScrollBackgrounds();
 }
@@ -140,10 +141,8 @@ void LobbyScreen::ScrollTo(int index) {
         // Each item goes to its own slot, wherever a step still running has left it.
         *_itemMoves[i] = Tweens::LocalMoveX(item->RectTransform().GetNode(), _scrollStep * float(i - _activeItemIndex),
                                             kStepSeconds);
-        if (i == _activeItemIndex)
-            item->Enable();
-        else
-            item->Disable();
+        if (i == _activeItemIndex) item->Enable();
+        else item->Disable();
     }
     ScrollBackgrounds();
     if (_controller) _controller->OnSwipe();
@@ -157,10 +156,8 @@ void LobbyScreen::OnEndDrag(PointerEventData& e) {
     if (!IsCurrent()) return;
     const Vec2 drag = e.position - e.pressPosition;
     if (std::fabs(drag.x) <= std::fabs(drag.y)) return;  // mostly vertical, or no movement
-    if (drag.x > 0)
-        OnScrollRight();
-    else
-        OnScrollLeft();
+    if (drag.x > 0) OnScrollRight();
+    else OnScrollLeft();
 }
 
 void LobbyScreen::Update(double) {

@@ -25,9 +25,9 @@ class LobbyScreenController;
 
 // The lobby: a carousel of the table types and the store, two background layers that scroll with
 // it, a menu and a store button. A swipe (any length, mostly sideways) or an arrow key steps one
-// item, a tap on a side item brings it to the centre; Enter or a tap plays the centred one. Steps and keys count only while the lobby is the
-// current screen. Every step sends each item to its own slot (step x index), so a step taken while
-// items are still moving never leaves one off its place.
+// item, a tap on a side item brings it to the centre; Enter or a tap plays the centred one. Steps and keys count only
+// while the lobby is the current screen. Every step sends each item to its own slot (step x index), so a step taken
+// while items are still moving never leaves one off its place.
 class LobbyScreen : public BaseScreen,
                     public engine::ITemplateBound,
                     public engine::IBeginDragHandler,
@@ -95,7 +95,8 @@ private:
     bool _initialized = false;
     engine::CompositeDisposable _disposables;
     std::vector<std::unique_ptr<engine::TweenSlot>> _itemMoves;
-    engine::TweenSlot _skyMove, _itemsMove, _itemsScale, _buildingsMove, _buildingsScale, _menuScale, _storeScale, _friendsScale;
+    engine::TweenSlot _skyMove, _itemsMove, _itemsScale, _buildingsMove, _buildingsScale, _menuScale, _storeScale,
+        _friendsScale;
 };
 
 }  // namespace zob

@@ -26,9 +26,7 @@ constexpr int kDebugLevelCoins = 5000;
 
 LobbyScreenController::LobbyScreenController(Collaborators collaborators) : _c(std::move(collaborators)) {}
 
-LobbyScreenController::~LobbyScreenController() {
-    _disposables.Dispose();
-}
+LobbyScreenController::~LobbyScreenController() { _disposables.Dispose(); }
 
 void LobbyScreenController::Initialize() {
     OpenStoreAction = [this] {
@@ -54,15 +52,19 @@ void LobbyScreenController::Initialize() {
         });
 
     if (_c.slots && _c.mainThread) {
-        _disposables += _c.slots->Observe<WebSocketEvents::JoinRoom>(*_c.mainThread, *this, &LobbyScreenController::JoinRoom);
-        _disposables += _c.slots->Observe<WebSocketEvents::AllowPlay>(*_c.mainThread, *this, &LobbyScreenController::AllowPlay);
-        _disposables += _c.slots->Observe<WebSocketEvents::ChargeUser>(*_c.mainThread, *this, &LobbyScreenController::OnChargeUser);
+        _disposables +=
+            _c.slots->Observe<WebSocketEvents::JoinRoom>(*_c.mainThread, *this, &LobbyScreenController::JoinRoom);
+        _disposables +=
+            _c.slots->Observe<WebSocketEvents::AllowPlay>(*_c.mainThread, *this, &LobbyScreenController::AllowPlay);
+        _disposables +=
+            _c.slots->Observe<WebSocketEvents::ChargeUser>(*_c.mainThread, *this, &LobbyScreenController::OnChargeUser);
         auto& slot = _c.slots->Slot<WebSocketEvents::FriendRoom>();
         // Only what is said from now on: an answer left in the slot tells of an earlier room.
         const std::shared_ptr<const FriendRoomBody> earlier = slot.Current();
-        _disposables += slot.ObserveOnMainThread(*_c.mainThread, [this, earlier](const std::shared_ptr<const FriendRoomBody>& body) {
-            if (body && body != earlier) OnFriendRoom(*body);
-        });
+        _disposables += slot.ObserveOnMainThread(*_c.mainThread,
+                                                 [this, earlier](const std::shared_ptr<const FriendRoomBody>& body) {
+                                                     if (body && body != earlier) OnFriendRoom(*body);
+                                                 });
     }
 
     if (_c.startUpBonuses)
@@ -79,14 +81,14 @@ void LobbyScreenController::AllowPlay(const AllowPlayBody& body) {
     if (_c.findRoomGate) _c.findRoomGate->End();
     if (!body.allowPlay) {
         if (body.message == 1)
-            Call(_c.showNotEnoughGoldPopup,
-                 [this] {
-                     Call(_c.lobbyToStoreTransition);
-                     Call(_c.hidePopup);
-                 },
-                 [this] { Call(_c.hidePopup); });
-        else if (body.message == -2)
-            Call(_c.showServerWorksPopup);
+            Call(
+                _c.showNotEnoughGoldPopup,
+                [this] {
+                    Call(_c.lobbyToStoreTransition);
+                    Call(_c.hidePopup);
+                },
+                [this] { Call(_c.hidePopup); });
+        else if (body.message == -2) Call(_c.showServerWorksPopup);
         return;
     }
 
@@ -108,8 +110,9 @@ void LobbyScreenController::AllowPlay(const AllowPlayBody& body) {
     }
     Call(_c.setRoomType, body.roomType);
     Call(_c.setTableSeats, entry->playersCount);
-    Call(_c.showWaitingPlayersPanel, !body.replay, [this] { CancelWaiting(); }, WaitingSeconds, entry->bet,
-         entry->playersCount);
+    Call(
+        _c.showWaitingPlayersPanel, !body.replay, [this] { CancelWaiting(); }, WaitingSeconds, entry->bet,
+        entry->playersCount);
     Call(_c.lobbyToGameTransition);
 }
 
@@ -134,12 +137,12 @@ void LobbyScreenController::JoinRoom(const JoinRoomBody& body) {
     if (!_c.subscribeRoomChannel) return;
     // The hello goes only if the player is still waiting for that room.
     _c.subscribeRoomChannel(body.roomId, engine::WhileAlive(*this, [this, roomId = body.roomId] {
-        if (_joinedRoomId != roomId) return;
-        SayHelloSendBody body;
-        body.userId = _c.localUserId ? _c.localUserId() : 0;
-        body.roomId = roomId;
-        Call(_c.sendSayHello, body);
-    }));
+                                if (_joinedRoomId != roomId) return;
+                                SayHelloSendBody body;
+                                body.userId = _c.localUserId ? _c.localUserId() : 0;
+                                body.roomId = roomId;
+                                Call(_c.sendSayHello, body);
+                            }));
 }
 
 // ---------------------------------------------------------------- bonuses
@@ -194,10 +197,8 @@ void LobbyScreenController::CheckLevelUp() {
 // An answer can come back after the player went on to a table; its popups would then cover the hand
 // while the turn runs, so they wait for the lobby.
 void LobbyScreenController::ShowOnLobby(Callback show) {
-    if (_c.lobbyIsCurrent && !_c.lobbyIsCurrent())
-        _heldPopups.push_back(std::move(show));
-    else
-        show();
+    if (_c.lobbyIsCurrent && !_c.lobbyIsCurrent()) _heldPopups.push_back(std::move(show));
+    else show();
 }
 
 void LobbyScreenController::ShowLevelUp(const LevelUpResponseBody& entry) {
@@ -216,7 +217,8 @@ void LobbyScreenController::ShowLevelUp(const LevelUpResponseBody& entry) {
 }
 
 void LobbyScreenController::ShowRateUs() {
-    Call(_c.showRateUsPopup, [this](int stars) { OnRate(stars); }, [this] { Call(_c.hidePopup); });
+    Call(
+        _c.showRateUsPopup, [this](int stars) { OnRate(stars); }, [this] { Call(_c.hidePopup); });
 }
 
 void LobbyScreenController::OnRate(int stars) {
@@ -224,7 +226,8 @@ void LobbyScreenController::OnRate(int stars) {
         // Queued behind the rate-us popup, so it shows once that one has closed.
         const std::string text = _c.localize ? _c.localize("thanks-for-review") : "thanks-for-review";
         const std::string ok = _c.localize ? _c.localize("ok-button") : std::string("OK");
-        Call(_c.showMessagePopup, text, [this] { Call(_c.hidePopup); }, ok);
+        Call(
+            _c.showMessagePopup, text, [this] { Call(_c.hidePopup); }, ok);
     } else {
         Call(_c.openStorePage);
     }

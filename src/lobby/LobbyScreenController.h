@@ -25,8 +25,9 @@ class FindRoomGate;
 
 // The lobby's logic: the server's permission to play becomes the waiting panel and the table, a room
 // assignment subscribes the room's channels and greets the room, bonuses and level-ups are handed out
-// with their popups, an open friends room found on arrival brings its panel back, and a long absence restarts the application. One per lobby screen, alive as
-// long as the scene (the lobby is only hidden during games, so it also serves replays). Main thread.
+// with their popups, an open friends room found on arrival brings its panel back, and a long absence restarts the
+// application. One per lobby screen, alive as long as the scene (the lobby is only hidden during games, so it also
+// serves replays). Main thread.
 //
 // Collaborators reach it as the operations it calls; the lobby's installer binds them to the network,
 // session, navigation, panels, popups, sound and reporting services.

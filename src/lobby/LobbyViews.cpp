@@ -2,7 +2,6 @@
 
 #include "engine/templates/Templates.h"
 #include "engine/templates/ViewWiring.h"
-#include "ui/CircleScrollView.h"
 #include "lobby/FriendsPanel.h"
 #include "lobby/FriendsPanelController.h"
 #include "lobby/LobbyItem.h"
@@ -10,6 +9,7 @@
 #include "lobby/LobbyScreen.h"
 #include "lobby/LobbyScreenController.h"
 #include "session/UserService.h"
+#include "ui/CircleScrollView.h"
 #include "ui/ScreenManager.h"
 
 namespace zob {

@@ -17,15 +17,10 @@ LocalizationController* gInstance = nullptr;
 LocalizationController* LocalizationController::Instance() { return gInstance; }
 
 LocalizationController::LocalizationController(engine::Resources& resources, engine::Preferences& preferences)
-    : _resources(resources),
-      _preferences(preferences),
-      _config(LocalizationConfig::Load(resources)),
-      _textProvider(resources),
-      _pictureProvider(resources, _config.spriteAtlasAddress) {
-    if (!gInstance)
-        gInstance = this;
-    else
-        engine::Log::Warning("a second localization controller was made; the first stays in service");
+    : _resources(resources), _preferences(preferences), _config(LocalizationConfig::Load(resources)),
+      _textProvider(resources), _pictureProvider(resources, _config.spriteAtlasAddress) {
+    if (!gInstance) gInstance = this;
+    else engine::Log::Warning("a second localization controller was made; the first stays in service");
     const LocalizationLanguage stored = CurrentLanguage();
     Language.SetValueAndForceNotify(stored);
     LoadTexts(stored);
@@ -56,10 +51,8 @@ void LocalizationController::LoadTexts(LocalizationLanguage language) {
             ReportOnce("localization file " + file + " is missing or not a JSON object; keys show as themselves");
         } else {
             for (const auto& [key, value] : doc.items()) {
-                if (value.is_string())
-                    texts.emplace(key, value.get<std::string>());
-                else
-                    ReportOnce("localization file " + file + ": '" + key + "' is not a text");
+                if (value.is_string()) texts.emplace(key, value.get<std::string>());
+                else ReportOnce("localization file " + file + ": '" + key + "' is not a text");
             }
         }
         _localizationDictionary = std::move(texts);
@@ -88,8 +81,8 @@ std::string LocalizationController::GetLocalizedFormat(std::string_view key, con
     return std::string(key);
 }
 
-void LocalizationController::GetLocalizedSpriteByKey(std::string_view key,
-                                                     std::function<void(std::shared_ptr<engine::Sprite>)> onSpriteLoaded) {
+void LocalizationController::GetLocalizedSpriteByKey(
+    std::string_view key, std::function<void(std::shared_ptr<engine::Sprite>)> onSpriteLoaded) {
     const std::string name = GetLocalizedTextByKey(key);
     _pictureProvider.GetResourceByKey(_config.spriteAtlasAddress + "[" + name + "]", onSpriteLoaded);
 }
@@ -136,7 +129,8 @@ std::set<int> LocalizationController::Placeholders(std::string_view text) {
         if (text[i] != '{') continue;
         std::size_t j = i + 1;
         while (j < text.size() && j - i <= 3 && text[j] >= '0' && text[j] <= '9') ++j;
-        if (j > i + 1 && j < text.size() && text[j] == '}') found.insert(std::stoi(std::string(text.substr(i + 1, j - i - 1))));
+        if (j > i + 1 && j < text.size() && text[j] == '}')
+            found.insert(std::stoi(std::string(text.substr(i + 1, j - i - 1))));
     }
     return found;
 }

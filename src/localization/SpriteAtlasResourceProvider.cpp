@@ -12,8 +12,8 @@ std::string SpriteAtlasResourceProvider::PictureName(std::string_view address) {
     return std::string(address.substr(open + 1, close - open - 1));
 }
 
-void SpriteAtlasResourceProvider::GetResourceByKey(std::string_view address,
-                                                   const std::function<void(std::shared_ptr<engine::Sprite>)>& callback) {
+void SpriteAtlasResourceProvider::GetResourceByKey(
+    std::string_view address, const std::function<void(std::shared_ptr<engine::Sprite>)>& callback) {
     const std::string name = PictureName(address);
     // The name stays inside the atlas folder; Resources refuses anything that would leave assets/.
     std::shared_ptr<engine::Sprite> sprite;

@@ -20,7 +20,8 @@ public:
     SpriteAtlasResourceProvider(engine::Resources& resources, std::string atlasName)
         : _resources(resources), _atlasName(std::move(atlasName)) {}
 
-    void GetResourceByKey(std::string_view address, const std::function<void(std::shared_ptr<engine::Sprite>)>& callback);
+    void GetResourceByKey(std::string_view address,
+                          const std::function<void(std::shared_ptr<engine::Sprite>)>& callback);
     // The name between the brackets, or "" when there is none.
     static std::string PictureName(std::string_view address);
 

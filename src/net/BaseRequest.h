@@ -20,7 +20,8 @@ class BaseRequest : public std::enable_shared_from_this<BaseRequest<T, K>> {
 public:
     using SuccessCallback = std::function<void(const T&)>;
 
-    BaseRequest(SuccessCallback onSuccess, FailCallback onFail) : _onSuccess(std::move(onSuccess)), _onFail(std::move(onFail)) {}
+    BaseRequest(SuccessCallback onSuccess, FailCallback onFail)
+        : _onSuccess(std::move(onSuccess)), _onFail(std::move(onFail)) {}
 
     static bool IsSuccess(long status) { return (status >= 200 && status <= 299) || status == 304; }
 

@@ -110,9 +110,18 @@ bool IsValueEnd(std::string_view s, std::size_t i, bool encoded) {
     const char c = s[i];
     if (IsSpace(c)) return true;
     switch (c) {
-        case '&': case '"': case '\'': case '\\': case '#': case ',': case ';': case ')': case ']': case '}':
-        case '<': case '>':
-            return true;
+        case '&':
+        case '"':
+        case '\'':
+        case '\\':
+        case '#':
+        case ',':
+        case ';':
+        case ')':
+        case ']':
+        case '}':
+        case '<':
+        case '>': return true;
         default: break;
     }
     return encoded && StartsWithNoCase(s, i, "%26");
@@ -259,12 +268,13 @@ void Lumbermill::LogRequestSend(std::string_view api) {
 
 void Lumbermill::LogRequestSuccess(std::string_view api, std::string_view response) {
     if (!Enabled()) return;
-    engine::Log::Info(fmt::format("<color=green> Request success :  </color> {} \n Response : {}", Line(api), Frame(response)));
+    engine::Log::Info(
+        fmt::format("<color=green> Request success :  </color> {} \n Response : {}", Line(api), Frame(response)));
 }
 
 void Lumbermill::LogRequestFail(std::string_view api, long statusCode, std::string_view errorMessage) {
-    engine::Log::Info(fmt::format("<color=red> Request failed :  </color> {0} \n Status code : {1} Message {2}", Line(api),
-                                  statusCode, Frame(errorMessage)));
+    engine::Log::Info(fmt::format("<color=red> Request failed :  </color> {0} \n Status code : {1} Message {2}",
+                                  Line(api), statusCode, Frame(errorMessage)));
 }
 
 void Lumbermill::LogSocketMessageReceived(std::string_view message) {

@@ -14,13 +14,8 @@ namespace zob {
 
 NetworkService::NetworkService(NetworkSettings settings, NetworkPlatform platform, engine::Preferences& preferences,
                                engine::HttpClient& http, engine::MainThreadQueue& mainThread, Timer timer)
-    : _settings(std::move(settings)),
-      _platform(std::move(platform)),
-      _preferences(preferences),
-      _http(http),
-      _mainThread(mainThread),
-      _timer(std::move(timer)),
-      urlEndpoints(BuildEndpoints()),
+    : _settings(std::move(settings)), _platform(std::move(platform)), _preferences(preferences), _http(http),
+      _mainThread(mainThread), _timer(std::move(timer)), urlEndpoints(BuildEndpoints()),
       _currentPlatform(_platform.currentPlatform) {}
 
 NetworkService::~NetworkService() {
@@ -30,9 +25,9 @@ NetworkService::~NetworkService() {
 
 const std::vector<WebSocketEvents>& NetworkService::RoomSlots() {
     static const std::vector<WebSocketEvents> slots = {
-        WebSocketEvents::RoundEnd,   WebSocketEvents::DealCards,         WebSocketEvents::UpdateDeckCards,
-        WebSocketEvents::NewRound,   WebSocketEvents::ForceLeave,        WebSocketEvents::Next,
-        WebSocketEvents::GameEndData, WebSocketEvents::UserRates,        WebSocketEvents::PlayedCard,
+        WebSocketEvents::RoundEnd,    WebSocketEvents::DealCards,          WebSocketEvents::UpdateDeckCards,
+        WebSocketEvents::NewRound,    WebSocketEvents::ForceLeave,         WebSocketEvents::Next,
+        WebSocketEvents::GameEndData, WebSocketEvents::UserRates,          WebSocketEvents::PlayedCard,
         WebSocketEvents::PlayersInfo, WebSocketEvents::ReconnectGameState, WebSocketEvents::ValidCards,
         WebSocketEvents::GetCards,
     };
@@ -258,9 +253,9 @@ void NetworkService::SubscribeRoomChannel(const std::string& roomId, std::functi
         client = _roomClientChannel;
     }
     // The acknowledgement arrives on the network thread; its caller hears of it on the main thread.
-    client->Subscribe([queue = &_mainThread, listener = engine::Ref<const engine::Object>(*_listener), onSubscribe = std::move(onSubscribe),
-                       onRefused = std::move(onRefused)](const std::string& name, const std::string& error,
-                                                         const std::string& data) {
+    client->Subscribe([queue = &_mainThread, listener = engine::Ref<const engine::Object>(*_listener),
+                       onSubscribe = std::move(onSubscribe), onRefused = std::move(onRefused)](
+                          const std::string& name, const std::string& error, const std::string& data) {
         queue->Post(listener, [name, error, data, onSubscribe, onRefused] {
             Lumbermill::Log(fmt::format("New room  name = {0} error {1}  data= = {2}", name, error, data));
             // A refused subscription delivers no room events: saying hello on it would leave the player stuck.
@@ -319,7 +314,6 @@ void NetworkService::DisconnectSocket() {
     _disconnectAsked = true;
     if (_socket) _socket->Disconnect();
 }
-
 
 void NetworkService::CloseOnQuit(engine::Event<>& quitRequested) {
     _quitSubscription = quitRequested.Add([this] { DisconnectSocket(); });

@@ -92,9 +92,13 @@ public:
                               std::function<void(const std::string& error)> onRefused = {});
     void CloseRoomChannels();
     template <class B>
-    void SendUserChannelEvent(const B& body) { PublishUser(ToJsonText(body)); }
+    void SendUserChannelEvent(const B& body) {
+        PublishUser(ToJsonText(body));
+    }
     template <class B>
-    void SendRoomChannelEvent(const B& body) { PublishRoom(ToJsonText(body)); }
+    void SendRoomChannelEvent(const B& body) {
+        PublishRoom(ToJsonText(body));
+    }
     void DisconnectSocket();
     // Raised on the main thread when the socket closes or cannot connect without DisconnectSocket
     // having been called (the server went away), with what happened.
@@ -110,7 +114,9 @@ public:
     // The slot of one event, typed by its body (WebSocketEventBody); written on the network thread.
     // Tests script it with WriteValue.
     template <WebSocketEvents Id>
-    engine::EventSlot<WebSocketEventBody<Id>>& Slot() { return _eventStreams.Slot<Id>(); }
+    engine::EventSlot<WebSocketEventBody<Id>>& Slot() {
+        return _eventStreams.Slot<Id>();
+    }
 
     // Calls `handler(const Body&)` on the main thread for the slot's current value and every later
     // non-empty one, never inside this call; nothing after the subscription ends.
@@ -153,8 +159,8 @@ public:
         std::string ReceivedMessage() const;
         std::string SentMessage() const;
 
-        engine::Event<> OnConnect;                   // raised on the main thread
-        engine::Event<std::string> OnSetToken;       // raised on the main thread with the first token
+        engine::Event<> OnConnect;  // raised on the main thread
+        engine::Event<std::string> OnSetToken;  // raised on the main thread with the first token
         // Raised on the main thread when an open connection ends, whoever ended it (code, reason).
         engine::Event<int, std::string> OnDisconnect;
 

@@ -8,8 +8,8 @@ namespace zob {
 
 // Deployment settings of the server connection.
 struct NetworkSettings {
-    std::string apiBaseUrl;     // the HTTPS API base; its path ends in "/api"
-    std::string socketUrl;      // the WebSocket address; ends in "/socket/socketcluster/?token="
+    std::string apiBaseUrl;  // the HTTPS API base; its path ends in "/api"
+    std::string socketUrl;  // the WebSocket address; ends in "/socket/socketcluster/?token="
     std::string trustedCaFile;  // extra trust anchors (PEM) for https and wss; empty = system store only
     long httpConnectTimeoutMs = 0;  // 0 keeps the HTTP client's own defaults
     long httpTotalTimeoutMs = 0;
@@ -29,7 +29,7 @@ struct NetworkSettings {
 // What the requests tell the server about this device.
 struct NetworkPlatform {
     std::string currentPlatform = "default";  // "android", "ios" or "default" (the per-user paths)
-    bool isAndroid = false;                   // update check and device type: "android", else "ios"
+    bool isAndroid = false;  // update check and device type: "android", else "ios"
     std::string applicationVersion;
     std::string operatingSystem;
     std::string deviceName;

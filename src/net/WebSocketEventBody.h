@@ -20,28 +20,27 @@ struct EventBodyEntry {
 };
 
 // The ids the client decodes, with their bodies.
-using DecodedWebSocketEvents = std::tuple<
-    EventBodyEntry<WebSocketEvents::JoinRoom, JoinRoomBody>,
-    EventBodyEntry<WebSocketEvents::GetCards, GetCardsBody>,
-    EventBodyEntry<WebSocketEvents::ValidCards, ValidCardsBody>,
-    EventBodyEntry<WebSocketEvents::RoundEnd, RoundEndBody>,
-    EventBodyEntry<WebSocketEvents::PlayedCard, PlayedCardBody>,
-    EventBodyEntry<WebSocketEvents::NewRound, NewRoundBody>,
-    EventBodyEntry<WebSocketEvents::UpdateRoundeScore, UpdateRoundScoreBody>,
-    EventBodyEntry<WebSocketEvents::CollectCards, CollectCardsBody>,
-    EventBodyEntry<WebSocketEvents::LastHandCards, LastHandCards>,
-    EventBodyEntry<WebSocketEvents::WelcomeUserCb, WelcomeUserCallbackBody>,
-    EventBodyEntry<WebSocketEvents::TakeGameId, TakeGameIdBody>,
-    EventBodyEntry<WebSocketEvents::PlayersInfo, PlayersInfoBody>,
-    EventBodyEntry<WebSocketEvents::UserCardsValueTotal, UserCardsValueBody>,
-    EventBodyEntry<WebSocketEvents::AnnouncementPublic, AnnouncementBody>,
-    EventBodyEntry<WebSocketEvents::AllowPlay, AllowPlayBody>,
-    EventBodyEntry<WebSocketEvents::GameEndData, GameEndBody>,
-    EventBodyEntry<WebSocketEvents::ChargeUser, BaseSocketReceive>,
-    EventBodyEntry<WebSocketEvents::ReconnectGameState, ReconnectGameStateBody>,
-    EventBodyEntry<WebSocketEvents::DealCards, DealCardsBody>,
-    EventBodyEntry<WebSocketEvents::UserRates, UserRatesBody>,
-    EventBodyEntry<WebSocketEvents::FriendRoom, FriendRoomBody>>;
+using DecodedWebSocketEvents = std::tuple<EventBodyEntry<WebSocketEvents::JoinRoom, JoinRoomBody>,
+                                          EventBodyEntry<WebSocketEvents::GetCards, GetCardsBody>,
+                                          EventBodyEntry<WebSocketEvents::ValidCards, ValidCardsBody>,
+                                          EventBodyEntry<WebSocketEvents::RoundEnd, RoundEndBody>,
+                                          EventBodyEntry<WebSocketEvents::PlayedCard, PlayedCardBody>,
+                                          EventBodyEntry<WebSocketEvents::NewRound, NewRoundBody>,
+                                          EventBodyEntry<WebSocketEvents::UpdateRoundeScore, UpdateRoundScoreBody>,
+                                          EventBodyEntry<WebSocketEvents::CollectCards, CollectCardsBody>,
+                                          EventBodyEntry<WebSocketEvents::LastHandCards, LastHandCards>,
+                                          EventBodyEntry<WebSocketEvents::WelcomeUserCb, WelcomeUserCallbackBody>,
+                                          EventBodyEntry<WebSocketEvents::TakeGameId, TakeGameIdBody>,
+                                          EventBodyEntry<WebSocketEvents::PlayersInfo, PlayersInfoBody>,
+                                          EventBodyEntry<WebSocketEvents::UserCardsValueTotal, UserCardsValueBody>,
+                                          EventBodyEntry<WebSocketEvents::AnnouncementPublic, AnnouncementBody>,
+                                          EventBodyEntry<WebSocketEvents::AllowPlay, AllowPlayBody>,
+                                          EventBodyEntry<WebSocketEvents::GameEndData, GameEndBody>,
+                                          EventBodyEntry<WebSocketEvents::ChargeUser, BaseSocketReceive>,
+                                          EventBodyEntry<WebSocketEvents::ReconnectGameState, ReconnectGameStateBody>,
+                                          EventBodyEntry<WebSocketEvents::DealCards, DealCardsBody>,
+                                          EventBodyEntry<WebSocketEvents::UserRates, UserRatesBody>,
+                                          EventBodyEntry<WebSocketEvents::FriendRoom, FriendRoomBody>>;
 
 namespace detail {
 
@@ -74,7 +73,9 @@ inline constexpr bool IsDecodedWebSocketEvent = detail::FindEventBody<Id, Decode
 // Calls fn(EventBodyEntry<Id, Body>{}) for every decoded id, in list order.
 template <class Fn>
 void ForEachDecodedWebSocketEvent(Fn&& fn) {
-    [&]<class... Entries>(std::tuple<Entries...>*) { (fn(Entries{}), ...); }(static_cast<DecodedWebSocketEvents*>(nullptr));
+    [&]<class... Entries>(std::tuple<Entries...>*) {
+        (fn(Entries{}), ...);
+    }(static_cast<DecodedWebSocketEvents*>(nullptr));
 }
 
 }  // namespace zob

@@ -29,16 +29,17 @@ public:
     template <WebSocketEvents Id, class Handler>
     [[nodiscard]] engine::Subscription Observe(engine::MainThreadQueue& mainThread, Handler handler) {
         using Body = WebSocketEventBody<Id>;
-        return Slot<Id>().ObserveOnMainThread(
-            mainThread, [handler = std::move(handler)](const std::shared_ptr<const Body>& body) {
-                if (body) handler(*body);
-            });
+        return Slot<Id>().ObserveOnMainThread(mainThread,
+                                              [handler = std::move(handler)](const std::shared_ptr<const Body>& body) {
+                                                  if (body) handler(*body);
+                                              });
     }
     // The same into a member function of `owner`, whose subscriptions end before it does.
     template <WebSocketEvents Id, class Owner, class Body>
     [[nodiscard]] engine::Subscription Observe(engine::MainThreadQueue& mainThread, Owner& owner,
                                                void (Owner::*handler)(const Body&)) {
-        return Observe<Id>(mainThread, [&owner, handler](const WebSocketEventBody<Id>& body) { (owner.*handler)(body); });
+        return Observe<Id>(mainThread,
+                           [&owner, handler](const WebSocketEventBody<Id>& body) { (owner.*handler)(body); });
     }
 
     // `body` comes from the decoder for this same id, so it has the id's body type. Undefined ids are ignored.

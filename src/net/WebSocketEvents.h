@@ -55,7 +55,7 @@ enum class WebSocketEvents : int {
     GetFriendRoom = 45,
     LeaveFriendRoom = 46,
     SendMetric = 55,
-    FriendRoom = 56,        // the server's word on the player's friends room (its code, seats, refusals)
+    FriendRoom = 56,  // the server's word on the player's friends room (its code, seats, refusals)
     StartFriendRoom = 57,
 };
 

@@ -37,7 +37,8 @@ void AvatarImageView::DownloadAvatarByURL(const std::string& url, const std::str
             Log::Error("Avatar not loaded: " + error);
             if (!self) return;
             self->HideLoader();
-            if (self->_avatarImage) AvatarPicture::ShowPicture(*self->_avatarImage, self->_firstChar.Get(), self->_defaultAvatar);
+            if (self->_avatarImage)
+                AvatarPicture::ShowPicture(*self->_avatarImage, self->_firstChar.Get(), self->_defaultAvatar);
         });
 }
 

@@ -12,7 +12,6 @@
 
 namespace zob {
 
-
 std::string AvatarPicture::FirstCharacter(std::string_view name) {
     // Leading blanks are no initial.
     while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);

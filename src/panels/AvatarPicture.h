@@ -25,7 +25,8 @@ struct AvatarPicture {
     static void ShowPlaceholder(engine::Image& image, engine::Text* initial, std::string_view name, long long userId,
                                 const std::shared_ptr<engine::Sprite>& neutral);
     // A loaded picture, cut round, in place of the placeholder.
-    static void ShowPicture(engine::Image& image, engine::Text* initial, const std::shared_ptr<engine::Sprite>& picture);
+    static void ShowPicture(engine::Image& image, engine::Text* initial,
+                            const std::shared_ptr<engine::Sprite>& picture);
 };
 
 }  // namespace zob

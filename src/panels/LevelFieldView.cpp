@@ -33,9 +33,9 @@ float LevelFieldView::Fill(int xp, int edge) {
 
 void LevelFieldView::Initialize(int level, int xp, int edge) {
     const std::shared_ptr<Sprite>* pair[4][2] = {{&_greenFillBarSprite, &_greenLevelBgSprite},
-                                                  {&_blueFillBarSprite, &_blueLevelBgSprite},
-                                                  {&_redFillBarSprite, &_redLevelBgSprite},
-                                                  {&_orangeFillBarSprite, &_orangeLevelBgSprite}};
+                                                 {&_blueFillBarSprite, &_blueLevelBgSprite},
+                                                 {&_redFillBarSprite, &_redLevelBgSprite},
+                                                 {&_orangeFillBarSprite, &_orangeLevelBgSprite}};
     const auto band = static_cast<int>(BandOf(level));
     if (_levelFillBar && *pair[band][0]) _levelFillBar->SetSprite(*pair[band][0]);
     if (_levelBgImage && *pair[band][1]) _levelBgImage->SetSprite(*pair[band][1]);

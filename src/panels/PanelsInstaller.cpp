@@ -1,10 +1,10 @@
 #include "panels/PanelsInstaller.h"
 
-#include "engine/core/SceneContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneContext.h"
 #include "engine/templates/Templates.h"
 #include "panels/PanelsViews.h"
 #include "panels/ScenePanels.h"
@@ -35,13 +35,21 @@ void InstallPanels(SceneContext& c) {
     auto* screens = c.Find<ScreenManager>();
     if (!screens) return;
     ScreenSurroundings& around = screens->Surroundings();
-    around.showCoinsPanelInTop = [panels] { if (panels) panels->ShowCoinsPanelInTop(); };
-    around.showCoinsPanelInBottom = [panels] { if (panels) panels->ShowCoinsPanelInBottom(); };
-    around.hideCoinsPanel = [panels] { if (panels) panels->HideCoinsPanel(); };
+    around.showCoinsPanelInTop = [panels] {
+        if (panels) panels->ShowCoinsPanelInTop();
+    };
+    around.showCoinsPanelInBottom = [panels] {
+        if (panels) panels->ShowCoinsPanelInBottom();
+    };
+    around.hideCoinsPanel = [panels] {
+        if (panels) panels->HideCoinsPanel();
+    };
     around.setupPlayerAvatarPanel = [panels](const AuthResponseBody& me, const std::shared_ptr<Sprite>& avatar) {
         if (panels) panels->SetupPlayerAvatarPanel(me, avatar);
     };
-    around.showPlayerAvatarPanel = [panels] { if (panels) panels->ShowPlayerAvatarPanel(); };
+    around.showPlayerAvatarPanel = [panels] {
+        if (panels) panels->ShowPlayerAvatarPanel();
+    };
 }
 
 }  // namespace zob

@@ -28,8 +28,8 @@ void PlayerAvatarPanel::Initialize(std::function<void()> onClick) {
     _initialized = true;
     if (_button && onClick) _disposables += _button->AddListener(std::move(onClick));
     if (!_controller) return;
-    _disposables += _controller->SetAvatar.Add(
-        [this](const std::string& url, const std::string& name) { SetAvatar(url, name); });
+    _disposables +=
+        _controller->SetAvatar.Add([this](const std::string& url, const std::string& name) { SetAvatar(url, name); });
     _controller->Initialize();
 }
 

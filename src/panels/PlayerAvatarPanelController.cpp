@@ -10,7 +10,8 @@ void PlayerAvatarPanelController::Initialize() {
 }
 
 void PlayerAvatarPanelController::Raise() {
-    std::pair<std::string, std::string> now{_c.avatarUrl ? _c.avatarUrl() : std::string{}, _c.name ? _c.name() : std::string{}};
+    std::pair<std::string, std::string> now{_c.avatarUrl ? _c.avatarUrl() : std::string{},
+                                            _c.name ? _c.name() : std::string{}};
     // Most profile changes (a game's result) touch neither: the picture is not fetched again.
     if (_raised == now) return;
     _raised = now;

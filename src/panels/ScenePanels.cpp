@@ -17,7 +17,7 @@ namespace zob {
 using namespace engine;
 
 void ScenePanels::ShowWaitingPlayersPanel(bool showAnimationEnable, Callback onCancel, float timerSeconds,
-                                            int rateAmount, int playersCount) {
+                                          int rateAmount, int playersCount) {
     _panels.ShowKeptPanel(
         "WaitingPlayersPanel", _panels._waitingPlayersPanel,
         [&](BasePanel& panel) {
@@ -96,7 +96,7 @@ void ScenePanels::HidePlayerAvatarPanel() {
 }
 
 void ScenePanels::ShowUserPanel(const AuthResponseBody& userInfo, const std::shared_ptr<Sprite>& avatar,
-                                  Callback onClose) {
+                                Callback onClose) {
     _panels.ShowTemplatePanel(
         "PlayerPanel",
         [&](BasePanel& panel) {

@@ -40,7 +40,8 @@ public:
     void SetupPlayerAvatarPanel(const AuthResponseBody& userData, const std::shared_ptr<engine::Sprite>& avatar);
     void ShowPlayerAvatarPanel();
     void HidePlayerAvatarPanel();
-    void ShowUserPanel(const AuthResponseBody& userInfo, const std::shared_ptr<engine::Sprite>& avatar, Callback onClose);
+    void ShowUserPanel(const AuthResponseBody& userInfo, const std::shared_ptr<engine::Sprite>& avatar,
+                       Callback onClose);
     void ShowOpponentPanel(const UserInfo& userInfo, Callback onClose);
 
     PanelsManager& Panels() { return _panels; }

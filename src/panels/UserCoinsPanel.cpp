@@ -31,9 +31,10 @@ void UserCoinsPanel::Initialize() {
         if (_coinsCountText) _coinsCountText->SetText(FormatCoins(coins));
     });
     _controller->Initialize();
-    if (_storeButton) _disposables += _storeButton->AddListener([this] {
-        if (_controller) _controller->GoToStore();
-    });
+    if (_storeButton)
+        _disposables += _storeButton->AddListener([this] {
+            if (_controller) _controller->GoToStore();
+        });
 }
 
 void UserCoinsPanel::PlaceAt(float y) { GetNode().Transform().SetAnchoredPosition({HiddenX, y}); }

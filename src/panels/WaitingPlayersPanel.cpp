@@ -40,7 +40,8 @@ void WaitingPlayersPanel::Initialize(bool showAnimationEnable, Callback onCancel
             auto* card = _countDownCard.Instantiate(ring->GetNode()).GetComponent<CountDownCard>();
             if (!card) continue;
             card->Init(i);
-            if (i != static_cast<int>(std::ceil(timerSeconds)) - 1) card->GetNode().Transform().SetLocalScale({0, 0, 0});
+            if (i != static_cast<int>(std::ceil(timerSeconds)) - 1)
+                card->GetNode().Transform().SetLocalScale({0, 0, 0});
             _countDownCards.emplace_back(*card);
         }
         ring->SetSprite(playersCount == 2 ? _twoPlayersCircle : _fourPlayersCircle);

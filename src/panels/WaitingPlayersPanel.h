@@ -6,8 +6,8 @@
 
 #include "engine/reactive/Subscription.h"
 #include "engine/templates/TemplateBinder.h"
-#include "ui/CountDownTimer.h"
 #include "ui/BasePanel.h"
+#include "ui/CountDownTimer.h"
 
 namespace zob::engine {
 class Button;

@@ -5,8 +5,8 @@
 
 #include "engine/reactive/Subscription.h"
 #include "engine/templates/TemplateBinder.h"
-#include "ui/CountDownTimer.h"
 #include "ui/BasePanel.h"
+#include "ui/CountDownTimer.h"
 
 namespace zob::engine {
 class Button;

@@ -67,7 +67,8 @@ void ConnectionKeeper::ConnectionLost(const std::string& why) {
     _lastDelay = BackOff(_attempt) * jitter;
     Log::Warning(fmt::format("Connection lost ({}); reconnecting in {:.1f} s (attempt {})", why, _lastDelay, _attempt));
     ShowNotice();
-    _timer = _engine.Routines().AfterRealTime(_lastDelay, [this] { Attempt(); }, this);
+    _timer = _engine.Routines().AfterRealTime(
+        _lastDelay, [this] { Attempt(); }, this);
 }
 
 void ConnectionKeeper::Attempt() {

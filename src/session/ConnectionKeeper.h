@@ -36,7 +36,8 @@ public:
 
     static constexpr double HealthySeconds = 60;
 
-    ConnectionKeeper(engine::Engine& engine, engine::Application& application, std::string sceneName, Random random = {});
+    ConnectionKeeper(engine::Engine& engine, engine::Application& application, std::string sceneName,
+                     Random random = {});
     ~ConnectionKeeper();
     ConnectionKeeper(const ConnectionKeeper&) = delete;
     ConnectionKeeper& operator=(const ConnectionKeeper&) = delete;

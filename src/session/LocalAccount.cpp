@@ -86,7 +86,8 @@ std::string LocalAccount::FileNameFor(const std::string& name) {
 std::string LocalAccount::LoginName() {
     std::string why;
     if (const char* user = std::getenv("USER"); user && IsUsableName(user, why)) return user;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name && IsUsableName(pw->pw_name, why)) return pw->pw_name;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name && IsUsableName(pw->pw_name, why))
+        return pw->pw_name;
     return "player";
 }
 
@@ -121,7 +122,8 @@ bool LocalAccount::LoadOrCreate(const std::filesystem::path& file, const std::st
             };
             LocalAccount account{field("userId"), field("userName"), field("userToken")};
             std::string nameWhy;
-            if (UsableSecret(account.userId) && UsableSecret(account.userToken) && IsUsableName(account.userName, nameWhy)) {
+            if (UsableSecret(account.userId) && UsableSecret(account.userToken) &&
+                IsUsableName(account.userName, nameWhy)) {
                 out = std::move(account);
                 return true;
             }

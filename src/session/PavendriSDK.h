@@ -16,7 +16,6 @@ class Engine;
 
 namespace zob {
 
-
 // The publisher's SDK as the game reaches it: the player's account and rewarded videos.
 // On a desktop the account is a local one of our own (LocalAccount) and a video is a short
 // count-down popup. Main thread only, except where a listener says otherwise.

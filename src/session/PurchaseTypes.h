@@ -20,7 +20,7 @@ struct PurchaseProduct {
 struct PurchaseRecord {
     std::string transactionId;
     std::string productId;
-    std::string receipt;          // the text the game server checks
+    std::string receipt;  // the text the game server checks
     std::string isoCurrencyCode;  // of the store's price
 };
 

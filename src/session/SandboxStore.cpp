@@ -116,13 +116,16 @@ std::vector<nlohmann::json> SalvageList(std::string_view text, std::string_view 
     if (at == std::string_view::npos) return entries;
     ++at;
     for (;;) {
-        while (at < text.size() && (text[at] == ',' || text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) ++at;
+        while (at < text.size() &&
+               (text[at] == ',' || text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
+            ++at;
         if (at >= text.size() || text[at] != '{') break;
         const std::size_t end = SkipValue(text, at);
         if (end == std::string_view::npos) break;
         nlohmann::json entry;
         std::string error;
-        if (engine::StoredFile::ParseJson(text.substr(at, end - at), kMaxDepth, entry, error)) entries.push_back(std::move(entry));
+        if (engine::StoredFile::ParseJson(text.substr(at, end - at), kMaxDepth, entry, error))
+            entries.push_back(std::move(entry));
         at = end;
     }
     return entries;
@@ -130,7 +133,8 @@ std::vector<nlohmann::json> SalvageList(std::string_view text, std::string_view 
 
 }  // namespace
 
-class SandboxStore::Impl final : public IStoreController, public IExtensionProvider,
+class SandboxStore::Impl final : public IStoreController,
+                                 public IExtensionProvider,
                                  public std::enable_shared_from_this<SandboxStore::Impl> {
 public:
     Impl(std::filesystem::path file, ConfirmPrompt confirm) : _file(std::move(file)), _confirm(std::move(confirm)) {
@@ -251,8 +255,9 @@ private:
                                            _file.string(), damage, error));
             return;
         }
-        engine::Log::Error(fmt::format("The pending purchases file {} {}; kept as {}; {} receipt(s) could still be read",
-                                       _file.string(), damage, aside.string(), _pending.size() + _refused.size()));
+        engine::Log::Error(
+            fmt::format("The pending purchases file {} {}; kept as {}; {} receipt(s) could still be read",
+                        _file.string(), damage, aside.string(), _pending.size() + _refused.size()));
         if (!_pending.empty() || !_refused.empty()) Save();
     }
 
@@ -276,7 +281,8 @@ private:
                     whole = false;
                     continue;
                 }
-                for (auto& entry : *it) (std::string_view(name) == "pending" ? pending : refused).push_back(std::move(entry));
+                for (auto& entry : *it)
+                    (std::string_view(name) == "pending" ? pending : refused).push_back(std::move(entry));
             }
         }
         for (const auto& entry : pending) {
@@ -293,12 +299,15 @@ private:
 
     bool Save() {
         if (_readOnly) {
-            engine::Log::Error(fmt::format("Pending purchases are not saved: {} is damaged and could not be moved aside", _file.string()));
+            engine::Log::Error(fmt::format(
+                "Pending purchases are not saved: {} is damaged and could not be moved aside", _file.string()));
             return false;
         }
         auto entry = [](const PurchaseRecord& p) {
-            return nlohmann::json{{"transactionId", p.transactionId}, {"productId", p.productId},
-                                  {"receipt", p.receipt}, {"currency", p.isoCurrencyCode}};
+            return nlohmann::json{{"transactionId", p.transactionId},
+                                  {"productId", p.productId},
+                                  {"receipt", p.receipt},
+                                  {"currency", p.isoCurrencyCode}};
         };
         nlohmann::json pending = nlohmann::json::array(), refused = nlohmann::json::array();
         for (const auto& p : _pending) pending.push_back(entry(p));
@@ -311,8 +320,8 @@ private:
         std::filesystem::create_directories(_file.parent_path(), ec);
         std::string error;
         // Invalid UTF-8 from a server's reason is written replaced rather than failing the file.
-        const std::string text =
-            nlohmann::json{{"pending", pending}, {"refused", refused}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        const std::string text = nlohmann::json{{"pending", pending}, {"refused", refused}}.dump(
+            2, ' ', false, nlohmann::json::error_handler_t::replace);
         if (engine::AtomicFile::Write(_file, text, 0600, &error)) return true;
         engine::Log::Error(fmt::format("Pending purchases could not be saved to {}: {}", _file.string(), error));
         return false;

@@ -50,13 +50,16 @@ void InstallSession(SceneContext& c, const SessionOptions& options) {
 
     c.Bind(std::make_shared<ReportingService>());
     Lumbermill::Bind(&preferences);
-    auto timer = [&engine](double seconds, std::function<void()> work) { engine.Routines().After(seconds, std::move(work)); };
+    auto timer = [&engine](double seconds, std::function<void()> work) {
+        engine.Routines().After(seconds, std::move(work));
+    };
     auto& network = c.Bind(std::make_shared<NetworkService>(options.network, PlatformOf(application), preferences,
                                                             c.Get<HttpClient>(), engine.Queue(), timer));
     network.CloseOnQuit(engine.QuitRequested);
     if (auto* keeper = c.Find<ConnectionKeeper>()) {
         auto& links = c.Bind(std::make_shared<KeeperLinks>());
-        links.items.push_back(network.ConnectionLost.Add([keeper](const std::string& why) { keeper->ConnectionLost(why); }));
+        links.items.push_back(
+            network.ConnectionLost.Add([keeper](const std::string& why) { keeper->ConnectionLost(why); }));
         // Each attempt asks the server first and reloads only once it answers.
         links.items.push_back(keeper->UseProbe([&network](auto done) { network.ProbeServer(std::move(done)); }));
     }

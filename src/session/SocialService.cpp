@@ -20,7 +20,8 @@ void SocialService::Login(NetworkType networkType, std::function<void(const Auth
     _preferences.SetInt(LastLoginKey, static_cast<int>(networkType));
 }
 
-void SocialService::AutoLogin(std::function<void()> failAutoLogin, std::function<void(const AuthRequestBody&)> onSuccess,
+void SocialService::AutoLogin(std::function<void()> failAutoLogin,
+                              std::function<void(const AuthRequestBody&)> onSuccess,
                               std::function<void(std::string)> onFailLogin) {
     const NetworkType last = LastLogin();
     if (last == NetworkType::None) {

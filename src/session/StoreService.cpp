@@ -19,9 +19,9 @@ namespace zob {
 // receipt handed over again at start-up has nobody waiting for it.
 struct StoreService::Attempt {
     PurchaseRecord purchase;
-    bool waited = false;      // a caller waits for this one
-    bool reported = false;    // the caller has heard how it ended
-    bool answered = false;    // the server answered, one way or the other
+    bool waited = false;  // a caller waits for this one
+    bool reported = false;  // the caller has heard how it ended
+    bool answered = false;  // the server answered, one way or the other
     engine::TimerHandle limit{};
 };
 
@@ -39,8 +39,9 @@ namespace {
 // What the player reads when a paid purchase could not be credited now. The server's and the
 // network's own words go to the log; the player reads why in their language.
 std::string KeptMessage(const char* whyKey, const std::string& englishWhy) {
-    return LocalizedFormat("store-purchase-not-credited", {Localized(whyKey, englishWhy)},
-                           fmt::format("Your purchase is kept and will be credited at the next start ({}).", englishWhy));
+    return LocalizedFormat(
+        "store-purchase-not-credited", {Localized(whyKey, englishWhy)},
+        fmt::format("Your purchase is kept and will be credited at the next start ({}).", englishWhy));
 }
 
 // A sentence for each way the purchase service can end a purchase; cancelling needs none.
@@ -48,7 +49,8 @@ std::string FailureText(PurchaseFailureReason reason) {
     switch (reason) {
         case PurchaseFailureReason::UserCancelled: return {};
         case PurchaseFailureReason::PurchasingUnavailable:
-            return Localized("store-purchasing-unavailable", "Purchases are not available right now. Please try again later.");
+            return Localized("store-purchasing-unavailable",
+                             "Purchases are not available right now. Please try again later.");
         case PurchaseFailureReason::ExistingPurchasePending:
             return Localized("store-purchase-pending",
                              "An earlier purchase is still being completed. Please wait a moment and try again.");
@@ -64,13 +66,10 @@ std::string FailureText(PurchaseFailureReason reason) {
 }  // namespace
 
 StoreService::StoreService(ReportingService& reporting, NetworkService& network, UserService& user,
-                           std::shared_ptr<IPurchaseService> purchases, engine::Engine& engine, double answerTimeLimitSeconds)
-    : _reportingService(reporting),
-      _networkService(network),
-      _userService(user),
-      _purchases(std::move(purchases)),
-      _engine(engine),
-      _answerTimeLimit(answerTimeLimitSeconds) {}
+                           std::shared_ptr<IPurchaseService> purchases, engine::Engine& engine,
+                           double answerTimeLimitSeconds)
+    : _reportingService(reporting), _networkService(network), _userService(user), _purchases(std::move(purchases)),
+      _engine(engine), _answerTimeLimit(answerTimeLimitSeconds) {}
 
 StoreService::~StoreService() = default;
 
@@ -101,7 +100,9 @@ void StoreService::Buy(const std::string& id, Success onSuccess, Fail onFail, co
     // A caller waiting for an answer that never comes would keep its loader for ever, so every
     // refusal below also reports a failure.
     if (!IsInitialized()) {
-        Lumbermill::LogError("Purchase is being request without initialized store. Handle store initialization before giving access to purchase");
+        Lumbermill::LogError(
+            "Purchase is being request without initialized store. Handle store initialization before giving access to "
+            "purchase");
         ReportFail(Localized("store-not-ready", "The store is not ready yet. Please try again in a moment."));
         return;
     }
@@ -111,7 +112,9 @@ void StoreService::Buy(const std::string& id, Success onSuccess, Fail onFail, co
         return;
     }
     if (!_controller->IsAvailableToPurchase(id)) {
-        Lumbermill::LogError("Requested product for purchase is not available for purchase. Check if everything is ok both in store dashboard and source code");
+        Lumbermill::LogError(
+            "Requested product for purchase is not available for purchase. Check if everything is ok both in store "
+            "dashboard and source code");
         ReportFail(Localized("store-not-on-sale", "This gold pack is not on sale."));
         return;
     }
@@ -146,8 +149,10 @@ void StoreService::ProcessPurchase(const PurchaseRecord& purchase) {
         [this, weak] {
             auto a = weak.lock();
             if (!a || a->answered) return;
-            ReportFail(*a, Localized("store-purchase-no-answer",
-                                     "The server did not answer. Your purchase is kept and will be credited at the next start."));
+            ReportFail(
+                *a,
+                Localized("store-purchase-no-answer",
+                          "The server did not answer. Your purchase is kept and will be credited at the next start."));
         },
         this);
     engine::Ref<StoreService> self(this);
@@ -175,8 +180,9 @@ void StoreService::Answered(const std::shared_ptr<Attempt>& attempt, const Purch
         if (amount <= 0)
             if (const auto gold = _userService.GetGoldStoreItemById(attempt->purchase.productId)) amount = gold->value;
         if (amount > 0)
-            OnPlayerNotice.Invoke(LocalizedFormat("store-purchase-credited-later", {std::to_string(amount)},
-                                                  fmt::format("An earlier purchase has now been credited: {} gold.", amount)));
+            OnPlayerNotice.Invoke(
+                LocalizedFormat("store-purchase-credited-later", {std::to_string(amount)},
+                                fmt::format("An earlier purchase has now been credited: {} gold.", amount)));
         return;
     }
     if (attempt->reported) return;
@@ -189,8 +195,9 @@ void StoreService::Refused(const std::shared_ptr<Attempt>& attempt, const std::s
     // Sending the same receipt again gets the same answer: it is kept, marked, and not sent again.
     Lumbermill::LogError(fmt::format("Purchase {} refused by the server: {}", attempt->purchase.transactionId, reason));
     if (_controller) _controller->MarkRefused(attempt->purchase.transactionId, reason);
-    const std::string text = Localized("store-purchase-refused",
-                                       "The server refused this purchase, so no gold was credited for it. Its receipt is kept for support.");
+    const std::string text =
+        Localized("store-purchase-refused",
+                  "The server refused this purchase, so no gold was credited for it. Its receipt is kept for support.");
     const bool callerHears = attempt->waited && !attempt->reported && !(_hasOwner && !_owner) && OnPurchaseFail;
     attempt->reported = true;
     if (callerHears) OnPurchaseFail(text);

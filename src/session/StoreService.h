@@ -52,7 +52,8 @@ public:
     using Fail = std::function<void(const std::string&)>;
 
     StoreService(ReportingService& reporting, NetworkService& network, UserService& user,
-                 std::shared_ptr<IPurchaseService> purchases, engine::Engine& engine, double answerTimeLimitSeconds = 30);
+                 std::shared_ptr<IPurchaseService> purchases, engine::Engine& engine,
+                 double answerTimeLimitSeconds = 30);
     ~StoreService() override;
 
     void Initialize(const std::vector<StoreItemData>& storeItems);

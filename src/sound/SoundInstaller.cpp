@@ -14,7 +14,8 @@ namespace zob {
 using namespace engine;
 
 void InstallSound(SceneContext& c) {
-    c.Bind(std::make_shared<SoundManager>(SoundScriptableObject::Load(Resources::Of(c.Get<Engine>())), c.Get<Preferences>()));
+    c.Bind(std::make_shared<SoundManager>(SoundScriptableObject::Load(Resources::Of(c.Get<Engine>())),
+                                          c.Get<Preferences>()));
 }
 
 }  // namespace zob

@@ -47,24 +47,22 @@ SoundScriptableObject FromJson(const Json& doc, const std::string& source) {
         engine::Log::Error("sound catalogue " + source + " is not a JSON object; no sounds");
         return s;
     }
-    auto bad = [&](const char* key) { engine::Log::Error("sound catalogue " + source + ": '" + key + "' is malformed"); };
+    auto bad = [&](const char* key) {
+        engine::Log::Error("sound catalogue " + source + ": '" + key + "' is malformed");
+    };
     ForEachClip(s, [&](const char* key, std::string& field) {
         auto it = doc.find(key);
         if (it == doc.end() || it->is_null()) return;
-        if (it->is_string())
-            field = it->get<std::string>();
-        else
-            bad(key);
+        if (it->is_string()) field = it->get<std::string>();
+        else bad(key);
     });
     ForEachList(s, [&](const char* key, std::vector<std::string>& field) {
         auto it = doc.find(key);
         if (it == doc.end() || it->is_null()) return;
         if (!it->is_array()) return bad(key);
         for (const auto& v : *it) {
-            if (v.is_string())
-                field.push_back(v.get<std::string>());
-            else
-                bad(key);
+            if (v.is_string()) field.push_back(v.get<std::string>());
+            else bad(key);
         }
     });
     return s;

@@ -1,6 +1,7 @@
 #include "store/FreePageController.h"
 
 #include "engine/core/Log.h"
+#include "localization/Localized.h"
 #include "net/NetworkService.h"
 #include "net/bodies/AnswerBodies.h"
 #include "session/PavendriSDK.h"
@@ -12,7 +13,6 @@
 #include "store/FreeStoreItem.h"
 #include "store/LuckyCardPanel.h"
 #include "store/StoreScriptableObject.h"
-#include "localization/Localized.h"
 #include "ui/NumberFormat.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
@@ -23,14 +23,9 @@ FreePageController::FreePageController(UserService& userService, NetworkService&
                                        PopupsManager& popupsManager, const StoreScriptableObject& storeScriptableObject,
                                        SoundManager& soundManager, PavendriSDK& sdk, PanelsManager& panelsManager,
                                        ReportingService& reportingService)
-    : _userService(userService),
-      _networkService(networkService),
-      _popupsManager(popupsManager),
-      _storeScriptableObject(storeScriptableObject),
-      _soundManager(soundManager),
-      _sdk(sdk),
-      _panelsManager(panelsManager),
-      _reportingService(reportingService) {}
+    : _userService(userService), _networkService(networkService), _popupsManager(popupsManager),
+      _storeScriptableObject(storeScriptableObject), _soundManager(soundManager), _sdk(sdk),
+      _panelsManager(panelsManager), _reportingService(reportingService) {}
 
 FreePageController::~FreePageController() = default;
 
@@ -106,8 +101,9 @@ void FreePageController::OnAdsReward() {
             if (!self || status != TooManyRequests) return;
             // Our count-down was behind the server's: say so and show the server's.
             PopupsManager* popups = &self->_popupsManager;
-            popups->ShowMessagePopup(Localized("store-video-refused", "The next video is not ready yet. Please come back later."),
-                                     [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
+            popups->ShowMessagePopup(
+                Localized("store-video-refused", "The next video is not ready yet. Please come back later."),
+                [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
             self->RefreshCatalogue();
         });
 }

@@ -34,8 +34,8 @@ struct VideoViewedData;
 class FreePageController : public engine::Object {
 public:
     FreePageController(UserService& userService, NetworkService& networkService, PopupsManager& popupsManager,
-                       const StoreScriptableObject& storeScriptableObject, SoundManager& soundManager,
-                       PavendriSDK& sdk, PanelsManager& panelsManager, ReportingService& reportingService);
+                       const StoreScriptableObject& storeScriptableObject, SoundManager& soundManager, PavendriSDK& sdk,
+                       PanelsManager& panelsManager, ReportingService& reportingService);
     ~FreePageController() override;
 
     engine::Event<const std::vector<ViewData>&> InitScrollView;

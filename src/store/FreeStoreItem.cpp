@@ -34,7 +34,9 @@ const std::string& FreeStoreItem::TimerText() const { return _timerText->GetText
 
 void FreeStoreItem::Initialize(const IViewDataContainer& data) { Fill(static_cast<const DataContainer&>(data), true); }
 
-void FreeStoreItem::ReInitialize(const IViewDataContainer& data) { Fill(static_cast<const DataContainer&>(data), false); }
+void FreeStoreItem::ReInitialize(const IViewDataContainer& data) {
+    Fill(static_cast<const DataContainer&>(data), false);
+}
 
 void FreeStoreItem::Fill(const DataContainer& data, bool firstFill) {
     _data = data;
@@ -44,7 +46,8 @@ void FreeStoreItem::Fill(const DataContainer& data, bool firstFill) {
     }
     _buttonText->SetText(data.buttonText);
     // The lucky cards read "FREE" when the page is built and the localized word once refilled.
-    _goldValueText->SetText(firstFill && data.type == "magicCards" ? Localized("store-free-label", "FREE") : data.goldValue);
+    _goldValueText->SetText(firstFill && data.type == "magicCards" ? Localized("store-free-label", "FREE")
+                                                                   : data.goldValue);
     _actionListener = _actionButton->AddListener([this] {
         if (_data.onActionClick) _data.onActionClick(_data.type, *this);
     });
@@ -73,7 +76,8 @@ void FreeStoreItem::SetReady() {
     if (_countDownTimer) {
         _countDownTimer->Stop();
         // Destroyed later: SetReady may run inside the timer's own completion.
-        GetEngine().Routines().After(0, [old = std::shared_ptr<CountDownTimer>(std::move(_countDownTimer))] {}, nullptr);
+        GetEngine().Routines().After(
+            0, [old = std::shared_ptr<CountDownTimer>(std::move(_countDownTimer))] {}, nullptr);
     }
     _actionButton->SetInteractable(true);
     _timer->SetActive(false);

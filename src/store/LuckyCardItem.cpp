@@ -36,7 +36,8 @@ void LuckyCardItem::OnCardClick(int value) {
     _coinsCountText->SetText(std::to_string(value));
     _cardButton->SetInteractable(false);
     _backFold = Tweens::ScaleX(_closedImage->GetNode(), 0.f, 0.2);
-    _faceGrow = Tweens::ScaleX(_openedImage->GetNode(), 1.f, 0.2).SetDelay(0.1).OnComplete([this] { StartRoutine(Open()); });
+    _faceGrow =
+        Tweens::ScaleX(_openedImage->GetNode(), 1.f, 0.2).SetDelay(0.1).OnComplete([this] { StartRoutine(Open()); });
 }
 
 Routine LuckyCardItem::Open() {

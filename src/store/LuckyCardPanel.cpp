@@ -35,7 +35,9 @@ void LuckyCardPanel::Awake() {
 
 void LuckyCardPanel::OnDestroy() { _deInitialize.Dispose(); }
 
-void LuckyCardPanel::Inject(std::unique_ptr<LuckyCardsViewController> controller) { _controller = std::move(controller); }
+void LuckyCardPanel::Inject(std::unique_ptr<LuckyCardsViewController> controller) {
+    _controller = std::move(controller);
+}
 
 void LuckyCardPanel::Initialize(std::vector<MagicCardData> data, std::function<void(int)> onComplete) {
     if (!_controller) {
@@ -106,7 +108,8 @@ LuckyCardPanel* LuckyCardPanel::Open(PanelsManager& panels, std::vector<MagicCar
     BasePanel* panel = panels.ShowTemplatePanel(
         TemplateName,
         [&](BasePanel& made) {
-            if (auto* lucky = dynamic_cast<LuckyCardPanel*>(&made)) lucky->Initialize(std::move(cards), std::move(onComplete));
+            if (auto* lucky = dynamic_cast<LuckyCardPanel*>(&made))
+                lucky->Initialize(std::move(cards), std::move(onComplete));
         },
         false);
     return dynamic_cast<LuckyCardPanel*>(panel);

@@ -43,7 +43,8 @@ public:
     void DeInitialize();
 
     // The panels manager's way in: the template through the current-panel slot, background close off.
-    static LuckyCardPanel* Open(PanelsManager& panels, std::vector<MagicCardData> cards, std::function<void(int)> onComplete);
+    static LuckyCardPanel* Open(PanelsManager& panels, std::vector<MagicCardData> cards,
+                                std::function<void(int)> onComplete);
 
     const std::vector<engine::Ref<LuckyCardItem>>& Cards() const { return _cardItems; }
     LuckyCardsViewController* Controller() const { return _controller.get(); }

@@ -3,12 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/routines/Scheduler.h"
+#include "localization/Localized.h"
 #include "net/NetworkService.h"
 #include "session/UserService.h"
 #include "sound/SoundManager.h"
 #include "store/CoinFlight.h"
 #include "store/LuckyCardItem.h"
-#include "localization/Localized.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
 
@@ -17,15 +17,13 @@ namespace zob {
 LuckyCardsViewController::LuckyCardsViewController(UserService& userService, NetworkService& networkService,
                                                    PopupsManager& popupsManager, PanelsManager& panelsManager,
                                                    SoundManager& soundManager)
-    : _userService(userService),
-      _networkService(networkService),
-      _popupsManager(popupsManager),
-      _panelsManager(panelsManager),
-      _soundManager(soundManager) {}
+    : _userService(userService), _networkService(networkService), _popupsManager(popupsManager),
+      _panelsManager(panelsManager), _soundManager(soundManager) {}
 
 void LuckyCardsViewController::Initialize(std::vector<MagicCardData> data, std::function<void(int)> onComplete) {
     if (data.size() > MaxCards) {
-        engine::Log::Error("lucky cards: " + std::to_string(data.size()) + " prizes for nine cards, the first nine count");
+        engine::Log::Error("lucky cards: " + std::to_string(data.size()) +
+                           " prizes for nine cards, the first nine count");
         data.resize(MaxCards);
     }
     _data = std::move(data);

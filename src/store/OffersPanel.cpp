@@ -10,9 +10,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/Localized.h"
 #include "localization/LocalizedText.h"
 #include "store/OffersPanelController.h"
-#include "localization/Localized.h"
 
 namespace zob {
 
@@ -53,7 +53,8 @@ void OfferItem::Initialize(const DataContainer& data, std::function<void(OfferIt
         });
         _setButtonListeners.Invoke().Dispose();
     }
-    if (auto* localized = _buttonText->GetNode().GetComponent<LocalizedText>()) localized->SetLocalizationKey(data.localizationKey);
+    if (auto* localized = _buttonText->GetNode().GetComponent<LocalizedText>())
+        localized->SetLocalizationKey(data.localizationKey);
 }
 
 void OfferItem::Show() { _slide = Tweens::AnchorPosX(*_container, 0.f, 0.2).SetEase(Ease::InOutExpo); }
@@ -76,7 +77,8 @@ void OffersPanel::Inject(std::unique_ptr<OffersPanelController> controller) { _c
 void OffersPanel::Initialize() {
     if (_initialized || !_controller) return;
     _initialized = true;
-    _disposables += _controller->InitItems.Add([this](const std::vector<OffersPanelObjectData>& list) { InitItems(list); });
+    _disposables +=
+        _controller->InitItems.Add([this](const std::vector<OffersPanelObjectData>& list) { InitItems(list); });
     _disposables += _controller->ShowItems.Add([this] { ShowItems(); });
     _disposables += _controller->HideItems.Add([this] { HideItems(); });
 }

@@ -17,14 +17,9 @@ OffersPanelController::OffersPanelController(NetworkService& networkService, Use
                                              PanelsManager& panelsManager, SoundManager& soundManager,
                                              const OffersScriptableObject& offersScriptableObject, PavendriSDK& sdk,
                                              ReportingService& reportingService, PopupsManager& popupsManager)
-    : _networkService(networkService),
-      _userService(userService),
-      _panelsManager(panelsManager),
-      _soundManager(soundManager),
-      _offersScriptableObject(offersScriptableObject),
-      _adsService(sdk),
-      _reportingService(reportingService),
-      _popupsManager(popupsManager) {}
+    : _networkService(networkService), _userService(userService), _panelsManager(panelsManager),
+      _soundManager(soundManager), _offersScriptableObject(offersScriptableObject), _adsService(sdk),
+      _reportingService(reportingService), _popupsManager(popupsManager) {}
 
 void OffersPanelController::RequestOffersAndShow() {
     engine::Ref<OffersPanelController> self(this);
@@ -123,8 +118,9 @@ void OffersPanelController::OnBoard(const LeaderboardData& data) {
     }
     if (data.type == 2) {
         PopupsManager* popups = &_popupsManager;
-        _popupsManager.ShowMessagePopup(Localized("offers-leaderboard-locked", UnlockMessage), [popups] { popups->HidePopup(); },
-                                        Localized("ok-button", "OK"));
+        _popupsManager.ShowMessagePopup(
+            Localized("offers-leaderboard-locked", UnlockMessage), [popups] { popups->HidePopup(); },
+            Localized("ok-button", "OK"));
         ShowItems.Invoke();
     }
 }

@@ -4,9 +4,9 @@
 
 #include "engine/base/Object.h"
 #include "engine/reactive/Event.h"
-#include "ui/PanelOpeners.h"
 #include "net/bodies/AnswerBodies.h"
 #include "store/OffersScriptableObject.h"
+#include "ui/PanelOpeners.h"
 
 namespace zob {
 

@@ -64,7 +64,7 @@ void SandboxPurchasePopup::Ask(Engine& engine, PopupsManager* popups, const User
     SandboxPurchasePopup* popup = nullptr;
     try {
         popup = &Templates::Of(engine).Instantiate<SandboxPurchasePopup>(TemplateName,
-                                                                        engine.GetScene().Layer(SceneLayer::Popups));
+                                                                         engine.GetScene().Layer(SceneLayer::Popups));
     } catch (const std::exception& e) {
         Log::Error(std::string("Sandbox purchase cancelled, the confirmation cannot be shown: ") + e.what());
         answer(false);

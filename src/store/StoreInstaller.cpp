@@ -1,14 +1,13 @@
 #include "store/StoreInstaller.h"
 
-#include "engine/core/SceneContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
 #include "engine/templates/ViewWiring.h"
-#include "ui/CircleScrollView.h"
 #include "localization/Localized.h"
 #include "net/NetworkService.h"
 #include "session/PavendriSDK.h"
@@ -33,11 +32,12 @@
 #include "store/StoreScreenController.h"
 #include "store/StoreScriptableObject.h"
 #include "store/StoreViews.h"
+#include "ui/CircleScrollView.h"
 #include "ui/PanelOpeners.h"
-#include "ui/popups/RewardedVideoPopup.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
 #include "ui/ScreenManager.h"
+#include "ui/popups/RewardedVideoPopup.h"
 
 namespace zob {
 
@@ -84,19 +84,19 @@ void InstallStore(SceneContext& container) {
     Engine& engine = container.Get<Engine>();
     container.Bind(std::make_shared<StoreScriptableObject>(StoreScriptableObject::Load(Resources::Of(engine))));
     container.BindFactory<StoreScreenController>([](SceneContext& c) {
-        return std::make_unique<StoreScreenController>(c.Get<UserService>(), c.Get<ScreenManager>(), c.Get<NetworkService>(),
-                                                       c.Get<PopupsManager>(), c.Get<SoundManager>(),
-                                                       c.Get<ReportingService>());
+        return std::make_unique<StoreScreenController>(c.Get<UserService>(), c.Get<ScreenManager>(),
+                                                       c.Get<NetworkService>(), c.Get<PopupsManager>(),
+                                                       c.Get<SoundManager>(), c.Get<ReportingService>());
     });
     container.BindFactory<StorePageController>([](SceneContext& c) {
-        return std::make_unique<StorePageController>(c.Get<UserService>(), c.Get<NetworkService>(), c.Get<StoreService>(),
-                                                     c.Get<PopupsManager>(), c.Get<PanelsManager>(),
-                                                     c.Get<StoreScriptableObject>(), c.Get<ReportingService>());
+        return std::make_unique<StorePageController>(
+            c.Get<UserService>(), c.Get<NetworkService>(), c.Get<StoreService>(), c.Get<PopupsManager>(),
+            c.Get<PanelsManager>(), c.Get<StoreScriptableObject>(), c.Get<ReportingService>());
     });
     container.BindFactory<FreePageController>([](SceneContext& c) {
-        return std::make_unique<FreePageController>(c.Get<UserService>(), c.Get<NetworkService>(), c.Get<PopupsManager>(),
-                                                    c.Get<StoreScriptableObject>(), c.Get<SoundManager>(),
-                                                    c.Get<PavendriSDK>(), c.Get<PanelsManager>(), c.Get<ReportingService>());
+        return std::make_unique<FreePageController>(
+            c.Get<UserService>(), c.Get<NetworkService>(), c.Get<PopupsManager>(), c.Get<StoreScriptableObject>(),
+            c.Get<SoundManager>(), c.Get<PavendriSDK>(), c.Get<PanelsManager>(), c.Get<ReportingService>());
     });
     container.BindFactory<LuckyCardsViewController>([](SceneContext& c) {
         return std::make_unique<LuckyCardsViewController>(c.Get<UserService>(), c.Get<NetworkService>(),
@@ -105,38 +105,41 @@ void InstallStore(SceneContext& container) {
     });
     container.Bind(std::make_shared<OffersScriptableObject>(OffersScriptableObject::Load(Resources::Of(engine))));
     container.BindFactory<OffersPanelController>([](SceneContext& c) {
-        auto offers = std::make_unique<OffersPanelController>(c.Get<NetworkService>(), c.Get<UserService>(), c.Get<PanelsManager>(),
-                                                              c.Get<SoundManager>(), c.Get<OffersScriptableObject>(),
-                                                              c.Get<PavendriSDK>(), c.Get<ReportingService>(),
-                                                              c.Get<PopupsManager>());
+        auto offers = std::make_unique<OffersPanelController>(
+            c.Get<NetworkService>(), c.Get<UserService>(), c.Get<PanelsManager>(), c.Get<SoundManager>(),
+            c.Get<OffersScriptableObject>(), c.Get<PavendriSDK>(), c.Get<ReportingService>(), c.Get<PopupsManager>());
         if (auto* board = c.Find<LeaderboardOpener>()) offers->UseLeaderboard(*board);
         return offers;
     });
     RegisterStoreViews(Templates::Of(engine));
     // The player confirms each sandbox purchase in the store's popup.
     if (auto* sandbox = container.Find<SandboxStore>())
-        sandbox->UseConfirmPrompt([&engine, &container](const PurchaseProduct& product, std::function<void(bool)> answer) {
-            SandboxPurchasePopup::Ask(engine, container.Find<PopupsManager>(), container.Find<UserService>(), product,
-                                      std::move(answer));
-        });
+        sandbox->UseConfirmPrompt(
+            [&engine, &container](const PurchaseProduct& product, std::function<void(bool)> answer) {
+                SandboxPurchasePopup::Ask(engine, container.Find<PopupsManager>(), container.Find<UserService>(),
+                                          product, std::move(answer));
+            });
     // What the store has to tell with nobody waiting (a receipt sent again at start-up) is a popup.
     if (auto* store = container.Find<StoreService>()) {
         auto& links = container.Bind(std::make_shared<StoreLinks>());
         links.items.push_back(store->OnPlayerNotice.Add([&container](const std::string& text) {
             auto* popups = container.Find<PopupsManager>();
             if (!popups) return Log::Warning("Store: " + text);
-            popups->ShowMessagePopup(text, [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
+            popups->ShowMessagePopup(
+                text, [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
         }));
     }
     // The rewarded videos both pages hand out take their turn among the popups.
-    if (auto* sdk = container.Find<PavendriSDK>()) sdk->UseVideoPlayer(RewardedVideoPlayer(engine, container.Find<PopupsManager>()));
+    if (auto* sdk = container.Find<PavendriSDK>())
+        sdk->UseVideoPlayer(RewardedVideoPlayer(engine, container.Find<PopupsManager>()));
     // The offers bar over the lobby: made on its first show, shown whenever the lobby comes back.
     if (auto* screens = container.Find<ScreenManager>()) {
         screens->Surroundings().showOffersPanel = [&engine] {
             if (auto* bar = OffersPanel::FindOrCreate(engine)) bar->ShowBar();
         };
         screens->Surroundings().hideOffersPanel = [&engine] {
-            if (auto* bar = engine.GetScene().Layer(SceneLayer::Panels).GetComponentInChildren<OffersPanel>(true)) bar->HideBar();
+            if (auto* bar = engine.GetScene().Layer(SceneLayer::Panels).GetComponentInChildren<OffersPanel>(true))
+                bar->HideBar();
         };
     }
 }

@@ -6,8 +6,8 @@
 #include "localization/Localized.h"
 #include "net/bodies/AnswerBodies.h"
 #include "session/StoreService.h"
-#include "store/CoinFlight.h"
 #include "session/UserService.h"
+#include "store/CoinFlight.h"
 #include "store/GoldStoreItem.h"
 #include "store/StoreScriptableObject.h"
 #include "ui/PanelsManager.h"
@@ -17,14 +17,11 @@ namespace zob {
 
 StorePageController::StorePageController(UserService& userService, NetworkService& networkService,
                                          StoreService& storeService, PopupsManager& popupsManager,
-                                         PanelsManager& panelsManager, const StoreScriptableObject& storeScriptableObject,
+                                         PanelsManager& panelsManager,
+                                         const StoreScriptableObject& storeScriptableObject,
                                          ReportingService& reportingService)
-    : _userService(userService),
-      _networkService(networkService),
-      _storeService(storeService),
-      _popupsManager(popupsManager),
-      _panelsManager(panelsManager),
-      _storeScriptableObject(storeScriptableObject),
+    : _userService(userService), _networkService(networkService), _storeService(storeService),
+      _popupsManager(popupsManager), _panelsManager(panelsManager), _storeScriptableObject(storeScriptableObject),
       _reportingService(reportingService) {}
 
 StorePageController::~StorePageController() = default;
@@ -83,11 +80,13 @@ void StorePageController::OnPurchaseSuccess(const PurchaseSuccessData& data) {
         return;
     }
     // Only a purchase the server had credited before comes here unsuccessful: the coins are there.
-    const std::string text = data.message == StoreService::AlreadyCreditedMessage
-                                 ? Localized("store-purchase-already-credited", "This purchase was already credited.")
-                                 : LocalizedFormat("store-purchase-message", {data.message}, "message = " + data.message + " ");
+    const std::string text =
+        data.message == StoreService::AlreadyCreditedMessage
+            ? Localized("store-purchase-already-credited", "This purchase was already credited.")
+            : LocalizedFormat("store-purchase-message", {data.message}, "message = " + data.message + " ");
     PopupsManager* popups = &_popupsManager;
-    _popupsManager.ShowMessagePopup(text, [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
+    _popupsManager.ShowMessagePopup(
+        text, [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
 }
 
 void StorePageController::OnPurchaseFailed(const std::string& message) {
@@ -96,7 +95,8 @@ void StorePageController::OnPurchaseFailed(const std::string& message) {
     // service says whether the purchase is kept for the next start).
     if (message.empty()) return;
     PopupsManager* popups = &_popupsManager;
-    _popupsManager.ShowMessagePopup(message, [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
+    _popupsManager.ShowMessagePopup(
+        message, [popups] { popups->HidePopup(); }, Localized("ok-button", "OK"));
 }
 
 }  // namespace zob

@@ -6,10 +6,10 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "ui/CircleScrollView.h"
 #include "store/FreePageController.h"
 #include "store/FreeStoreItem.h"
 #include "store/StorePageController.h"
+#include "ui/CircleScrollView.h"
 
 namespace zob {
 
@@ -55,12 +55,14 @@ void CarouselPage::Follow(Lists& lists, Lists* updates) {
     }
     if (!_scrollView) return;
     Ref<CircleScrollView> carousel(_scrollView.Get());
-    if (_previousButton) _disposables += _previousButton->AddListener([carousel] {
-        if (carousel) carousel->OnScrollRight();
-    });
-    if (_nextButton) _disposables += _nextButton->AddListener([carousel] {
-        if (carousel) carousel->OnScrollLeft();
-    });
+    if (_previousButton)
+        _disposables += _previousButton->AddListener([carousel] {
+            if (carousel) carousel->OnScrollRight();
+        });
+    if (_nextButton)
+        _disposables += _nextButton->AddListener([carousel] {
+            if (carousel) carousel->OnScrollLeft();
+        });
 }
 
 void CarouselPage::OnDestroy() {

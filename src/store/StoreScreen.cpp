@@ -48,7 +48,8 @@ void StoreScreen::Initialize() {
     frame.SetAnchoredPosition({frame.AnchoredPosition().x, CanvasHeight()});
 
     _controller->Initialize();
-    _disposables += _controller->State().SubscribeChanges([this](StoreScreenController::TabState s) { TabStateChange(s); });
+    _disposables +=
+        _controller->State().SubscribeChanges([this](StoreScreenController::TabState s) { TabStateChange(s); });
     if (_storePage) _storePage->Initialize();
     if (_freePage) _freePage->Initialize();
     StoreScreenController* controller = _controller.get();
@@ -96,11 +97,13 @@ Routine StoreScreen::show(Callback beforeShow, Callback afterShow) {
 
 Routine StoreScreen::hide(Callback /*beforeHide*/, Callback afterHide) {
     if (_raycaster) _raycaster->SetEnabled(false);
-    _slide = Tweens::AnchorPosY(GetNode(), CanvasHeight(), HideSeconds).SetEase(Ease::OutCubic).OnComplete([this, afterHide] {
-        if (afterHide) afterHide();
-        if (_canvas) _canvas->SetEnabled(false);
-        GetEngine().Destroy(GetNode());
-    });
+    _slide = Tweens::AnchorPosY(GetNode(), CanvasHeight(), HideSeconds)
+                 .SetEase(Ease::OutCubic)
+                 .OnComplete([this, afterHide] {
+                     if (afterHide) afterHide();
+                     if (_canvas) _canvas->SetEnabled(false);
+                     GetEngine().Destroy(GetNode());
+                 });
     co_return;
 }
 

@@ -15,12 +15,8 @@ namespace zob {
 StoreScreenController::StoreScreenController(UserService& userService, ScreenManager& screenManager,
                                              NetworkService& networkService, PopupsManager& popupsManager,
                                              SoundManager& soundManager, ReportingService& reportingService)
-    : _userService(userService),
-      _screenManager(screenManager),
-      _networkSerivce(networkService),
-      _popupsManager(popupsManager),
-      _soundManager(soundManager),
-      _reportingService(reportingService) {}
+    : _userService(userService), _screenManager(screenManager), _networkSerivce(networkService),
+      _popupsManager(popupsManager), _soundManager(soundManager), _reportingService(reportingService) {}
 
 void StoreScreenController::Initialize() {
     engine::Ref<StoreScreenController> self(this);
@@ -48,7 +44,9 @@ void StoreScreenController::FreeButtonHandler() {
 
 void StoreScreenController::CloseStore() { _screenManager.StoreToLobbyTransition(); }
 
-void StoreScreenController::OnStoreItemsSuccess(const StoreItemsResponse& response) { _userService.SetStoreData(response); }
+void StoreScreenController::OnStoreItemsSuccess(const StoreItemsResponse& response) {
+    _userService.SetStoreData(response);
+}
 
 void StoreScreenController::OnStoreItemsFail(int errorCode, const std::string& /*response*/) {
     if (errorCode == 503) {
@@ -60,10 +58,13 @@ void StoreScreenController::OnStoreItemsFail(int errorCode, const std::string& /
     ScreenManager* screens = &_screenManager;
     const std::string text =
         LocalizedFormat("store-load-failed", {std::to_string(errorCode)}, fmt::format(LoadFailedFormat, errorCode));
-    _popupsManager.ShowMessagePopup(text, [popups, screens] {
-        popups->HidePopup();
-        if (screens->CurrentScreenState() == ScreenState::Store) screens->StoreToLobbyTransition();
-    }, Localized("ok-button", "OK"));
+    _popupsManager.ShowMessagePopup(
+        text,
+        [popups, screens] {
+            popups->HidePopup();
+            if (screens->CurrentScreenState() == ScreenState::Store) screens->StoreToLobbyTransition();
+        },
+        Localized("ok-button", "OK"));
 }
 
 }  // namespace zob

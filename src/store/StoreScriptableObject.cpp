@@ -16,7 +16,8 @@ std::shared_ptr<engine::Sprite> SpriteOf(engine::Resources& resources, const nlo
     if (it == entry.end() || !it->is_string()) return nullptr;
     std::string error;
     auto sprite = resources.GetSprite(it->get<std::string>(), &error);
-    if (!sprite) engine::Log::Error(fmt::format("store picture {} cannot be loaded: {}", it->get<std::string>(), error));
+    if (!sprite)
+        engine::Log::Error(fmt::format("store picture {} cannot be loaded: {}", it->get<std::string>(), error));
     return sprite;
 }
 
@@ -32,14 +33,14 @@ StoreScriptableObject StoreScriptableObject::Load(engine::Resources& resources, 
     }
     for (const auto& e : doc->value("gold", nlohmann::json::array())) {
         if (!e.is_object()) continue;
-        asset._storeObjectDatas.push_back({e.value("id", 0), e.value("type", std::string()), SpriteOf(resources, e, "sprite")});
+        asset._storeObjectDatas.push_back(
+            {e.value("id", 0), e.value("type", std::string()), SpriteOf(resources, e, "sprite")});
     }
     for (const auto& e : doc->value("free", nlohmann::json::array())) {
         if (!e.is_object()) continue;
-        asset._freeStoreObjectDatas.push_back({e.value("id", 0), e.value("type", std::string()),
-                                               SpriteOf(resources, e, "activeSprite"),
-                                               SpriteOf(resources, e, "unactiveSprite"),
-                                               e.value("buttonText", std::string())});
+        asset._freeStoreObjectDatas.push_back(
+            {e.value("id", 0), e.value("type", std::string()), SpriteOf(resources, e, "activeSprite"),
+             SpriteOf(resources, e, "unactiveSprite"), e.value("buttonText", std::string())});
     }
     return asset;
 }

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/base/Object.h"
+#include "engine/core/Component.h"
 #include "engine/templates/TemplateBinder.h"
 #include "engine/templates/TemplateRef.h"
 #include "net/bodies/GameEventBodies.h"

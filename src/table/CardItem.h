@@ -4,8 +4,8 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/anim/TweenSlot.h"
-#include "engine/core/Component.h"
 #include "engine/base/Object.h"
+#include "engine/core/Component.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/templates/TemplateBinder.h"
 

@@ -1,8 +1,8 @@
 #include "table/CardViews.h"
 
 #include "engine/templates/Templates.h"
-#include "table/CardItem.h"
 #include "panels/CountDownCard.h"
+#include "table/CardItem.h"
 #include "table/DeckView.h"
 #include "table/OpponentHandView.h"
 #include "table/PlayerHandView.h"

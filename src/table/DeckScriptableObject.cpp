@@ -13,8 +13,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<const char*, DeckScriptableObject::SuitCount> kListKeys = {
-    "heartsCardDatas", "spadesCardDatas", "diamondsCardDatas", "clubsCardDatas"};
+constexpr std::array<const char*, DeckScriptableObject::SuitCount> kListKeys = {"heartsCardDatas", "spadesCardDatas",
+                                                                                "diamondsCardDatas", "clubsCardDatas"};
 
 bool Fail(std::string* error, std::string why) {
     if (error) *error = "card catalogue: " + std::move(why);
@@ -52,7 +52,8 @@ bool ReadList(const Json& doc, int suit, std::vector<CardData>& out, std::set<st
 
 }  // namespace
 
-std::shared_ptr<const DeckScriptableObject> DeckScriptableObject::FromJsonText(std::string_view text, std::string* error) {
+std::shared_ptr<const DeckScriptableObject> DeckScriptableObject::FromJsonText(std::string_view text,
+                                                                               std::string* error) {
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Fail(error, "not a JSON object");
@@ -67,8 +68,8 @@ std::shared_ptr<const DeckScriptableObject> DeckScriptableObject::FromJsonText(s
     return deck;
 }
 
-std::shared_ptr<const DeckScriptableObject> DeckScriptableObject::Load(engine::Resources& resources, std::string_view name,
-                                                                       std::string* error) {
+std::shared_ptr<const DeckScriptableObject> DeckScriptableObject::Load(engine::Resources& resources,
+                                                                       std::string_view name, std::string* error) {
     std::string why;
     auto text = resources.GetText("catalogues/" + std::string(name) + ".json", &why);
     if (!text) {
@@ -100,8 +101,9 @@ const CardData* DeckScriptableObject::GetDataByCard(const Card& card) const {
     const auto* list = SuitList(card.suit);
     const int value = card.value.value_or(0);
     if (!list || value < 0 || value >= static_cast<int>(list->size())) {
-        const std::string record = "{\"suit\":" + std::to_string(card.suit) + ",\"value\":" +
-                                   (card.value ? std::to_string(*card.value) : std::string("null")) + "}";
+        const std::string record = "{\"suit\":" + std::to_string(card.suit) +
+                                   ",\"value\":" + (card.value ? std::to_string(*card.value) : std::string("null")) +
+                                   "}";
         Lumbermill::LogError("Invalid card, cardCode " + record + " not found");
         return nullptr;
     }

@@ -18,7 +18,7 @@ namespace zob {
 // One card of the catalogue, as authored. A card's value on the wire is its index in its suit's list.
 struct CardData {
     std::string name;
-    std::string cardCode;    // one character, unique, compared case-sensitively
+    std::string cardCode;  // one character, unique, compared case-sensitively
     std::string cardSprite;  // sprite name under the art folder ("cards/hearts_6")
     CardSuit suit = CardSuit::Hearts;
 };
@@ -42,7 +42,8 @@ public:
                                                             std::string_view name = "deck",
                                                             std::string* error = nullptr);
     // The same from JSON text (tests, tools).
-    static std::shared_ptr<const DeckScriptableObject> FromJsonText(std::string_view text, std::string* error = nullptr);
+    static std::shared_ptr<const DeckScriptableObject> FromJsonText(std::string_view text,
+                                                                    std::string* error = nullptr);
 
     // The card with exactly this code, or null (logged) when there is none.
     const CardData* GetDataByCardCode(std::string_view cardCode) const;

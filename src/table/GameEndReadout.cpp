@@ -23,7 +23,8 @@ void GameEndReadout::Step(double dt, const Node* screen) {
     if (!_end || !screen) return;
     for (SeatView* seat : screen->GetComponentsInChildren<SeatView>()) {
         const Image* badge = seat->placeImage.Get();
-        if (!badge || !badge->GetNode().ActiveInHierarchy() || badge->GetNode().Transform().LocalScale().x < 0.5f) continue;
+        if (!badge || !badge->GetNode().ActiveInHierarchy() || badge->GetNode().Transform().LocalScale().x < 0.5f)
+            continue;
         const int user = seat->GetUserInfo().userId;
         for (const auto& e : _end->data)
             if (e.userId == user && e.position >= 1 && e.position <= int(seat->placeSprites.size()) &&

@@ -84,8 +84,7 @@ void GameEndView::Initialize(int place, int goldCount, int xpCount, bool isWon, 
             const int index = place - 1;
             if (index >= 0 && index < static_cast<int>(_placeSprites.size()))
                 badge->SetSprite(_placeSprites[static_cast<std::size_t>(index)]);
-            else
-                Log::Error("Game end: place " + std::to_string(place) + " has no badge; badge left as it was");
+            else Log::Error("Game end: place " + std::to_string(place) + " has no badge; badge left as it was");
         }
         Call(_c.playSfx, GameEndWon);
     } else {

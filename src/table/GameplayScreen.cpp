@@ -85,14 +85,15 @@ void GameplayScreen::Subscribe() {
         _subscriptions += k->SetPlayerInfo.Add([this](const UserInfo& u) { SetPlayerInfo(u); });
         _subscriptions += k->SetOpponentInfo.Add([this](const UserInfo& u, int i) { SetOpponentInfo(u, i); });
         _subscriptions += k->DealCards.Add([this](int n, int u, int d) { DealCards(n, u, d); });
-        _subscriptions += k->ShowGameEnd.Add([this](const GameEndUserInfo* e, Callback done) { ShowGameEnd(e, std::move(done)); });
+        _subscriptions +=
+            k->ShowGameEnd.Add([this](const GameEndUserInfo* e, Callback done) { ShowGameEnd(e, std::move(done)); });
         _subscriptions += k->ShowWishSuit.Add([this](CardSuit s) { ShowWishSuit(s); });
         _subscriptions += k->HideWishSuit.Add([this] { HideWishSuit(); });
         _subscriptions += k->OpenFirstCard.Add([this](const std::string& c) { OpenFirstCard(c); });
         _subscriptions += k->ChangeDirection.Add([this](int d) { ChangeDirection(d); });
         _subscriptions += k->ResetDeck.Add([this] { ResetDeck(); });
-        _subscriptions += k->ShowNextPlayerTurn.Add(
-            [this](int n, int d, std::optional<int> a) { ShowNextPlayerTurn(n, d, a); });
+        _subscriptions +=
+            k->ShowNextPlayerTurn.Add([this](int n, int d, std::optional<int> a) { ShowNextPlayerTurn(n, d, a); });
         _subscriptions += k->SetNewGameState.Add([this] { SetNewGameState(); });
         _subscriptions += k->SetUserRates.Add([this](int r, int t) { SetUserRates(r, t); });
         _subscriptions += k->SetReconnectGameState.Add([this](int d) { SetReconnectGameState(d); });
@@ -102,7 +103,8 @@ void GameplayScreen::Subscribe() {
         _subscriptions += home->AddListener([this] {
             if (_controller) _controller->OnHomeButtonClick();
         });
-    if (_c.observeShowWishedSuit) _subscriptions += _c.observeShowWishedSuit([this](CardSuit s) { ShowWishSuitNow(s); });
+    if (_c.observeShowWishedSuit)
+        _subscriptions += _c.observeShowWishedSuit([this](CardSuit s) { ShowWishSuitNow(s); });
 }
 
 void GameplayScreen::Deinitialize() {
@@ -168,7 +170,8 @@ void GameplayScreen::SetNewGameState() {
         seat->Transform().SetAnchoredPosition(PlayerSeatStart);
     }
     // A stake announced before the seating has already started the deck on its way home.
-    if (auto* deck = _deckTransform.Get(); deck && !_stakeStarted && !_canDeal) deck->Transform().SetLocalPosition({-1500, -1500, 0});
+    if (auto* deck = _deckTransform.Get(); deck && !_stakeStarted && !_canDeal)
+        deck->Transform().SetLocalPosition({-1500, -1500, 0});
 }
 
 void GameplayScreen::SeatHand(Place& place, const UserInfo& info, bool isPlayer) {
@@ -200,7 +203,8 @@ void GameplayScreen::OpenHand(Place& place) {
 void GameplayScreen::GoOffline() {
     _offline = true;
     Log::Info("Table: the connection is down; the hand takes no move until it is back");
-    if (auto* hand = _playerHandView ? _playerHandView->GetComponentInChildren<PlayerHandView>(true) : nullptr) hand->Suspend();
+    if (auto* hand = _playerHandView ? _playerHandView->GetComponentInChildren<PlayerHandView>(true) : nullptr)
+        hand->Suspend();
     auto stopTimer = [](Node* seatPlace) {
         if (auto* seat = seatPlace ? seatPlace->GetComponentInChildren<SeatView>(true) : nullptr) seat->ResetTimer();
     };
@@ -320,7 +324,8 @@ void GameplayScreen::DealCards(int dealCardsCount, int userId, int deckCount) {
         StartRoutine([](GameplayScreen* self) -> Routine {
             // The stake comes from the server: its grace is real time.
             const double until = self->GetEngine().RealTime() + StakeGraceSeconds;
-            auto stakeOrGrace = WaitUntil([self, until] { return self->_stakeStarted || self->GetEngine().RealTime() >= until; });
+            auto stakeOrGrace =
+                WaitUntil([self, until] { return self->_stakeStarted || self->GetEngine().RealTime() >= until; });
             co_await stakeOrGrace;
             if (!self->_stakeStarted) {
                 Log::Info("No stake announced before the deal; the deck comes home without it");
@@ -362,7 +367,8 @@ void GameplayScreen::MoveDeckToPlayingPlace() {
     Tweens::AnchorPosTo(*deck, DeckPlayingPlace, 0.8).OnComplete([this] {
         const bool first = !_startAnimFlowDone;
         _startAnimFlowDone = true;
-        if (auto* t = _deckCountText.Get(); t && t->GetNode().Parent()) Tweens::ScaleTo(*t->GetNode().Parent(), 1.0f, 0.3);
+        if (auto* t = _deckCountText.Get(); t && t->GetNode().Parent())
+            Tweens::ScaleTo(*t->GetNode().Parent(), 1.0f, 0.3);
         if (first) _held.Pump();
     });
 }
@@ -433,10 +439,8 @@ void GameplayScreen::RoundEnded() {
             card->SetParent(*pile->Parent(), true);
             card->SetSiblingIndex(pile->SiblingIndex());
             // A card still flying onto the pile turns back: its flight is replaced, not raced.
-            if (auto* item = card->GetComponent<CardItem>())
-                item->TrackMove(Tweens::MoveTo(*card, deck, 0.3));
-            else
-                Tweens::MoveTo(*card, deck, 0.3);
+            if (auto* item = card->GetComponent<CardItem>()) item->TrackMove(Tweens::MoveTo(*card, deck, 0.3));
+            else Tweens::MoveTo(*card, deck, 0.3);
             Tweens::ScaleTo(*card, 0.2f, 0.3).OnComplete([ref] {
                 if (auto* n = ref.Get()) n->GetEngine().Destroy(*n);
             });
@@ -461,10 +465,13 @@ void GameplayScreen::ChangeDirection(int direction) {
     auto& clock = GetEngine().Routines();
     const double start = clock.Now();
     Ref<Node> ring(*circle);
-    _circleTurn = clock.Every(CircleStepSeconds, [ring, d, start, &clock] {
-        const double turns = std::fmod((clock.Now() - start) / CircleTurnSeconds, 1.0);
-        if (Node* n = ring.Get()) n->Transform().SetLocalRotation(static_cast<float>(-360.0 * d * turns));
-    }, circle);
+    _circleTurn = clock.Every(
+        CircleStepSeconds,
+        [ring, d, start, &clock] {
+            const double turns = std::fmod((clock.Now() - start) / CircleTurnSeconds, 1.0);
+            if (Node* n = ring.Get()) n->Transform().SetLocalRotation(static_cast<float>(-360.0 * d * turns));
+        },
+        circle);
 }
 
 void GameplayScreen::ShowNextPlayerTurn(int nextUserId, int /*direction*/, std::optional<int> affectedUser) {
@@ -565,12 +572,12 @@ Routine GameplayScreen::GameEndSequence(std::optional<GameEndUserInfo> info, Cal
     if (auto* home = _homeButton.Get()) Tweens::ScaleTo(home->GetNode(), 0.0f, 0.4).SetEase(Ease::OutBack);
     co_await Wait(0.2);
     const float canvasWidth = GetEngine().GetScene().CanvasSize().x;
-    if (auto* seat = _playerSeatView.Get())
-        Tweens::MoveX(*seat, canvasWidth / 2 + seat->Transform().Size().x / 2, 0.4);
+    if (auto* seat = _playerSeatView.Get()) Tweens::MoveX(*seat, canvasWidth / 2 + seat->Transform().Size().x / 2, 0.4);
     if (auto* deck = _deckTransform.Get()) Tweens::MoveX(*deck, -1000, 0.3);
     co_await Wait(0.2);
     if (auto* pile = _playedCardsPosition.Get()) Tweens::MoveX(*pile, 2000, 0.3);
-    if (auto* circle = _directionCircle.Get(); circle && circle->Parent()) Tweens::ScaleTo(*circle->Parent(), 0.0f, 0.3);
+    if (auto* circle = _directionCircle.Get(); circle && circle->Parent())
+        Tweens::ScaleTo(*circle->Parent(), 0.0f, 0.3);
     // The arrow is drawn above the pile, outside the direction display: it leaves with the display,
     // or it shows through the result.
     if (auto* arrow = _userTurnArrow.Get()) Tweens::ScaleTo(*arrow, 0.0f, 0.3);
@@ -591,8 +598,8 @@ Routine GameplayScreen::GameEndSequence(std::optional<GameEndUserInfo> info, Cal
         }
     if (auto* seat = _playerSeatView.Get()) Tweens::AnchorPosTo(*seat, PlayerSeatEnd, 0.4);
     if (info && _gameEndView) {
-        _gameEndView->Initialize(info->position, info->chipsInfo.gold, info->chipsInfo.xp, info->winner, std::move(onComplete),
-                                  _stake);
+        _gameEndView->Initialize(info->position, info->chipsInfo.gold, info->chipsInfo.xp, info->winner,
+                                 std::move(onComplete), _stake);
     } else {
         // Nothing to show for the local player: go straight to the replay offer.
         Call(onComplete);

@@ -22,18 +22,16 @@ bool Is(std::string_view set, const std::string& card) {
     return card.size() == 1 && set.find(card[0]) != std::string_view::npos;
 }
 
-
 }  // namespace
 
 GameplayScreenController::GameplayScreenController(Collaborators collaborators) : _c(std::move(collaborators)) {}
 
-GameplayScreenController::~GameplayScreenController() {
-    _disposables.Dispose();
-}
+GameplayScreenController::~GameplayScreenController() { _disposables.Dispose(); }
 
 void GameplayScreenController::Initialize() {
     auto& q = _c.mainThread;
-    _disposables += _c.slots.Observe<WebSocketEvents::ReconnectGameState>(q, *this, &GameplayScreenController::ReconnectGame);
+    _disposables +=
+        _c.slots.Observe<WebSocketEvents::ReconnectGameState>(q, *this, &GameplayScreenController::ReconnectGame);
     _disposables += _c.slots.Observe<WebSocketEvents::PlayersInfo>(q, *this, &GameplayScreenController::PlayersInfo);
     _disposables += _c.slots.Observe<WebSocketEvents::UserRates>(q, *this, &GameplayScreenController::UserRates);
     _disposables += _c.slots.Observe<WebSocketEvents::NewRound>(q, *this, &GameplayScreenController::NewRound);
@@ -53,7 +51,8 @@ bool GameplayScreenController::SetPlayersInfo(const std::vector<UserInfo>& liste
     std::vector<UserInfo> users;
     for (const auto& u : listed) {
         if (std::any_of(users.begin(), users.end(), [&u](const UserInfo& s) { return s.userId == u.userId; })) {
-            engine::Log::Error("Seating: player " + std::to_string(u.userId) + " is listed twice; the repeat is skipped");
+            engine::Log::Error("Seating: player " + std::to_string(u.userId) +
+                               " is listed twice; the repeat is skipped");
             continue;
         }
         users.push_back(u);
@@ -99,9 +98,9 @@ void GameplayScreenController::ReconnectGame(const ReconnectGameStateBody& body)
         _currentDirection = data.nextDirection;
         ChangeDirection.Invoke(_currentDirection);
     }
-    if (data.nextUser.userId != 0)
-        ShowNextPlayerTurn.Invoke(data.nextUser.userId, data.nextDirection, std::nullopt);
-    if (data.wishSuit && *data.wishSuit >= 0 && *data.wishSuit <= 3) ShowWishSuit.Invoke(static_cast<CardSuit>(*data.wishSuit));
+    if (data.nextUser.userId != 0) ShowNextPlayerTurn.Invoke(data.nextUser.userId, data.nextDirection, std::nullopt);
+    if (data.wishSuit && *data.wishSuit >= 0 && *data.wishSuit <= 3)
+        ShowWishSuit.Invoke(static_cast<CardSuit>(*data.wishSuit));
 }
 
 // ---------------------------------------------------------------- stakes and rounds
@@ -150,10 +149,8 @@ void GameplayScreenController::PlayedCard(const PlayedCardBody& body) {
     ShowNextPlayerTurn.Invoke(body.nextUser, body.nextDirection, body.affectedUser);
 
     if (!body.userId) {
-        if (IsCardCode(body.card))
-            OpenFirstCard.Invoke(body.card);
-        else
-            engine::Log::Error("Opening card '" + body.card + "' is not a card; skipped");
+        if (IsCardCode(body.card)) OpenFirstCard.Invoke(body.card);
+        else engine::Log::Error("Opening card '" + body.card + "' is not a card; skipped");
         return;
     }
     if (body.type == static_cast<int>(PlayedActionType::CardPlayed)) HideWishSuit.Invoke();
@@ -161,21 +158,16 @@ void GameplayScreenController::PlayedCard(const PlayedCardBody& body) {
     if (body.type == static_cast<int>(PlayedActionType::WishSuit)) {
         if (body.wishSuit && *body.wishSuit >= 0 && *body.wishSuit <= 3)
             ShowWishSuit.Invoke(static_cast<CardSuit>(*body.wishSuit));
-        else
-            engine::Log::Error("Played card: wished suit out of range; skipped");
+        else engine::Log::Error("Played card: wished suit out of range; skipped");
     }
 }
 
 void GameplayScreenController::PlayCardSounds(const std::string& card) {
     if (card == "q") _c.shell.PlaySfx(LongLaught);
-    if (Is(kSixes, card))
-        _c.shell.PlaySfxFromArray(Spring, _6soundPlayIndex++);
-    else
-        _6soundPlayIndex = 0;
-    if (Is(kSevens, card))
-        _c.shell.PlaySfxFromArray(Vibrant, _7soundPlayIndex++);
-    else
-        _7soundPlayIndex = 0;
+    if (Is(kSixes, card)) _c.shell.PlaySfxFromArray(Spring, _6soundPlayIndex++);
+    else _6soundPlayIndex = 0;
+    if (Is(kSevens, card)) _c.shell.PlaySfxFromArray(Vibrant, _7soundPlayIndex++);
+    else _7soundPlayIndex = 0;
 }
 
 // ---------------------------------------------------------------- game end and replay
@@ -192,7 +184,8 @@ void GameplayScreenController::GameEnd(const GameEndBody& body) {
     }
     _gameEnded = true;
     const int me = _c.session.LocalUserId();
-    const auto it = std::find_if(body.data.begin(), body.data.end(), [me](const GameEndUserInfo& e) { return e.userId == me; });
+    const auto it =
+        std::find_if(body.data.begin(), body.data.end(), [me](const GameEndUserInfo& e) { return e.userId == me; });
     const bool won = it != body.data.end() && it->winner;
     // The body's slot is emptied by closing the channels; the screen gets its own copy.
     std::optional<GameEndUserInfo> entry;
@@ -200,9 +193,10 @@ void GameplayScreenController::GameEnd(const GameEndBody& body) {
     else engine::Log::Error("Game end without an entry for the local player " + std::to_string(me));
 
     ShowGameEnd.Invoke(entry ? &*entry : nullptr, engine::WhileAlive(*this, [this, won] {
-        _c.shell.ShowWantToReplayPanel(won, engine::WhileAlive(*this, [this] { OnReplayCountDownDone(); }),
-                                       engine::WhileAlive(*this, [this] { OnReplay(); }), ReplayCountDownSeconds);
-    }));
+                           _c.shell.ShowWantToReplayPanel(
+                               won, engine::WhileAlive(*this, [this] { OnReplayCountDownDone(); }),
+                               engine::WhileAlive(*this, [this] { OnReplay(); }), ReplayCountDownSeconds);
+                       }));
     _c.server.CloseRoomChannels();
 }
 
@@ -245,7 +239,8 @@ void GameplayScreenController::ForceUserLeave() {
     _c.server.SendUserLeave(body);
     _c.server.CloseRoomChannels();
     // The session outlives this controller; its update needs nothing of ours.
-    _c.server.UpdateUserInfo([&session = _c.session](const UserUpdateResponseBody& answer) { session.UpdateUserData(answer); });
+    _c.server.UpdateUserInfo(
+        [&session = _c.session](const UserUpdateResponseBody& answer) { session.UpdateUserData(answer); });
 }
 
 // ---------------------------------------------------------------- absence

@@ -59,8 +59,8 @@ public:
     engine::Event<int> SetReconnectGameState;  // deck count
     engine::Event<const UserInfo&> SetPlayerInfo;
     engine::Event<const UserInfo&, int> SetOpponentInfo;  // opponent place, 0-based
-    engine::Event<int, int> SetUserRates;                  // userRate, totalRates
-    engine::Event<int, int, int> DealCards;                // dealCardsCount, userId, deckCount
+    engine::Event<int, int> SetUserRates;  // userRate, totalRates
+    engine::Event<int, int, int> DealCards;  // dealCardsCount, userId, deckCount
     engine::Event<> ResetDeck;
     engine::Event<const std::string&> OpenFirstCard;  // a known card code
     engine::Event<int> ChangeDirection;

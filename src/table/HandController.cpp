@@ -30,13 +30,20 @@ void HandController::Initialize(const UserInfo& userInfo) {
     if (_c.slots && _c.mainThread) {
         _disposables += _c.slots->Observe<WebSocketEvents::GetCards>(*_c.mainThread, *this, &HandController::GetCards);
         _disposables += _c.slots->Observe<WebSocketEvents::NewRound>(*_c.mainThread, *this, &HandController::NewRound);
-        _disposables += _c.slots->Observe<WebSocketEvents::DealCards>(*_c.mainThread, *this, &HandController::DealCards);
-        _disposables += _c.slots->Observe<WebSocketEvents::ValidCards>(*_c.mainThread, *this, &HandController::ValidCards);
-        _disposables += _c.slots->Observe<WebSocketEvents::PlayedCard>(*_c.mainThread, *this, &HandController::PlayedCard);
-        _disposables += _c.slots->Observe<WebSocketEvents::RoundEnd>(*_c.mainThread, *this, &HandController::RoundEndReceived);
-        _disposables += _c.slots->Observe<WebSocketEvents::UserCardsValueTotal>(*_c.mainThread, *this, &HandController::UserCardsValueTotal);
-        _disposables += _c.slots->Observe<WebSocketEvents::ReconnectGameState>(*_c.mainThread, *this, &HandController::ReconnectGameState);
-        _disposables += _c.slots->Observe<WebSocketEvents::GameEndData>(*_c.mainThread, *this, &HandController::GameEnd);
+        _disposables +=
+            _c.slots->Observe<WebSocketEvents::DealCards>(*_c.mainThread, *this, &HandController::DealCards);
+        _disposables +=
+            _c.slots->Observe<WebSocketEvents::ValidCards>(*_c.mainThread, *this, &HandController::ValidCards);
+        _disposables +=
+            _c.slots->Observe<WebSocketEvents::PlayedCard>(*_c.mainThread, *this, &HandController::PlayedCard);
+        _disposables +=
+            _c.slots->Observe<WebSocketEvents::RoundEnd>(*_c.mainThread, *this, &HandController::RoundEndReceived);
+        _disposables += _c.slots->Observe<WebSocketEvents::UserCardsValueTotal>(*_c.mainThread, *this,
+                                                                                &HandController::UserCardsValueTotal);
+        _disposables += _c.slots->Observe<WebSocketEvents::ReconnectGameState>(*_c.mainThread, *this,
+                                                                               &HandController::ReconnectGameState);
+        _disposables +=
+            _c.slots->Observe<WebSocketEvents::GameEndData>(*_c.mainThread, *this, &HandController::GameEnd);
     }
 }
 

@@ -28,8 +28,8 @@ std::optional<InterruptedTable>& InterruptedTable::Of(Engine& engine) {
 void InterruptedTableWatch::Construct(Collaborators collaborators) {
     _c = std::move(collaborators);
     if (!_c.slots || !_c.mainThread) return;
-    _welcome = _c.slots->Observe<WebSocketEvents::WelcomeUserCb>(
-        *_c.mainThread, [this](const WelcomeUserCallbackBody& body) {
+    _welcome =
+        _c.slots->Observe<WebSocketEvents::WelcomeUserCb>(*_c.mainThread, [this](const WelcomeUserCallbackBody& body) {
             auto& record = InterruptedTable::Of(GetEngine());
             if (!record) return;
             const InterruptedTable cut = *std::exchange(record, std::nullopt);

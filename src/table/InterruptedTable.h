@@ -36,7 +36,7 @@ public:
     struct Collaborators {
         engine::MainThreadQueue* mainThread = nullptr;
         WebSocketEventSlots* slots = nullptr;
-        std::function<int()> gold;                             // the balance the start-up fetched
+        std::function<int()> gold;  // the balance the start-up fetched
         std::function<void(const std::string& key)> showMessage;  // a localized text key
     };
 

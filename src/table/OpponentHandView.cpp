@@ -3,8 +3,8 @@
 #include <random>
 
 #include "engine/anim/Tweens.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/templates/Templates.h"
@@ -34,7 +34,8 @@ void OpponentHandView::Initialize(std::shared_ptr<DataContainer> data) {
     _subscriptions.Clear();
     _controller->Initialize(_userInfo);
     auto& c = *_controller;
-    _subscriptions += c.AddCard.Add([this](const CardData* card, int index, bool reconnect) { AddCard(card, index, reconnect); });
+    _subscriptions +=
+        c.AddCard.Add([this](const CardData* card, int index, bool reconnect) { AddCard(card, index, reconnect); });
     _subscriptions += c.PlayCard.Add([this](const CardData* card) { PlayCard(card); });
     _subscriptions += c.RoundEnd.Add([this](const RoundEndUserInfo&) { CloseHand(); });
     _subscriptions += c.ScaleHand.Add([this](float s) { ScaleHand(s); });
@@ -54,10 +55,8 @@ void OpponentHandView::AddCard(const CardData*, int, bool isReconnectState) {
         AlignAllCards();
     };
     // A resumed hand shows its backs without waiting for a deal, yet in their turn.
-    if (isReconnectState)
-        _held.PushUngated(std::move(add));
-    else
-        _held.Push(std::move(add));
+    if (isReconnectState) _held.PushUngated(std::move(add));
+    else _held.Push(std::move(add));
 }
 
 void OpponentHandView::PlayCard(const CardData* currentCardData) {

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "engine/anim/Tweens.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/input/Input.h"
@@ -67,7 +67,8 @@ void PlayerHandView::Initialize(std::shared_ptr<DataContainer> data) {
     _subscriptions.Clear();
     _controller->Initialize(_userInfo);
     auto& c = *_controller;
-    _subscriptions += c.AddCard.Add([this](const CardData* card, int index, bool reconnect) { AddCard(card, index, reconnect); });
+    _subscriptions +=
+        c.AddCard.Add([this](const CardData* card, int index, bool reconnect) { AddCard(card, index, reconnect); });
     _subscriptions += c.ShowValidCards.Add([this](const ValidCardsBody& body) { ShowValidCards(body); });
     _subscriptions += c.HideValidCards.Add([this] { HideValidCards(); });
     _subscriptions += c.RoundEnd.Add([this](const RoundEndUserInfo&) { CloseHand(); });
@@ -87,7 +88,8 @@ void PlayerHandView::Initialize(std::shared_ptr<DataContainer> data) {
                                                   {clubsSuitButton.Get(), CardSuit::Clubs},
                                                   {spadesSuitButton.Get(), CardSuit::Spades}};
     for (auto [button, suit] : suits)
-        if (button) _suitClicks.push_back(button->AddListener([this, suit = suit] { OnSuiteChoose(static_cast<int>(suit)); }));
+        if (button)
+            _suitClicks.push_back(button->AddListener([this, suit = suit] { OnSuiteChoose(static_cast<int>(suit)); }));
     if (_cardsValueRectTransform) _cardsValueStartPos = _cardsValueRectTransform->Transform().AnchoredPosition();
     if (actionButton) actionButton->GetNode().SetActive(false);
     if (selectSuitPanel) selectSuitPanel->Transform().SetLocalScale({0, 0, 1});
@@ -123,17 +125,16 @@ void PlayerHandView::AddCard(const CardData* card, int index, bool isReconnectSt
         AlignAllCards();
     };
     // A resumed hand shows its cards without waiting for a deal, yet in their turn.
-    if (isReconnectState)
-        _held.PushUngated(std::move(add));
-    else
-        _held.Push(std::move(add));
+    if (isReconnectState) _held.PushUngated(std::move(add));
+    else _held.Push(std::move(add));
 }
 
 void PlayerHandView::SyncHand(const std::vector<const CardData*>& cards) {
     _held.Push([this, cards] {
         if (CardItem* played = _playedPending.Get()) {
             // Still in the server's hand: the move was not taken, so the card leaves the pile.
-            const bool refused = std::any_of(cards.begin(), cards.end(), [&](const CardData* c) { return c == played->cardData; });
+            const bool refused =
+                std::any_of(cards.begin(), cards.end(), [&](const CardData* c) { return c == played->cardData; });
             if (refused) GetEngine().Destroy(played->GetNode());
             _playedPending = {};
         }
@@ -150,7 +151,8 @@ void PlayerHandView::Rebuild(const std::vector<const CardData*>& cards) {
     std::vector<Ref<CardItem>> rebuilt;
     auto old = DetachItems();
     for (const CardData* card : cards) {
-        auto it = std::find_if(old.begin(), old.end(), [&](const Ref<CardItem>& c) { return c && c->cardData == card; });
+        auto it =
+            std::find_if(old.begin(), old.end(), [&](const Ref<CardItem>& c) { return c && c->cardData == card; });
         if (it != old.end()) {
             rebuilt.push_back(*it);
             old.erase(it);
@@ -195,11 +197,10 @@ Routine PlayerHandView::EnableCards(std::vector<std::string> codes, int offer) {
     if (offer != _offer || !_offerOpen) co_return;
     for (const auto& code : codes) {
         auto cards = LiveItems();
-        auto it = std::find_if(cards.begin(), cards.end(), [&](CardItem* c) { return c->cardData && c->cardData->cardCode == code; });
-        if (it != cards.end())
-            (*it)->EnableCard();
-        else
-            Log::Error("Valid card " + code + " is not in the hand, skipped");
+        auto it = std::find_if(cards.begin(), cards.end(),
+                               [&](CardItem* c) { return c->cardData && c->cardData->cardCode == code; });
+        if (it != cards.end()) (*it)->EnableCard();
+        else Log::Error("Valid card " + code + " is not in the hand, skipped");
     }
 }
 
@@ -228,7 +229,8 @@ void PlayerHandView::SetActionButton(int action, int collectedCardsCount) {
             if (actionButtonText) actionButtonText->SetText(text("gameplay-i-take"));
             if (actionButtonImage && takeOrangeBgSprite) actionButtonImage->SetSprite(takeOrangeBgSprite);
         } else {
-            if (actionButtonText) actionButtonText->SetText(FormatCount(text("gameplay-take-with-count"), collectedCardsCount));
+            if (actionButtonText)
+                actionButtonText->SetText(FormatCount(text("gameplay-take-with-count"), collectedCardsCount));
             if (actionButtonImage && takeRedBgSprite) actionButtonImage->SetSprite(takeRedBgSprite);
         }
         _actionClick = actionButton->AddListener([this] { Take(); });
@@ -254,7 +256,8 @@ void PlayerHandView::SetActionButtonState(bool shown) {
 
 void PlayerHandView::ShowSuitPanel(bool shown) {
     if (!shown) _suitOffered = false;
-    if (selectSuitPanel) _suitPanelScale = Tweens::ScaleTo(*selectSuitPanel, shown ? 1.0f : 0.0f, 0.3).SetEase(Ease::OutExpo);
+    if (selectSuitPanel)
+        _suitPanelScale = Tweens::ScaleTo(*selectSuitPanel, shown ? 1.0f : 0.0f, 0.3).SetEase(Ease::OutExpo);
 }
 
 int PlayerHandView::OfferedAction() const { return _offerOpen ? _offeredAction : 0; }
@@ -275,14 +278,16 @@ void PlayerHandView::LockOffer() {
 void PlayerHandView::PlayCard(const std::string& code) {
     if (!_offerOpen || !_controller) return;
     auto cards = LiveItems();
-    auto it = std::find_if(cards.begin(), cards.end(), [&](CardItem* c) { return c->cardData && c->cardData->cardCode == code; });
+    auto it = std::find_if(cards.begin(), cards.end(),
+                           [&](CardItem* c) { return c->cardData && c->cardData->cardCode == code; });
     if (it == cards.end() || !(*it)->IsEnabled()) return;
     CardItem& card = **it;
     LockOffer();
     if (Node* pile = _playedCardsTransform.Get()) {
         card.GetNode().SetParent(*pile, true);
         card.TrackRotation(Tweens::RotateTo(card.GetNode(), float(RandomPileAngle()), PlaySeconds));
-        card.TrackMove(Tweens::MoveTo(card.GetNode(), pile->Transform().Position(), PlaySeconds).SetEase(Ease::OutBack));
+        card.TrackMove(
+            Tweens::MoveTo(card.GetNode(), pile->Transform().Position(), PlaySeconds).SetEase(Ease::OutBack));
         Tweens::ScaleTo(card.GetNode(), 1.0f, PlaySeconds);
     }
     if (card.HasFinalTransform()) GetEngine().Destroy(card.CardFinalTransform());
@@ -373,8 +378,7 @@ void PlayerHandView::AutoplayStep(double dt) {
         case Autoplay::InputWay::Keys:
             if (AutoplayKeys(raised, suit)) return;
             break;
-        case Autoplay::InputWay::Direct:
-            break;
+        case Autoplay::InputWay::Direct: break;
     }
     if (_autoplayWay != Autoplay::InputWay::Direct)
         Log::Error("Autoplay: the offer could not be reached through the input; moving directly");
@@ -391,7 +395,8 @@ bool PlayerHandView::AutoplayTap(const std::vector<std::string>& raised, int sui
         for (CardItem* c : LiveItems())
             if (c->cardData && c->cardData->cardCode == raised.front()) target = &c->GetNode();
     } else if (suit >= 0) {
-        Button* buttons[4] = {heartsSuitButton.Get(), spadesSuitButton.Get(), diamondsSuitButton.Get(), clubsSuitButton.Get()};
+        Button* buttons[4] = {heartsSuitButton.Get(), spadesSuitButton.Get(), diamondsSuitButton.Get(),
+                              clubsSuitButton.Get()};
         if (buttons[suit & 3]) target = &buttons[suit & 3]->GetNode();
     } else if (_offeredAction != 0 && actionButton) {
         target = &actionButton->GetNode();
@@ -467,10 +472,8 @@ void PlayerHandView::MoveFocus(int step) {
     if (raised.empty()) return;
     auto it = _focused ? std::find(raised.begin(), raised.end(), *_focused) : raised.end();
     int index;
-    if (it == raised.end())
-        index = step > 0 ? 0 : static_cast<int>(raised.size()) - 1;
-    else
-        index = std::clamp(static_cast<int>(it - raised.begin()) + step, 0, static_cast<int>(raised.size()) - 1);
+    if (it == raised.end()) index = step > 0 ? 0 : static_cast<int>(raised.size()) - 1;
+    else index = std::clamp(static_cast<int>(it - raised.begin()) + step, 0, static_cast<int>(raised.size()) - 1);
     _focused = raised[index];
     ShowFocus();
 }

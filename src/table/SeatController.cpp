@@ -23,11 +23,16 @@ void SeatController::Initialize(const UserInfo& userInfo) {
     _disposables.Clear();
     _userInfo = userInfo;
     if (_c.slots && _c.mainThread) {
-        _disposables += _c.slots->Observe<WebSocketEvents::PlayedCard>(*_c.mainThread, *this, &SeatController::PlayedCard);
-        _disposables += _c.slots->Observe<WebSocketEvents::RoundEnd>(*_c.mainThread, *this, &SeatController::RoundEndReceived);
-        _disposables += _c.slots->Observe<WebSocketEvents::GameEndData>(*_c.mainThread, *this, &SeatController::GameEndReceived);
-        _disposables += _c.slots->Observe<WebSocketEvents::NewRound>(*_c.mainThread, *this, &SeatController::NewRoundReceived);
-        _disposables += _c.slots->Observe<WebSocketEvents::ReconnectGameState>(*_c.mainThread, *this, &SeatController::ReconnectReceived);
+        _disposables +=
+            _c.slots->Observe<WebSocketEvents::PlayedCard>(*_c.mainThread, *this, &SeatController::PlayedCard);
+        _disposables +=
+            _c.slots->Observe<WebSocketEvents::RoundEnd>(*_c.mainThread, *this, &SeatController::RoundEndReceived);
+        _disposables +=
+            _c.slots->Observe<WebSocketEvents::GameEndData>(*_c.mainThread, *this, &SeatController::GameEndReceived);
+        _disposables +=
+            _c.slots->Observe<WebSocketEvents::NewRound>(*_c.mainThread, *this, &SeatController::NewRoundReceived);
+        _disposables += _c.slots->Observe<WebSocketEvents::ReconnectGameState>(*_c.mainThread, *this,
+                                                                               &SeatController::ReconnectReceived);
     }
 }
 
@@ -35,7 +40,9 @@ void SeatController::DeInitialize() { _disposables.Dispose(); }
 
 int SeatController::LocalUser() const { return _c.localUserId ? _c.localUserId() : 0; }
 
-std::string SeatController::Text(std::string_view key) const { return _c.localize ? _c.localize(key) : std::string(key); }
+std::string SeatController::Text(std::string_view key) const {
+    return _c.localize ? _c.localize(key) : std::string(key);
+}
 
 void SeatController::OpenUserPanel() {
     if (_userInfo.userId == LocalUser()) {
@@ -49,8 +56,7 @@ void SeatController::PlayedCard(const PlayedCardBody& body) {
     const int owner = _userInfo.userId;
     if (body.nextUser == owner)
         StartTimer.Invoke(std::max(0, body.timeout) / 1000);  // a negative time is no time at all
-    else
-        ResetTimer.Invoke();
+    else ResetTimer.Invoke();
 
     if (body.sayAce && body.affectedUser && *body.affectedUser == owner) {
         SayMessage.Invoke(Text("gameplay-tooltip-ace"), SkipDelay);
@@ -66,13 +72,12 @@ void SeatController::PlayedCard(const PlayedCardBody& body) {
     }
     if (body.tooltipObject && !emptied) {
         const std::string& name = body.tooltipObject->cardName;
-        if (name == "8")
-            SayMessage.Invoke(Text("gameplay-tooltip-eight"), CardDelay);
-        else if (name == "10")
-            SayMessage.Invoke(Text("gameplay-tooltip-ten"), CardDelay);
+        if (name == "8") SayMessage.Invoke(Text("gameplay-tooltip-eight"), CardDelay);
+        else if (name == "10") SayMessage.Invoke(Text("gameplay-tooltip-ten"), CardDelay);
         else if (name == "6" || name == "7")
-            SayMessage.Invoke(Format(Text("gameplay-tooltip-six"), name, "+" + std::to_string(body.tooltipObject->collectCount)),
-                              CardDelay);
+            SayMessage.Invoke(
+                Format(Text("gameplay-tooltip-six"), name, "+" + std::to_string(body.tooltipObject->collectCount)),
+                CardDelay);
     }
     if (body.sayZob) SayMessage.Invoke("ZOB", ZobDelay);
 }
@@ -103,7 +108,8 @@ void SeatController::ReconnectReceived(const ReconnectGameStateBody& body) {
     if (next.handStartTime) {
         const std::int64_t now = _c.wallClockMs ? _c.wallClockMs()
                                                 : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                      std::chrono::system_clock::now().time_since_epoch()).count();
+                                                      std::chrono::system_clock::now().time_since_epoch())
+                                                      .count();
         const double elapsed = static_cast<double>(now - *next.handStartTime);
         // A clock behind the server's would count time not yet passed: the server's own count then.
         if (elapsed >= 0) leftMs = std::min(leftMs > 0 ? leftMs : turnMs, turnMs - elapsed);

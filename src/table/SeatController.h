@@ -51,13 +51,13 @@ public:
 
     // ---- events for the view
     engine::Event<const std::string&, float> SayMessage;  // text, delay in seconds
-    engine::Event<int> StartTimer;                        // seconds
+    engine::Event<int> StartTimer;  // seconds
     // A turn under way when the table was resumed: seconds left of a turn of this many seconds.
     engine::Event<double, double> ResumeTimer;
     engine::Event<> ResetTimer;
     engine::Event<> SkipUserAnim;
     engine::Event<const RoundEndUserInfo&, bool> RoundEnd;  // the owner's result, is the local player
-    engine::Event<int, bool, int> GameEnd;                  // gold won, is the local player, the game's place
+    engine::Event<int, bool, int> GameEnd;  // gold won, is the local player, the game's place
 
 private:
     void PlayedCard(const PlayedCardBody& body);

@@ -100,11 +100,14 @@ void SeatView::Initialize(const UserInfo& userInfo) {
         _subscriptions += k.ResumeTimer.Add([this](double left, double turn) { ResumeTimer(left, turn); });
         _subscriptions += k.ResetTimer.Add([this] { ResetTimer(); });
         _subscriptions += k.SkipUserAnim.Add([this] { SkipUser(); });
-        _subscriptions += k.RoundEnd.Add([this](const RoundEndUserInfo& info, bool isPlayer) { RoundEnd(info, isPlayer); });
-        _subscriptions += k.GameEnd.Add([this](int gold, bool isPlayer, int place) { OnGameEnd(gold, isPlayer, place); });
-        if (seatButton) _click = seatButton->AddListener([this] {
-            if (_controller) _controller->OpenUserPanel();
-        });
+        _subscriptions +=
+            k.RoundEnd.Add([this](const RoundEndUserInfo& info, bool isPlayer) { RoundEnd(info, isPlayer); });
+        _subscriptions +=
+            k.GameEnd.Add([this](int gold, bool isPlayer, int place) { OnGameEnd(gold, isPlayer, place); });
+        if (seatButton)
+            _click = seatButton->AddListener([this] {
+                if (_controller) _controller->OpenUserPanel();
+            });
     }
     if (_c.observeFirstCardDealt) _subscriptions += _c.observeFirstCardDealt([this] { _firstCardDealt = true; });
 }
@@ -141,8 +144,7 @@ void SeatView::Update(double) {
     if (!_heldTimer || !_firstCardDealt) return;
     const HeldTimer held = *std::exchange(_heldTimer, std::nullopt);
     double left = held.seconds;
-    if (held.resumed)
-        left -= std::chrono::duration<double>(std::chrono::steady_clock::now() - held.since).count();
+    if (held.resumed) left -= std::chrono::duration<double>(std::chrono::steady_clock::now() - held.since).count();
     RunTimer(std::max(0.0, left), held.turnSeconds);
 }
 
@@ -170,10 +172,13 @@ void SeatView::ShowMessage(const std::string& text, float delay) {
     if (!messageBubble) return;
     KeepBubbleOnScreen();
     Ref<Node> bubble(messageBubble.Get());
-    _bubble = Tweens::ScaleTo(*messageBubble, 1.0f, 0.3).SetDelay(std::max(0.0f, delay)).SetEase(Ease::OutBack).OnComplete([this, bubble] {
-        if (Node* b = bubble.Get())
-            _bubble = Tweens::ScaleTo(*b, 0.0f, 0.3).SetDelay(BubbleHoldSeconds).SetEase(Ease::Linear);
-    });
+    _bubble = Tweens::ScaleTo(*messageBubble, 1.0f, 0.3)
+                  .SetDelay(std::max(0.0f, delay))
+                  .SetEase(Ease::OutBack)
+                  .OnComplete([this, bubble] {
+                      if (Node* b = bubble.Get())
+                          _bubble = Tweens::ScaleTo(*b, 0.0f, 0.3).SetDelay(BubbleHoldSeconds).SetEase(Ease::Linear);
+                  });
 }
 
 // Above the seat; beside it when that would leave the canvas (a seat at the top edge), on the side
@@ -225,7 +230,8 @@ void SeatView::ShowPlace(int place, int userId) {
         placeImage->SetSprite(placeSprites[index]);
         placeImage->GetNode().SetActive(true);
     } else {
-        Log::Error("Place " + std::to_string(place) + " of user " + std::to_string(userId) + " has no picture, skipped");
+        Log::Error("Place " + std::to_string(place) + " of user " + std::to_string(userId) +
+                   " has no picture, skipped");
     }
 }
 

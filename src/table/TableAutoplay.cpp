@@ -9,9 +9,9 @@
 #include "engine/input/ScriptedInputBackend.h"
 #include "engine/ui/Button.h"
 #include "net/WebSocketEventSlots.h"
+#include "panels/WantToReplayPanel.h"
 #include "table/GameplayScreen.h"
 #include "table/PlayerHandView.h"
-#include "panels/WantToReplayPanel.h"
 #include "ui/Autoplay.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
@@ -31,19 +31,19 @@ void TableAutoplay::SetExits(Exits exits) { _exits = std::move(exits); }
 void TableAutoplay::Awake() {
     Engine& engine = GetEngine();
     _gameEnd = _slots.Observe<WebSocketEvents::GameEndData>(engine.Queue(), [this](const GameEndBody& body) {
-            if (body.forceEnd) return;
-            ++_gamesEnded;
-            _sinceLastEnd = 0;
-            Log::Info("Autoplay: game " + std::to_string(_gamesEnded) + " ended");
-            _readout.Begin(body);
-        });
+        if (body.forceEnd) return;
+        ++_gamesEnded;
+        _sinceLastEnd = 0;
+        Log::Info("Autoplay: game " + std::to_string(_gamesEnded) + " ended");
+        _readout.Begin(body);
+    });
     _played = _slots.Observe<WebSocketEvents::PlayedCard>(engine.Queue(), [this](const PlayedCardBody& body) {
-            // Moves the server made for the seat (an absence) are not the autoplayer's.
-            if (!body.userId || body.isBot || !_exits.localUserId) return;
-            if (*body.userId == _exits.localUserId()) ++_ownMoves;
-        });
-    _reconnect = _slots.Observe<WebSocketEvents::ReconnectGameState>(
-        engine.Queue(), [this](const ReconnectGameStateBody& body) {
+        // Moves the server made for the seat (an absence) are not the autoplayer's.
+        if (!body.userId || body.isBot || !_exits.localUserId) return;
+        if (*body.userId == _exits.localUserId()) ++_ownMoves;
+    });
+    _reconnect =
+        _slots.Observe<WebSocketEvents::ReconnectGameState>(engine.Queue(), [this](const ReconnectGameStateBody& body) {
             _handReportDue = true;
             _handReportIn = HandReportSeconds;
             _handReportCards = body.data.userCards.size();
@@ -66,8 +66,8 @@ void TableAutoplay::Update(double dt) {
         _quitting = true;
         if (!offerUp) {
             // The result sequence never finished: a stuck screen, which must not pass for a clean end.
-            const std::string reason = fmt::format("no replay offer {:.0f} s after the end of game {}",
-                                                   QuitAtLatestSeconds, _gamesEnded);
+            const std::string reason =
+                fmt::format("no replay offer {:.0f} s after the end of game {}", QuitAtLatestSeconds, _gamesEnded);
             if (auto* autoplay = GetEngine().GetService<Autoplay>()) autoplay->Fail(reason);
             else Log::Error("Autoplay: " + reason);
         } else {
@@ -172,7 +172,8 @@ void TableAutoplay::ReadGameEnd(double dt, bool offerUp) {
     _readout.Step(dt, screen ? &screen->GetNode() : nullptr);
     // The offer comes once the result sequence is over: all of it has been seen by then.
     if (offerUp || !screen)
-        for (const auto& line : _readout.Finish(_gamesEnded, _exits.localUserId ? _exits.localUserId() : 0)) Log::Info(line);
+        for (const auto& line : _readout.Finish(_gamesEnded, _exits.localUserId ? _exits.localUserId() : 0))
+            Log::Info(line);
 }
 
 // ---- reconnection

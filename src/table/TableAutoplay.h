@@ -41,7 +41,7 @@ public:
                   std::function<void()> quit);
 
     struct Exits {
-        std::int64_t stayAfterMoves = 0;   // 0: never
+        std::int64_t stayAfterMoves = 0;  // 0: never
         std::int64_t leaveAfterMoves = 0;  // 0: never
         PopupsManager* popups = nullptr;
         ScreenManager* screens = nullptr;

@@ -2,39 +2,39 @@
 
 #include <memory>
 
-#include "engine/core/SceneContext.h"
 #include "engine/app/Application.h"
 #include "engine/app/SafeArea.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
 #include "engine/templates/ViewWiring.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationController.h"
 #include "localization/Localized.h"
 #include "net/NetworkService.h"
 #include "panels/LevelFieldView.h"
 #include "panels/ScenePanels.h"
+#include "panels/WaitingPlayersPanel.h"
+#include "panels/WantToReplayPanel.h"
+#include "session/ConnectionKeeper.h"
 #include "session/SignalService.h"
 #include "session/UserService.h"
+#include "sound/SoundManager.h"
+#include "table/CardViews.h"
 #include "table/DeckScriptableObject.h"
 #include "table/GameEndView.h"
 #include "table/GameEndViewController.h"
 #include "table/GameplayScreen.h"
 #include "table/GameplayScreenController.h"
-#include "localization/LocalizationController.h"
-#include "sound/SoundManager.h"
-#include "engine/core/Scene.h"
+#include "table/InterruptedTable.h"
 #include "table/TableAutoplay.h"
-#include "panels/WaitingPlayersPanel.h"
-#include "panels/WantToReplayPanel.h"
+#include "table/TableSeating.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
-#include "table/CardViews.h"
-#include "table/InterruptedTable.h"
-#include "session/ConnectionKeeper.h"
-#include "table/TableSeating.h"
 #include "ui/ScreenManager.h"
 
 namespace zob {
@@ -47,14 +47,9 @@ namespace {
 class TablePorts final : public ITableServer, public ITableSession, public ITableShell {
 public:
     explicit TablePorts(SceneContext& c)
-        : _engine(c.Get<Engine>()),
-          _network(c.Get<NetworkService>()),
-          _user(c.Get<UserService>()),
-          _screens(c.Get<ScreenManager>()),
-          _app(c.Get<Application>()),
-          _panels(c.Find<ScenePanels>()),
-          _popups(c.Find<PopupsManager>()),
-          _sound(c.Find<SoundManager>()) {}
+        : _engine(c.Get<Engine>()), _network(c.Get<NetworkService>()), _user(c.Get<UserService>()),
+          _screens(c.Get<ScreenManager>()), _app(c.Get<Application>()), _panels(c.Find<ScenePanels>()),
+          _popups(c.Find<PopupsManager>()), _sound(c.Find<SoundManager>()) {}
 
     void SendUserLeave(const UserLeaveSendBody& b) override { _network.SendUserChannelEvent(b); }
     void SendReplay(const ReplayGameSendBody& b) override { _network.SendUserChannelEvent(b); }
@@ -97,8 +92,9 @@ public:
     void ShowMessagePopup(const std::string& key) override {
         if (!_popups) return;
         auto* l = LocalizationController::Instance();
-        _popups->ShowMessagePopup(l ? l->GetLocalizedTextByKey(key) : key, [popups = _popups] { popups->HidePopup(); },
-                                  Localized("ok-button", "OK"));
+        _popups->ShowMessagePopup(
+            l ? l->GetLocalizedTextByKey(key) : key, [popups = _popups] { popups->HidePopup(); },
+            Localized("ok-button", "OK"));
     }
     void PlaySfx(int id) override {
         if (_sound) _sound->PlaySFX(static_cast<SoundType>(id));
@@ -134,7 +130,9 @@ GameplayScreen::Collaborators ScreenCollaborators(SceneContext& c) {
     const DeckScriptableObject* deck = c.Find<DeckScriptableObject>();
     GameplayScreen::Collaborators s;
     s.localUserId = [&user] { return user.UserId(); };
-    s.cardByCode = [deck](const std::string& code) -> const CardData* { return deck ? deck->GetDataByCardCode(code) : nullptr; };
+    s.cardByCode = [deck](const std::string& code) -> const CardData* {
+        return deck ? deck->GetDataByCardCode(code) : nullptr;
+    };
     s.raiseFirstCardDealt = [&signals] { signals.Trigger(Signal::FirstCardDealt); };
     s.observeShowWishedSuit = [&signals](std::function<void(CardSuit)> f) {
         const auto token = signals.Subscribe(Signal::ShowWishedSuit, [f](const std::any& arg) {
@@ -143,12 +141,15 @@ GameplayScreen::Collaborators ScreenCollaborators(SceneContext& c) {
         return Subscription([&signals, token] { signals.Unsubscribe(Signal::ShowWishedSuit, token); });
     };
     s.safeAreaY = [&engine] { return SafeArea::Of(engine).GetInsets().top; };
-    if (auto* sound = c.Find<SoundManager>()) s.playSfx = [sound](int id) { sound->PlaySFX(static_cast<SoundType>(id)); };
+    if (auto* sound = c.Find<SoundManager>())
+        s.playSfx = [sound](int id) { sound->PlaySFX(static_cast<SoundType>(id)); };
     if (auto* panels = c.Find<PanelsManager>())
         s.showCoinsAnimation = [panels](Vec2 from, Vec2 to, int count, float seconds) {
             panels->ShowCoinsAnimation(from, to, count, seconds);
         };
-    s.seatHand = [&c](Node& hand, const UserInfo& info, Node& pile, bool isPlayer) { SeatHand(c, hand, info, pile, isPlayer); };
+    s.seatHand = [&c](Node& hand, const UserInfo& info, Node& pile, bool isPlayer) {
+        SeatHand(c, hand, info, pile, isPlayer);
+    };
     s.seatPlayer = [&c](Node& seat, const UserInfo& info) { SeatPlayer(c, seat, info); };
     s.handDealt = HandDealt;
     s.connectionLost = [&engine] {
@@ -215,8 +216,7 @@ void InstallTable(SceneContext& container, const TableOptions& options) {
         if (auto deck = DeckScriptableObject::Load(Resources::Of(engine), "deck", &error))
             // Shared read-only; the container holds instances as mutable.
             container.Bind(std::const_pointer_cast<DeckScriptableObject>(deck));
-        else
-            Log::Error("Card catalogue: " + error);
+        else Log::Error("Card catalogue: " + error);
     }
     container.Bind(std::make_shared<TablePorts>(container));
     container.BindFactory<GameplayScreenController>([](SceneContext& c) { return MakeGameFlow(c); });
@@ -227,14 +227,19 @@ void InstallTable(SceneContext& container, const TableOptions& options) {
         InterruptedTableWatch::Collaborators w;
         w.mainThread = &engine.Queue();
         w.slots = &network->EventSlots();
-        if (auto* user = container.Find<UserService>()) w.gold = [user] { return user->AuthData().playerCurrency.gold; };
+        if (auto* user = container.Find<UserService>())
+            w.gold = [user] { return user->AuthData().playerCurrency.gold; };
         if (auto* popups = container.Find<PopupsManager>())
             w.showMessage = [popups](const std::string& key) {
                 auto* l = LocalizationController::Instance();
-                popups->ShowMessagePopup(l ? l->GetLocalizedTextByKey(key) : key, [popups] { popups->HidePopup(); },
-                                         Localized("ok-button", "OK"));
+                popups->ShowMessagePopup(
+                    l ? l->GetLocalizedTextByKey(key) : key, [popups] { popups->HidePopup(); },
+                    Localized("ok-button", "OK"));
             };
-        engine.GetScene().CreateRoot("InterruptedTableWatch", SceneLayer::Panels).AddComponent<InterruptedTableWatch>().Construct(std::move(w));
+        engine.GetScene()
+            .CreateRoot("InterruptedTableWatch", SceneLayer::Panels)
+            .AddComponent<InterruptedTableWatch>()
+            .Construct(std::move(w));
     }
 
     auto* panels = container.Find<PanelsManager>();

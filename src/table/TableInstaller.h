@@ -10,8 +10,8 @@ namespace zob {
 
 struct TableOptions {
     bool autoplay = false;
-    std::int64_t quitAfterGames = 0;   // 0: never
-    std::int64_t stayAfterMoves = 0;   // the autoplayer opens the exit popup and answers no (0: never)
+    std::int64_t quitAfterGames = 0;  // 0: never
+    std::int64_t stayAfterMoves = 0;  // the autoplayer opens the exit popup and answers no (0: never)
     std::int64_t leaveAfterMoves = 0;  // the autoplayer leaves through the exit popup (0: never)
 };
 

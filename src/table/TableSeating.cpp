@@ -2,16 +2,17 @@
 
 #include <memory>
 
-#include "engine/core/SceneContext.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/SceneContext.h"
 #include "engine/templates/Templates.h"
 #include "engine/templates/ViewWiring.h"
 #include "engine/ui/Image.h"
 #include "localization/LocalizationController.h"
 #include "net/NetworkService.h"
+#include "panels/ScenePanels.h"
 #include "session/SignalService.h"
 #include "session/UserService.h"
 #include "sound/SoundManager.h"
@@ -22,7 +23,6 @@
 #include "table/SeatController.h"
 #include "table/SeatView.h"
 #include "ui/Autoplay.h"
-#include "panels/ScenePanels.h"
 #include "ui/PanelsManager.h"
 #include "ui/Utils.h"
 
@@ -89,7 +89,8 @@ void SeatHand(SceneContext& c, Node& hand, const UserInfo& userInfo, Node& pile,
             Ref<PlayerHandView> hand(&view);
             view.SetAutoplay(autoplay->AddBehaviour([hand](double dt) {
                 if (PlayerHandView* h = hand.Get()) h->AutoplayStep(dt);
-            }), autoplay->Way());
+            }),
+                             autoplay->Way());
         }
     } else {
         auto& view = FreshView<OpponentHandView>(hand, "OpponentHandView");
@@ -99,7 +100,8 @@ void SeatHand(SceneContext& c, Node& hand, const UserInfo& userInfo, Node& pile,
 }
 
 void HandDealt(Node& hand) {
-    if (auto* view = hand.GetComponentInChildren<BaseHandView>(true); view && view->Data()) view->Data()->isFirstHandDealt = true;
+    if (auto* view = hand.GetComponentInChildren<BaseHandView>(true); view && view->Data())
+        view->Data()->isFirstHandDealt = true;
 }
 
 void SeatPlayer(SceneContext& c, Node& seat, const UserInfo& userInfo) {
@@ -128,7 +130,7 @@ void SeatPlayer(SceneContext& c, Node& seat, const UserInfo& userInfo) {
     };
     // Bound to the seat: an answer after the seat is gone reaches nobody.
     v.loadImageUrl = [owner = Ref<Node>(seat)](const std::string& url, std::function<void(std::shared_ptr<Sprite>)> ok,
-                                              std::function<void(const std::string&)> fail) {
+                                               std::function<void(const std::string&)> fail) {
         if (Node* node = owner.Get()) Utils::LoadImageUrl(*node, url, std::move(ok), std::move(fail));
     };
     v.localize = Localize;
@@ -142,8 +144,9 @@ void RegisterSeatedViews(Templates& templates) {
     RegisterWiredView<PlayerHandView>(templates, "PlayerHandView", [](PlayerHandView& view, SceneContext& c) {
         view.Construct(MakeHandController(c), c.Find<SignalService>(), Localize, Deck(c));
     });
-    RegisterWiredView<OpponentHandView>(templates, "OpponentHandView",
-                                        [](OpponentHandView& view, SceneContext& c) { view.Construct(MakeHandController(c)); });
+    RegisterWiredView<OpponentHandView>(templates, "OpponentHandView", [](OpponentHandView& view, SceneContext& c) {
+        view.Construct(MakeHandController(c));
+    });
 }
 
 }  // namespace zob

@@ -9,7 +9,8 @@
 
 namespace zob {
 
-Autoplay::Autoplay(engine::Engine& engine, bool enabled, std::string roomType, std::int64_t quitAfterGames, InputWay way)
+Autoplay::Autoplay(engine::Engine& engine, bool enabled, std::string roomType, std::int64_t quitAfterGames,
+                   InputWay way)
     : _engine(engine), _enabled(enabled), _roomType(std::move(roomType)), _quitAfterGames(quitAfterGames), _way(way) {}
 
 bool Autoplay::TapWhereVisible(engine::Engine& engine, const engine::Node& node) {

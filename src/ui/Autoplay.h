@@ -11,7 +11,7 @@
 namespace zob::engine {
 class Engine;
 class Node;
-}
+}  // namespace zob::engine
 
 namespace zob {
 

@@ -10,7 +10,7 @@
 namespace zob::engine {
 class Button;
 class Input;
-}
+}  // namespace zob::engine
 
 namespace zob {
 

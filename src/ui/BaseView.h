@@ -13,8 +13,12 @@ public:
 
     // Start the routine on this view and return at once; either callback may be empty.
     // Refused (logged) while the view's node is inactive, as nothing would run the routine.
-    void Show(Callback beforeShow = {}, Callback afterShow = {}) { StartRoutine(show(std::move(beforeShow), std::move(afterShow))); }
-    void Hide(Callback beforeHide = {}, Callback afterHide = {}) { StartRoutine(hide(std::move(beforeHide), std::move(afterHide))); }
+    void Show(Callback beforeShow = {}, Callback afterShow = {}) {
+        StartRoutine(show(std::move(beforeShow), std::move(afterShow)));
+    }
+    void Hide(Callback beforeHide = {}, Callback afterHide = {}) {
+        StartRoutine(hide(std::move(beforeHide), std::move(afterHide)));
+    }
 
 protected:
     virtual engine::Routine show(Callback beforeShow, Callback afterShow) = 0;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/anim/Tweens.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/templates/Templates.h"
@@ -172,20 +172,16 @@ void CircleScrollView::EnableActive() {
     const int active = _collection.size() == 1 ? 0 : _activeIndex;
     for (int k = 0; k < int(_collection.size()); ++k) {
         if (!Live(_collection[k])) continue;
-        if (k == active)
-            _collection[k].item->Enable();
-        else
-            _collection[k].item->Disable();
+        if (k == active) _collection[k].item->Enable();
+        else _collection[k].item->Disable();
     }
 }
 
 void CircleScrollView::OnEndDrag(PointerEventData& e) {
     const Vec2 drag = e.position - e.pressPosition;
     if (std::fabs(drag.x) <= std::fabs(drag.y)) return;  // mostly vertical, or no movement at all
-    if (drag.x > 0)
-        OnScrollRight();
-    else
-        OnScrollLeft();
+    if (drag.x > 0) OnScrollRight();
+    else OnScrollLeft();
 }
 
 int CircleScrollView::Wrap(int index) const {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/base/Object.h"
+#include "engine/core/Component.h"
 #include "engine/routines/Routine.h"
 #include "engine/templates/TemplateBinder.h"
 #include "engine/templates/TemplateRef.h"

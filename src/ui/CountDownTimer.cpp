@@ -8,11 +8,8 @@ CountDownTimer::CountDownTimer(float duration, float interval, engine::Component
                                CompleteCallback onComplete)
     : _duration(duration),
       // A step of zero or less would never end the count.
-      _interval(interval > 0 ? interval : 1.0f),
-      _mono(mono),
-      _onTick(std::move(onTick)),
-      _onComplete(std::move(onComplete)),
-      _yieldInstruction(_interval) {}
+      _interval(interval > 0 ? interval : 1.0f), _mono(mono), _onTick(std::move(onTick)),
+      _onComplete(std::move(onComplete)), _yieldInstruction(_interval) {}
 
 CountDownTimer::~CountDownTimer() { Stop(); }
 

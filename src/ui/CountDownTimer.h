@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/core/Component.h"
 #include "engine/base/Object.h"
+#include "engine/core/Component.h"
 #include "engine/routines/Routine.h"
 
 namespace zob {

@@ -1,8 +1,8 @@
 #include "ui/CustomBgScroll.h"
 
 #include "engine/anim/Tweens.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 

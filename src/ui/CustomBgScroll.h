@@ -4,8 +4,8 @@
 
 #include "engine/anim/Easing.h"
 #include "engine/anim/Tween.h"
-#include "engine/core/Component.h"
 #include "engine/base/Object.h"
+#include "engine/core/Component.h"
 #include "engine/templates/TemplateBinder.h"
 
 namespace zob::engine {

@@ -44,20 +44,18 @@ Routine IconsLoaderView::Loader(float delay) {
 
         Ref<Node> self(icon);
         Ref<Node> view(GetNode());
-        Tweens::AnchorPosY(icon, BottomY, FallSeconds)
-            .SetDelay(PauseSeconds)
-            .OnComplete([this, self, view, &engine] {
-                if (!view) return;
-                // The icon recorded last shrinks away, as it always has.
-                if (Node* prev = _previous.Get(); prev && !prev->IsDestroying()) {
-                    Ref<Node> prevRef(*prev);
-                    Tweens::ScaleTo(*prev, 0.0f, ShrinkSeconds).OnComplete([prevRef, &engine] {
-                        if (Node* n = prevRef.Get()) engine.Destroy(*n);
-                    });
-                }
-                // An icon that has left the mask is gone for good, so none piles up out of sight.
-                if (Node* n = self.Get(); n && !n->IsDestroying()) engine.Destroy(*n);
-            });
+        Tweens::AnchorPosY(icon, BottomY, FallSeconds).SetDelay(PauseSeconds).OnComplete([this, self, view, &engine] {
+            if (!view) return;
+            // The icon recorded last shrinks away, as it always has.
+            if (Node* prev = _previous.Get(); prev && !prev->IsDestroying()) {
+                Ref<Node> prevRef(*prev);
+                Tweens::ScaleTo(*prev, 0.0f, ShrinkSeconds).OnComplete([prevRef, &engine] {
+                    if (Node* n = prevRef.Get()) engine.Destroy(*n);
+                });
+            }
+            // An icon that has left the mask is gone for good, so none piles up out of sight.
+            if (Node* n = self.Get(); n && !n->IsDestroying()) engine.Destroy(*n);
+        });
         _previous = icon;
     }
 }

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/base/Object.h"
+#include "engine/core/Component.h"
 #include "engine/templates/TemplateBinder.h"
 
 namespace zob::engine {

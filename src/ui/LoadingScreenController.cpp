@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "session/ConnectionKeeper.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "net/NetworkService.h"
 #include "net/bodies/SendBodies.h"
+#include "session/ConnectionKeeper.h"
 #include "session/PushNotificationService.h"
 #include "session/ReportingService.h"
 #include "session/UserService.h"
@@ -51,26 +51,29 @@ void LoadingScreenController::Initialize() {
         [](const ReconnectGameStateBody&) { Log::Info("RECONNECT STATE ++++++++"); }));
     // Any start-up that has not reached the server by then says so instead of waiting for ever
     // (in real time: a faster game clock must not give a slow server less of it).
-    _noAnswer = _c.engine.Routines().AfterRealTime(NoAnswerSeconds, [this] { OnNoAnswer(); }, this);
+    _noAnswer = _c.engine.Routines().AfterRealTime(
+        NoAnswerSeconds, [this] { OnNoAnswer(); }, this);
     _sdkListener = std::make_shared<SdkListener>(queue, *this);
     _c.sdk.Init(_sdkListener);
 }
 
 void LoadingScreenController::CheckAppForUpdate() {
     _c.network.CheckImmediatelyUpdate(
-        WhileAlive(*this, [this](const CheckImmediatelyUpdateData& answer) {
-            if (!answer.updateAvailable || !_c.dialogs.message) return;
-            if (answer.force) {
-                _c.dialogs.message(Text("startup-update-forced", ForcedUpdateText), Text("update-button", "UPDATE"),
-                                   [this, url = answer.url] {
-                    Log::Info("Update: opening " + url);
-                    _c.application.OpenUrl(url);  // only http and https are opened
-                    Quit();
-                });
-            } else {
-                _c.dialogs.message(Text("startup-update-available", NewVersionText), Text("ok-button", "OK"), {});
-            }
-        }),
+        WhileAlive(*this,
+                   [this](const CheckImmediatelyUpdateData& answer) {
+                       if (!answer.updateAvailable || !_c.dialogs.message) return;
+                       if (answer.force) {
+                           _c.dialogs.message(Text("startup-update-forced", ForcedUpdateText),
+                                              Text("update-button", "UPDATE"), [this, url = answer.url] {
+                                                  Log::Info("Update: opening " + url);
+                                                  _c.application.OpenUrl(url);  // only http and https are opened
+                                                  Quit();
+                                              });
+                       } else {
+                           _c.dialogs.message(Text("startup-update-available", NewVersionText), Text("ok-button", "OK"),
+                                              {});
+                       }
+                   }),
         WhileAlive(*this, [this](int status, const std::string&) {
             if (status == 503 && _c.dialogs.serverWorks) _c.dialogs.serverWorks();
         }));
@@ -94,7 +97,8 @@ void LoadingScreenController::OnSdkFailed(const std::string& message) {
         const std::string file = _c.sdk.GetSettings().accountFile.string();
         _c.dialogs.freshAccountOrQuit(
             Text("startup-account-damaged",
-                 "The local account file " + file + " is damaged. Start a new account? The damaged file is kept beside it.",
+                 "The local account file " + file +
+                     " is damaged. Start a new account? The damaged file is kept beside it.",
                  {file}),
             [this] { StartFreshAccount(); }, [this] { Quit(); });
         return;
@@ -115,8 +119,7 @@ void LoadingScreenController::StartFreshAccount() {
 }
 
 void LoadingScreenController::Authenticate(AuthRequestBody body) {
-    _c.network.UserAuth(std::move(body),
-                        WhileAlive(*this, [this](const AuthResponseBody& b) { OnUserAuthSuccess(b); }),
+    _c.network.UserAuth(std::move(body), WhileAlive(*this, [this](const AuthResponseBody& b) { OnUserAuthSuccess(b); }),
                         WhileAlive(*this, [this](int s, const std::string& m) { OnUserAuthFail(s, m); }));
 }
 
@@ -125,28 +128,30 @@ void LoadingScreenController::OnUserAuthSuccess(const AuthResponseBody& body) {
     _c.userService.SetAuthData(body);
     _c.network.StartSocket(body.jwt, body.userId);
     OnLoadingProgressUpdate.Invoke(0.5f);
-    _c.network.GetRooms(WhileAlive(*this, [this](const RoomsResponse& rooms) {
-                            OnLoadingSuccess.Invoke();
-                            _c.userService.SetRoomsData(rooms);
-                            _c.screenManager.InitializeMainSceneScreens(rooms);
-                            _roomsArrived = true;
-                            TryFinish();
-                        }),
-                        WhileAlive(*this, [this](int status, const std::string& message) {
-                            Log::Error(fmt::format("Rooms request failed: {} {}", status, message));
-                            StopWaiting();
-                            if (_c.dialogs.message)
-                                _c.dialogs.message(
-                                    Text("startup-rooms-failed",
-                                         fmt::format("The tables could not be loaded ({} {})", status, message),
-                                         {fmt::format("{} {}", status, message)}),
-                                    Text("quit-button", "QUIT"), [this] { Quit(); });
-                            OnLoadingFail.Invoke();
-                        }));
-    _c.network.GetStoreItems(WhileAlive(*this, [this](const StoreItemsResponse& store) {
-                                 _c.userService.SetStoreData(store);
-                                 if (_c.initializeStore) _c.initializeStore(store);
-                             }),
+    _c.network.GetRooms(
+        WhileAlive(*this,
+                   [this](const RoomsResponse& rooms) {
+                       OnLoadingSuccess.Invoke();
+                       _c.userService.SetRoomsData(rooms);
+                       _c.screenManager.InitializeMainSceneScreens(rooms);
+                       _roomsArrived = true;
+                       TryFinish();
+                   }),
+        WhileAlive(*this, [this](int status, const std::string& message) {
+            Log::Error(fmt::format("Rooms request failed: {} {}", status, message));
+            StopWaiting();
+            if (_c.dialogs.message)
+                _c.dialogs.message(
+                    Text("startup-rooms-failed", fmt::format("The tables could not be loaded ({} {})", status, message),
+                         {fmt::format("{} {}", status, message)}),
+                    Text("quit-button", "QUIT"), [this] { Quit(); });
+            OnLoadingFail.Invoke();
+        }));
+    _c.network.GetStoreItems(WhileAlive(*this,
+                                        [this](const StoreItemsResponse& store) {
+                                            _c.userService.SetStoreData(store);
+                                            if (_c.initializeStore) _c.initializeStore(store);
+                                        }),
                              [](int, const std::string&) {});  // the store only stays closed for purchases
     _c.reporting.SetUserId(body.userId);
     _c.push.SetOneSignalExternalId(body.userId);
@@ -215,7 +220,8 @@ void LoadingScreenController::OnLoadingFinish() {
 }
 
 void LoadingScreenController::TryFinish() {
-    if (_finished || _stopped || !_finishRequested || !_welcomeArrived || !_roomsArrived || _subscriptionPending) return;
+    if (_finished || _stopped || !_finishRequested || !_welcomeArrived || !_roomsArrived || _subscriptionPending)
+        return;
     _finished = true;
     _noAnswer.Cancel();
     Log::Info(std::string("FINISH ") + (_isReconnectState ? "True" : "False"));
@@ -253,7 +259,9 @@ void LoadingScreenController::StopWaiting() {
 
 void LoadingScreenController::ShowRetryOrQuit(const std::string& message) {
     StopWaiting();
-    if (_c.dialogs.retryOrQuit) _c.dialogs.retryOrQuit(message, [this] { Reload(); }, [this] { Quit(); });
+    if (_c.dialogs.retryOrQuit)
+        _c.dialogs.retryOrQuit(
+            message, [this] { Reload(); }, [this] { Quit(); });
     else Log::Error("Start-up stopped: " + message);
 }
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -45,7 +45,8 @@ class LoadingScreenController : public engine::Object {
 public:
     // The popups the start-up asks for (wired to the popups manager by the composition root).
     struct Dialogs {
-        std::function<void(const std::string& message, const std::string& button, std::function<void()> onClose)> message;
+        std::function<void(const std::string& message, const std::string& button, std::function<void()> onClose)>
+            message;
         std::function<void(const std::string& message, std::function<void()> onRetry, std::function<void()> onQuit)>
             retryOrQuit;
         // A damaged account file: start a fresh account (the damaged file is kept) or quit.

@@ -1,6 +1,5 @@
 #include "ui/PanelsManager.h"
 
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/templates/Templates.h"

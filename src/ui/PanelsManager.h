@@ -16,7 +16,7 @@
 namespace zob::engine {
 class Engine;
 class Sprite;
-}
+}  // namespace zob::engine
 
 namespace zob {
 
@@ -36,8 +36,8 @@ public:
 
     PanelsManager(SoundManager& soundManager, engine::Engine& engine);
 
-    engine::Event<engine::Node&, bool> BeforePanelShow;                   // node, bgCloseEnable
-    engine::Event<bool> AfterPanelHide;                                   // isNoOtherActivePanel
+    engine::Event<engine::Node&, bool> BeforePanelShow;  // node, bgCloseEnable
+    engine::Event<bool> AfterPanelHide;  // isNoOtherActivePanel
     engine::Event<engine::Vec3, engine::Vec3, int, float, Callback> AnimateCoins;  // start, end, count, seconds
 
     // Hides the current panel; ignored when there is none or it is already hiding.

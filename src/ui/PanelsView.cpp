@@ -16,7 +16,8 @@ namespace zob {
 using namespace engine;
 
 PanelsView& PanelsView::Create(Engine& engine, PanelsManager& manager) {
-    auto& view = Templates::Of(engine).Instantiate<PanelsView>("PanelsLayer", engine.GetScene().Layer(SceneLayer::Panels));
+    auto& view =
+        Templates::Of(engine).Instantiate<PanelsView>("PanelsLayer", engine.GetScene().Layer(SceneLayer::Panels));
     view.Inject(manager);
     return view;
 }
@@ -31,8 +32,8 @@ void PanelsView::Inject(PanelsManager& manager) {
     _panelsManager = &manager;
     _subscriptions.Add(manager.BeforePanelShow.Add([this](Node& n, bool bg) { OnBeforePanelShow(n, bg); }));
     _subscriptions.Add(manager.AfterPanelHide.Add([this](bool none) { OnAfterPanelHide(none); }));
-    _subscriptions.Add(manager.AnimateCoins.Add(
-        [this](Vec3 start, Vec3 end, int count, float duration, std::function<void()> done) {
+    _subscriptions.Add(
+        manager.AnimateCoins.Add([this](Vec3 start, Vec3 end, int count, float duration, std::function<void()> done) {
             StartRoutine(FlyCoins(start, end, count, duration, std::move(done)));
         }));
     _subscriptions.Add(_bgCloseButton->AddListener([this] {

@@ -13,7 +13,8 @@ namespace zob {
 using namespace engine;
 
 PopupView& PopupView::Create(Engine& engine, PopupsManager& manager) {
-    auto& view = Templates::Of(engine).Instantiate<PopupView>("PopupsLayer", engine.GetScene().Layer(SceneLayer::Popups));
+    auto& view =
+        Templates::Of(engine).Instantiate<PopupView>("PopupsLayer", engine.GetScene().Layer(SceneLayer::Popups));
     view.Inject(manager);
     return view;
 }

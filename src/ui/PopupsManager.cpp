@@ -128,10 +128,8 @@ void PopupsManager::ShowServerWorksPopup() {
 
 void PopupsManager::ShowPopup(std::string_view className, const IViewDataContainer* /*data*/) {
     _eventSystemManager.TurnOff();
-    if (auto* p = Make<BasePopup>("Popups/" + std::string(className)))
-        Present(*p);
-    else if (!CurrentPopup())
-        _eventSystemManager.TurnOn();  // nothing will ever drain the queue to turn it back on
+    if (auto* p = Make<BasePopup>("Popups/" + std::string(className))) Present(*p);
+    else if (!CurrentPopup()) _eventSystemManager.TurnOn();  // nothing will ever drain the queue to turn it back on
 }
 
 void PopupsManager::ShowLoader(const std::string& message) { ShowLoaderEvent.Invoke(message); }

@@ -146,10 +146,11 @@ void ScreenManager::StoreToLobbyTransition() {
     SetState(ScreenState::Lobby);
     Call(_surroundings.hideCoinsPanel);
     if (auto* store = _storeScreen.Get()) store->Hide();
-    if (auto* lobby = _lobbyScreen.Get()) lobby->Show({}, [this] {
-        Call(_surroundings.showOffersPanel);
-        Call(_surroundings.showCoinsPanelInTop);
-    });
+    if (auto* lobby = _lobbyScreen.Get())
+        lobby->Show({}, [this] {
+            Call(_surroundings.showOffersPanel);
+            Call(_surroundings.showCoinsPanelInTop);
+        });
     if (onTransition) onTransition(_currentScreenState);
 }
 

@@ -26,8 +26,8 @@ public:
 
     // Points are world positions. onComplete runs after the last copy's wait; the last
     // copies may still be in flight then. Returns the routine's handle.
-    engine::RoutineHandle StartTrailAnimation(engine::Vec3 startPoint, engine::Vec3 endPoint, int count,
-                                              float duration, std::function<void()> onComplete = {});
+    engine::RoutineHandle StartTrailAnimation(engine::Vec3 startPoint, engine::Vec3 endPoint, int count, float duration,
+                                              std::function<void()> onComplete = {});
 
     static constexpr double FlightSeconds = 0.2;
     static constexpr float ArrivalScale = 0.4f;

@@ -34,7 +34,8 @@ void Walk(const Node& node, Inherited in, std::vector<UiDump::Entry>& out) {
         in.alpha *= group->Alpha();
         if (!group->BlocksRaycasts() || !group->Interactable()) in.reachable = false;
     }
-    if (const auto* raycaster = node.GetComponent<Raycaster>(); raycaster && !raycaster->Enabled()) in.reachable = false;
+    if (const auto* raycaster = node.GetComponent<Raycaster>(); raycaster && !raycaster->Enabled())
+        in.reachable = false;
     in.path = in.path.empty() ? node.Name() : in.path + "/" + node.Name();
     if (in.alpha <= 0.001f) return;
 

@@ -18,7 +18,6 @@
 #include "session/PavendriSDK.h"
 #include "session/PushNotificationService.h"
 #include "session/ReportingService.h"
-#include "ui/popups/RewardedVideoPopup.h"
 #include "session/StoreService.h"
 #include "session/UserService.h"
 #include "sound/SoundManager.h"
@@ -33,6 +32,7 @@
 #include "ui/StartUpFailurePopup.h"
 #include "ui/popups/PopupAutoplay.h"
 #include "ui/popups/PopupLayers.h"
+#include "ui/popups/RewardedVideoPopup.h"
 
 namespace zob {
 
@@ -60,10 +60,13 @@ LoadingScreenController::Dialogs LoggedDialogs() {
 LoadingScreenController::Dialogs PopupDialogs(Engine& engine, PopupsManager& popups) {
     LoadingScreenController::Dialogs d;
     d.message = [&popups](const std::string& message, const std::string& button, std::function<void()> onClose) {
-        popups.ShowMessagePopup(message, [&popups, onClose = std::move(onClose)] {
-            popups.HidePopup();
-            if (onClose) onClose();
-        }, button);
+        popups.ShowMessagePopup(
+            message,
+            [&popups, onClose = std::move(onClose)] {
+                popups.HidePopup();
+                if (onClose) onClose();
+            },
+            button);
     };
     // RETRY or another main button (by its label's key), and QUIT.
     auto choice = [&engine, &popups](const char* mainKey) {
@@ -72,13 +75,16 @@ LoadingScreenController::Dialogs PopupDialogs(Engine& engine, PopupsManager& pop
             try {
                 auto& popup = Templates::Of(engine).Instantiate<StartUpFailurePopup>(
                     "StartUpFailurePopup", engine.GetScene().Layer(SceneLayer::Popups));
-                popup.Initialise(message, [&popups, onMain = std::move(onMain)] {
-                    popups.HidePopup();
-                    if (onMain) onMain();
-                }, [&popups, onQuit = std::move(onQuit)] {
-                    popups.HidePopup();
-                    if (onQuit) onQuit();
-                });
+                popup.Initialise(
+                    message,
+                    [&popups, onMain = std::move(onMain)] {
+                        popups.HidePopup();
+                        if (onMain) onMain();
+                    },
+                    [&popups, onQuit = std::move(onQuit)] {
+                        popups.HidePopup();
+                        if (onQuit) onQuit();
+                    });
                 if (mainKey) popup.SetMainButtonKey(mainKey);
                 popups.ShowCustomPopup(popup);
             } catch (const std::exception& e) {
@@ -99,7 +105,9 @@ std::unique_ptr<LoadingScreenController> MakeLoadingScreenController(SceneContex
     parts.keeper = k.Find<ConnectionKeeper>();
     // The catalogue step registers the gold products with the purchase service (store).
     if (auto* store = k.Find<StoreService>())
-        parts.initializeStore = [store](const StoreItemsResponse& catalogue) { store->Initialize(GoldStoreItems(catalogue)); };
+        parts.initializeStore = [store](const StoreItemsResponse& catalogue) {
+            store->Initialize(GoldStoreItems(catalogue));
+        };
     parts.dialogs = LoggedDialogs();
     if (auto* popups = k.Find<PopupsManager>()) parts.dialogs = PopupDialogs(k.Get<Engine>(), *popups);
     if (auto* localization = k.Find<LocalizationController>()) {
@@ -112,7 +120,8 @@ std::unique_ptr<LoadingScreenController> MakeLoadingScreenController(SceneContex
 
 void RegisterShellViews(Templates& templates) {
     RegisterWiredView<LoadingScreen>(templates, "LoadingScreen", [](LoadingScreen& screen, SceneContext& c) {
-        if (c.HasFactory<LoadingScreenController>()) screen.Inject(c.Make<LoadingScreenController>(), c.Find<ScreenManager>());
+        if (c.HasFactory<LoadingScreenController>())
+            screen.Inject(c.Make<LoadingScreenController>(), c.Find<ScreenManager>());
     });
     if (!templates.IsRegistered("StartUpFailurePopup")) templates.Register<StartUpFailurePopup>("StartUpFailurePopup");
     if (!templates.IsRegistered("RewardedVideoPopup")) templates.Register<RewardedVideoPopup>("RewardedVideoPopup");
@@ -122,9 +131,15 @@ void RegisterShellViews(Templates& templates) {
 void WireMusic(ScreenManager& screens, SoundManager& manager) {
     ScreenSurroundings& s = screens.Surroundings();
     Ref<SoundManager> sound(manager);
-    s.playLobbyMusic = [sound] { if (sound) sound->PlayLobbyMusic(); };
-    s.playGameplayMusic = [sound] { if (sound) sound->PlayGameplayMusic(); };
-    s.playCoinSound = [sound] { if (sound) sound->PlaySFX(SoundType::Coin1); };
+    s.playLobbyMusic = [sound] {
+        if (sound) sound->PlayLobbyMusic();
+    };
+    s.playGameplayMusic = [sound] {
+        if (sound) sound->PlayGameplayMusic();
+    };
+    s.playCoinSound = [sound] {
+        if (sound) sound->PlaySFX(SoundType::Coin1);
+    };
 }
 
 }  // namespace
@@ -142,7 +157,8 @@ void InstallUi(SceneContext& c, const UiOptions& options) {
     Templates& templates = Templates::Of(engine);
     RegisterPopupsViews(templates);
     PopupLayers layers = CreatePopupLayers(engine, panels, popups);
-    if (auto* audio = engine.GetService<AudioService>()) layers.popups->GetNode().AddComponent<SoundView>(sound, *audio);
+    if (auto* audio = engine.GetService<AudioService>())
+        layers.popups->GetNode().AddComponent<SoundView>(sound, *audio);
     if (options.autoplay)
         layers.popups->GetNode().AddComponent<PopupAutoplay>(popups, [&localization](const std::string& label) {
             return label == "RETRY" || label == localization.Get(LocalizationKeys::retry_button);

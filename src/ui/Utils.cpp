@@ -2,11 +2,11 @@
 
 #include "engine/base/FloatChars.h"
 
+#include <locale.h>
+#include <wctype.h>
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <locale.h>
-#include <wctype.h>
 
 namespace zob {
 
@@ -91,8 +91,8 @@ char32_t UpperOf(char32_t c) {
     }
     if (c >= U'a' && c <= U'z') return c - 0x20;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // Latin-1 letters
-    if (c >= 0x430 && c <= 0x44F) return c - 0x20;            // Cyrillic а..я
-    if (c >= 0x450 && c <= 0x45F) return c - 0x50;            // Cyrillic ѐ..џ
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;  // Cyrillic а..я
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;  // Cyrillic ѐ..џ
     return c;
 }
 
@@ -103,10 +103,8 @@ std::string Utils::ToUpper(std::string_view text) {
     out.reserve(text.size());
     while (!text.empty()) {
         const auto [cp, len] = DecodeUtf8(text);
-        if (cp == static_cast<char32_t>(-1))
-            out.append(text.substr(0, len));
-        else
-            EncodeUtf8(UpperOf(cp), out);
+        if (cp == static_cast<char32_t>(-1)) out.append(text.substr(0, len));
+        else EncodeUtf8(UpperOf(cp), out);
         text.remove_prefix(len);
     }
     return out;

@@ -14,7 +14,7 @@ namespace zob::engine {
 class HttpClient;
 class Object;
 class Sprite;
-}
+}  // namespace zob::engine
 
 namespace zob {
 

@@ -34,16 +34,17 @@ void Utils::LoadImageUrl(const engine::Object& owner, engine::HttpClient& http, 
                          std::function<void(const std::string&)> onFail) {
     // The answer may come after the view that asked is gone: then nobody hears of it. Both live
     // and die on the main thread, so the check cannot race.
-    http.Get(url, engine::WhileAlive(owner, [onComplete = std::move(onComplete), onFail = std::move(onFail)](
-                                                const engine::HttpResponse& r) {
-        if (!r.received) return Fail(r.error, onFail);
-        if (r.status < 200 || r.status > 299) return Fail(fmt::format("HTTP/1.1 {} {}", r.status, r.reason), onFail);
-        std::string error;
-        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size());
-        auto sprite = engine::Sprite::FromEncodedImage(bytes, {0.5f, 0.5f}, &error);
-        if (!sprite) return Fail(error.empty() ? std::string("Image could not be decoded") : error, onFail);
-        if (onComplete) onComplete(std::move(sprite));
-    }));
+    http.Get(url, engine::WhileAlive(owner, [onComplete = std::move(onComplete),
+                                             onFail = std::move(onFail)](const engine::HttpResponse& r) {
+                 if (!r.received) return Fail(r.error, onFail);
+                 if (r.status < 200 || r.status > 299)
+                     return Fail(fmt::format("HTTP/1.1 {} {}", r.status, r.reason), onFail);
+                 std::string error;
+                 auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size());
+                 auto sprite = engine::Sprite::FromEncodedImage(bytes, {0.5f, 0.5f}, &error);
+                 if (!sprite) return Fail(error.empty() ? std::string("Image could not be decoded") : error, onFail);
+                 if (onComplete) onComplete(std::move(sprite));
+             }));
 }
 
 }  // namespace zob

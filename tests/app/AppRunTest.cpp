@@ -1,13 +1,12 @@
+#include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "app/App.h"
-#include "ui/Autoplay.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -15,8 +14,9 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputBackend.h"
-#include "engine/ui/Image.h"
 #include "engine/render/RenderSurface.h"
+#include "engine/ui/Image.h"
+#include "ui/Autoplay.h"
 
 using namespace zob;
 namespace fs = std::filesystem;
@@ -25,9 +25,8 @@ namespace {
 
 struct AppRun : ::testing::Test {
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zob-app-run-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("zob-app-run-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -62,7 +61,8 @@ TEST_F(AppRun, ARunWhoseAutoplayerGaveUpExitsNonZeroWithTheReason) {
     EXPECT_LT(app.GetEngine().FrameCount(), 600u) << "it stops at once";
     std::ifstream log(app.UserDataDir() / "zobzob.log");
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("the autoplayer gave up: no replay offer 30 s after the end of game 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("the autoplayer gave up: no replay offer 30 s after the end of game 1"), std::string::npos)
+        << text;
 }
 
 // Headless, without a server to answer: the loading screen is drawn and the last frame written.

@@ -34,8 +34,9 @@ TEST_F(AppSettingsTest, CommandLineBeatsEnvironmentBeatsConfigFile) {
                     "frames": 5, "headless": false, "logLevel": "error", "unknownKey": [1]})");
     env = {{"ZOB_API_URL", "http://env/api"}, {"ZOB_USER", "envy"}, {"ZOB_HEADLESS", "1"}};
     AppSettings s;
-    auto r = s.Load(config, Env(), {"--user", "alice", "--frames=120", "--screenshot", "out.png", "--fixed-step",
-                                    "--log-level", "verbose", "--data-dir", dir.string()});
+    auto r = s.Load(config, Env(),
+                    {"--user", "alice", "--frames=120", "--screenshot", "out.png", "--fixed-step", "--log-level",
+                     "verbose", "--data-dir", dir.string()});
     ASSERT_EQ(r.outcome, AppSettings::Outcome::Run) << r.message;
     EXPECT_EQ(s.apiUrl, "http://env/api");
     EXPECT_EQ(s.socketUrl, "ws://file/s?token=");
@@ -72,13 +73,29 @@ TEST_F(AppSettingsTest, MissingConfigGivesDefaultsAndADataFolder) {
 
 TEST_F(AppSettingsTest, MistakesAreReportedNotGuessed) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames", "-3"}, {"--frames", "12x"}, {"--frames"}, {"--log-level", "loud"}, {"--bogus"}, {"--headless=maybe"},
-        {"--room-type", "poker"}, {"--video-seconds", "-1"}, {"--video-seconds", "soon"}, {"--dump-ui"},
-        {"--autoplay", "--leave-after-moves", "-1"}, {"--leave-after-moves", "3"}, {"--stay-after-moves", "1"},
-        {"--autoplay-input", "joystick"}, {"--http-timeout", "-1"}, {"--http-timeout", "soon"},
-        {"--http-low-speed", "1.5"}, {"--http-low-speed-time", "99999"},
-        {"--friend-create"}, {"--friend-join", "042917"}, {"--autoplay", "--friend-join", "42917"},
-        {"--autoplay", "--friend-join", "04291x"}, {"--autoplay", "--friend-create", "--friend-join", "042917"},
+        {"--frames", "-3"},
+        {"--frames", "12x"},
+        {"--frames"},
+        {"--log-level", "loud"},
+        {"--bogus"},
+        {"--headless=maybe"},
+        {"--room-type", "poker"},
+        {"--video-seconds", "-1"},
+        {"--video-seconds", "soon"},
+        {"--dump-ui"},
+        {"--autoplay", "--leave-after-moves", "-1"},
+        {"--leave-after-moves", "3"},
+        {"--stay-after-moves", "1"},
+        {"--autoplay-input", "joystick"},
+        {"--http-timeout", "-1"},
+        {"--http-timeout", "soon"},
+        {"--http-low-speed", "1.5"},
+        {"--http-low-speed-time", "99999"},
+        {"--friend-create"},
+        {"--friend-join", "042917"},
+        {"--autoplay", "--friend-join", "42917"},
+        {"--autoplay", "--friend-join", "04291x"},
+        {"--autoplay", "--friend-create", "--friend-join", "042917"},
         {"--autoplay", "--friend-create", "--friend-room-type", "../duel"},
     };
     for (const auto& args : cases) {
@@ -96,10 +113,10 @@ TEST_F(AppSettingsTest, MistakesAreReportedNotGuessed) {
 
 TEST_F(AppSettingsTest, AutomationOptions) {
     AppSettings s;
-    auto r = s.Load({}, Env(), {"--room-type", "party", "--dump-ui", "ui.json", "--debug-keys", "--video-seconds", "2.5",
-                                "--autoplay", "--stay-after-moves", "1", "--leave-after-moves=3",
-                                "--autoplay-input", "keys", "--http-timeout", "7.5", "--http-low-speed", "100",
-                                "--http-low-speed-time=3"});
+    auto r = s.Load({}, Env(),
+                    {"--room-type", "party", "--dump-ui", "ui.json", "--debug-keys", "--video-seconds", "2.5",
+                     "--autoplay", "--stay-after-moves", "1", "--leave-after-moves=3", "--autoplay-input", "keys",
+                     "--http-timeout", "7.5", "--http-low-speed", "100", "--http-low-speed-time=3"});
     ASSERT_EQ(r.outcome, AppSettings::Outcome::Run) << r.message;
     EXPECT_EQ(s.stayAfterMoves, 1);
     EXPECT_EQ(s.leaveAfterMoves, 3);
@@ -126,9 +143,9 @@ TEST_F(AppSettingsTest, HelpListsTheOptionsScriptsRelyOn) {
     AppSettings s;
     auto r = s.Load({}, Env(), {"--frames", "3", "--help"});
     ASSERT_EQ(r.outcome, AppSettings::Outcome::Help);
-    for (const char* flag : {"--headless", "--fixed-step", "--frames", "--screenshot", "--data-dir", "--log-level",
-                             "--api-url", "--socket-url", "--user", "--autoplay", "--quit-after-games", "--room-type",
-                             "--dump-ui", "--debug-keys"})
+    for (const char* flag :
+         {"--headless", "--fixed-step", "--frames", "--screenshot", "--data-dir", "--log-level", "--api-url",
+          "--socket-url", "--user", "--autoplay", "--quit-after-games", "--room-type", "--dump-ui", "--debug-keys"})
         EXPECT_NE(r.message.find(flag), std::string::npos) << flag;
 }
 

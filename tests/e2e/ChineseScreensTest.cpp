@@ -5,18 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "panels/ScenePanels.h"
-#include "settings/SettingsPanels.h"
 #include "e2e/support/StoreWorld.h"
 #include "engine/ui/Button.h"
 #include "leaderboard/LeaderboardPanel.h"
-#include "ui/CircleScrollView.h"
+#include "panels/ScenePanels.h"
+#include "settings/SettingsPanels.h"
 #include "store/GoldStoreItem.h"
 #include "store/OffersPanel.h"
 #include "store/SandboxPurchasePopup.h"
 #include "store/StorePages.h"
 #include "store/StoreScreen.h"
 #include "support/EnglishWords.h"
+#include "ui/CircleScrollView.h"
 #include "ui/popups/MessagePopup.h"
 
 namespace zob::test {

@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 #include "app/App.h"
-#include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneContext.h"
 #include "engine/net/support/NodeProcess.h"
 #include "session/ConnectionKeeper.h"
 #include "ui/ScreenManager.h"
@@ -56,7 +56,8 @@ std::optional<int> RunClient(std::vector<std::string> args, const fs::path& log,
     const auto until = std::chrono::steady_clock::now() + limit;
     int status = 0;
     while (std::chrono::steady_clock::now() < until) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(100ms);
     }
     kill(pid, SIGKILL);
@@ -78,11 +79,11 @@ TEST(FarServer, AFixedStepClientReachesTheLobbyAndFinishesADuel) {
     ASSERT_TRUE(proxy.Running());
     test::TempDir dir{"zob-far-"};
     const std::string base = "127.0.0.1:" + std::to_string(proxy.Port());
-    const auto status = RunClient({"--api-url", "http://" + base + "/api", "--socket-url",
-                                   "ws://" + base + "/socket/socketcluster/?token=", "--data-dir", dir.Path().string(),
-                                   "--user", "far", "--headless", "--fixed-step", "--autoplay", "--quit-after-games", "1",
-                                   "--log-level", "info"},
-                                  dir.Path() / "client.log", 240s);
+    const auto status =
+        RunClient({"--api-url", "http://" + base + "/api", "--socket-url",
+                   "ws://" + base + "/socket/socketcluster/?token=", "--data-dir", dir.Path().string(), "--user", "far",
+                   "--headless", "--fixed-step", "--autoplay", "--quit-after-games", "1", "--log-level", "info"},
+                  dir.Path() / "client.log", 240s);
     const std::string log = test::ReadFile(dir.Path() / "client.log");
     ASSERT_TRUE(status) << "still running at the limit\n" << log;
     EXPECT_EQ(*status, 0) << log;

@@ -27,10 +27,10 @@ TEST(FriendRoom, TwoClientsMeetByTheCodeAndPlayTheirDuelToTheEnd) {
     test::SandboxServer server;
     ASSERT_TRUE(server.Running()) << server.Log();
     const fs::path dir = tmp.Path();
-    test::ClientProcess host(server, dir / "host", "host",
-                             {"--fixed-step", "--autoplay", "--friend-create", "--friend-room-type", "duel",
-                              "--quit-after-games", "1"},
-                             dir / "host.log");
+    test::ClientProcess host(
+        server, dir / "host", "host",
+        {"--fixed-step", "--autoplay", "--friend-create", "--friend-room-type", "duel", "--quit-after-games", "1"},
+        dir / "host.log");
     ASSERT_TRUE(host.WaitForLog("friend room code: ", 120s)) << host.Log();
     const std::string code = Capture(host.Log(), R"(friend room code: (\d{6}))");
     ASSERT_EQ(code.size(), 6u) << host.Log();

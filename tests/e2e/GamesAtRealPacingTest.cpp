@@ -36,10 +36,10 @@ struct EndEntry {
 
 // One game's end as a client logged it: what the server sent and what the table showed.
 struct GameEndSeen {
-    std::map<int, EndEntry> sent;      // by user
+    std::map<int, EndEntry> sent;  // by user
     std::map<int, double> badgeSeconds;
     int me = 0;
-    std::string gold, xp;             // the result panel's texts
+    std::string gold, xp;  // the result panel's texts
 };
 
 std::vector<GameEndSeen> GameEnds(const std::string& log) {
@@ -137,8 +137,10 @@ protected:
         EXPECT_EQ(log.find("could not be reached through the input"), std::string::npos) << log;
         const auto ends = GameEnds(log);
         if (!ends.empty()) {
-            EXPECT_EQ(server->Log().find("turn of user " + std::to_string(ends.front().me) + " timed out"), std::string::npos)
-                << "a turn ran out on the autoplayer\n" << server->Log();
+            EXPECT_EQ(server->Log().find("turn of user " + std::to_string(ends.front().me) + " timed out"),
+                      std::string::npos)
+                << "a turn ran out on the autoplayer\n"
+                << server->Log();
         }
     }
 

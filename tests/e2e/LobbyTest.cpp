@@ -10,14 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "app/App.h"
 #include "app/AppSettings.h"
-#include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/core/SceneContext.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Raycaster.h"
 #include "engine/ui/Text.h"
@@ -26,8 +25,9 @@
 #include "net/Lumbermill.h"
 #include "net/NetworkService.h"
 #include "panels/UserCoinsPanel.h"
-#include "session/UserService.h"
 #include "panels/WaitingPlayersPanel.h"
+#include "session/UserService.h"
+#include "support/LogCapture.h"
 #include "ui/BasePopup.h"
 #include "ui/PanelsManager.h"
 #include "ui/PopupsManager.h"
@@ -59,8 +59,9 @@ protected:
         app = std::make_unique<App>(s);
         ASSERT_TRUE(app->Start()) << app->Error();
         Lumbermill::SetEnabled(true);
-        ASSERT_TRUE(StepUntil([&] { return Screens().CurrentScreenState() == ScreenState::Lobby && Lobby().GetRaycaster()->Enabled(); }))
-            << server->Log();
+        ASSERT_TRUE(StepUntil([&] {
+            return Screens().CurrentScreenState() == ScreenState::Lobby && Lobby().GetRaycaster()->Enabled();
+        })) << server->Log();
     }
     void TearDown() override {
         app.reset();
@@ -103,10 +104,8 @@ protected:
     }
     void StepTo(LobbyItemType type) {
         for (int i = 0; i < 4 && Lobby().ActiveItem()->Type() != type; ++i) {
-            if (int(Lobby().ActiveItem()->Type()) < int(type))
-                Lobby().OnScrollLeft();
-            else
-                Lobby().OnScrollRight();
+            if (int(Lobby().ActiveItem()->Type()) < int(type)) Lobby().OnScrollLeft();
+            else Lobby().OnScrollRight();
             Frames(20);
         }
         ASSERT_EQ(Lobby().ActiveItem()->Type(), type);
@@ -128,10 +127,11 @@ TEST_F(LobbyE2E, ANewPlayerClaimsTheBonusThenALockedRoomSendsNothingAndADuelLead
     Click(Popup()->MainButton());
     int serverGold = -1;
     C().Get<NetworkService>().UpdateUserInfo([&](const UserUpdateResponseBody& b) { serverGold = b.gold; },
-                                              [](int, const std::string&) {});
+                                             [](int, const std::string&) {});
     ASSERT_TRUE(StepUntil([&] { return serverGold >= 0; }));
     EXPECT_GT(serverGold, 0);
-    ASSERT_TRUE(StepUntil([&] { return Coins()->_coinsCountText->GetText() == UserCoinsPanel::FormatCoins(serverGold); }, 5))
+    ASSERT_TRUE(
+        StepUntil([&] { return Coins()->_coinsCountText->GetText() == UserCoinsPanel::FormatCoins(serverGold); }, 5))
         << Coins()->_coinsCountText->GetText() << " vs " << serverGold;
     ASSERT_TRUE(StepUntil([&] { return Popup() == nullptr; }, 5));
 
@@ -144,11 +144,13 @@ TEST_F(LobbyE2E, ANewPlayerClaimsTheBonusThenALockedRoomSendsNothingAndADuelLead
         });
     };
     const char* items[] = {"Item_duel", "Item_party", "Item_classic", "Item_store"};
-    StepUntil([&] {
-        dump = UiDump::Collect(E());
-        return std::all_of(std::begin(items), std::end(items),
-                           [&](const char* item) { return shown(std::string(item) + "/Picture"); });
-    }, 10);
+    StepUntil(
+        [&] {
+            dump = UiDump::Collect(E());
+            return std::all_of(std::begin(items), std::end(items),
+                               [&](const char* item) { return shown(std::string(item) + "/Picture"); });
+        },
+        10);
     for (const char* item : items) EXPECT_TRUE(shown(std::string(item) + "/Picture")) << item;
     const auto& rooms = C().Get<UserService>().LobbyData();
     EXPECT_TRUE(shown("Item_party/PlayPart/BetInfo/BetText", std::to_string(rooms.at("party").bet)));
@@ -172,8 +174,9 @@ TEST_F(LobbyE2E, ANewPlayerClaimsTheBonusThenALockedRoomSendsNothingAndADuelLead
     EXPECT_EQ(Sent("\"roomType\":\"duel\""), 1);
     EXPECT_EQ(C().Get<UserService>().LastPlayedRoomType(), "duel");
     EXPECT_NE(C().Get<PanelsManager>()._waitingPlayersPanel.Get(), nullptr);
-    ASSERT_TRUE(StepUntil([&] { return !C().Get<UserService>().RoomId().empty() && Sent("roomChannel.sayHello") == 1; }))
-        << server->Log();
+    ASSERT_TRUE(StepUntil([&] {
+        return !C().Get<UserService>().RoomId().empty() && Sent("roomChannel.sayHello") == 1;
+    })) << server->Log();
 }
 
 TEST_F(LobbyE2E, CancellingTheWaitLeavesTheTableAndClosesItsChannels) {
@@ -185,8 +188,9 @@ TEST_F(LobbyE2E, CancellingTheWaitLeavesTheTableAndClosesItsChannels) {
     ASSERT_TRUE(StepUntil([&] { return Popup() == nullptr; }, 5));
     StepTo(LobbyItemType::duel);
     Lobby().PlayActiveItem();
-    ASSERT_TRUE(StepUntil([&] { return !C().Get<UserService>().RoomId().empty() && Sent("roomChannel.sayHello") == 1; }))
-        << server->Log();
+    ASSERT_TRUE(StepUntil([&] {
+        return !C().Get<UserService>().RoomId().empty() && Sent("roomChannel.sayHello") == 1;
+    })) << server->Log();
     auto* waiting = dynamic_cast<WaitingPlayersPanel*>(C().Get<PanelsManager>()._waitingPlayersPanel.Get());
     ASSERT_NE(waiting, nullptr);
     Frames(11 * 60);  // the count-down

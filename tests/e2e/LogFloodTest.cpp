@@ -21,13 +21,17 @@ TEST(LogFlood, UnknownEventsForTenSecondsWriteABoundedLog) {
     test::TempDir data;
     const fs::path portFile = data.Path() / "flood.port";
     test::NodeRun flood;
-    std::thread peer([&] { flood = test::RunNodeFixture("flood-server.js", {"--port-file", portFile.string(), "--seconds", "10"}, std::chrono::seconds(90)); });
+    std::thread peer([&] {
+        flood = test::RunNodeFixture("flood-server.js", {"--port-file", portFile.string(), "--seconds", "10"},
+                                     std::chrono::seconds(90));
+    });
     struct Join {
         std::thread& t;
         ~Join() { t.join(); }
     } join{peer};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(portFile) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!fs::exists(portFile) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(fs::exists(portFile)) << flood.stderrText;
     const std::string port = test::ReadFile(portFile);
 

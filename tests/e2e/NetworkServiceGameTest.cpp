@@ -19,17 +19,17 @@
 
 #include <fmt/format.h>
 
-#include "support/LogCapture.h"
 #include "e2e/support/SandboxServer.h"
 #include "e2e/support/WireChecks.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/routines/Scheduler.h"
 #include "net/Lumbermill.h"
 #include "net/NetworkService.h"
 #include "net/bodies/SendBodies.h"
+#include "support/LogCapture.h"
 
 namespace zob::test {
 namespace {
@@ -43,12 +43,12 @@ struct ClientRun {
     std::unique_ptr<NetworkService> net;
     std::map<E, std::vector<Body>> got;  // every non-empty body delivered, per slot, in order
     std::vector<engine::Subscription> subscriptions;
-    bool offThread = false;              // a delivery ran on another thread than the test's
+    bool offThread = false;  // a delivery ran on another thread than the test's
     bool answerOffers = true;
     AuthResponseBody auth;
     bool authed = false;
     bool authRefused = false;
-    std::vector<std::string> hand;       // as the hand controller tracks it: dealt cards less played ones
+    std::vector<std::string> hand;  // as the hand controller tracks it: dealt cards less played ones
 
     template <class T>
     std::shared_ptr<const T> Last(E id) const {
@@ -69,7 +69,12 @@ protected:
     // A long turn time: the table waits for the test while it steps, drops and reconnects.
     // The seed makes every run deal the same game.
     virtual SandboxOptions Options() {
-        return {.botDelayMs = 5, .turnTimeoutMs = 20000, .waitForPlayersMs = 50, .pollMs = 50, .extraArgs = {"--seed", "20261223"}, .configJson = {}};
+        return {.botDelayMs = 5,
+                .turnTimeoutMs = 20000,
+                .waitForPlayersMs = 50,
+                .pollMs = 50,
+                .extraArgs = {"--seed", "20261223"},
+                .configJson = {}};
     }
 
     void SetUp() override {
@@ -90,10 +95,15 @@ protected:
         NetworkSettings settings;
         settings.apiBaseUrl = server->ApiUrl();
         settings.socketUrl = server->SocketUrl();
-        NetworkPlatform platform{.currentPlatform = "default", .isAndroid = false, .applicationVersion = "1.0.0",
-                                 .operatingSystem = "Debian GNU/Linux 12", .deviceName = "e2e", .deviceModel = "loopback"};
-        run->net = std::make_unique<NetworkService>(std::move(settings), std::move(platform), prefs, http, engine.Queue(),
-                                                    [this](double s, std::function<void()> fn) { engine.Routines().After(s, std::move(fn)); });
+        NetworkPlatform platform{.currentPlatform = "default",
+                                 .isAndroid = false,
+                                 .applicationVersion = "1.0.0",
+                                 .operatingSystem = "Debian GNU/Linux 12",
+                                 .deviceName = "e2e",
+                                 .deviceModel = "loopback"};
+        run->net = std::make_unique<NetworkService>(
+            std::move(settings), std::move(platform), prefs, http, engine.Queue(),
+            [this](double s, std::function<void()> fn) { engine.Routines().After(s, std::move(fn)); });
         ClientRun* r = run.get();
         ForEachDecodedWebSocketEvent([&]<class Entry>(Entry) {
             using T = typename Entry::Type;
@@ -117,7 +127,8 @@ protected:
         if (id == E::ReconnectGameState) r.hand = BodyAs<ReconnectGameStateBody>(body)->data.userCards;
         if (id == E::PlayedCard) {
             auto p = BodyAs<PlayedCardBody>(body);
-            if (p->userId == r.auth.userId && p->type == 1) r.hand.erase(std::remove(r.hand.begin(), r.hand.end(), p->card), r.hand.end());
+            if (p->userId == r.auth.userId && p->type == 1)
+                r.hand.erase(std::remove(r.hand.begin(), r.hand.end(), p->card), r.hand.end());
         }
     }
 
@@ -218,7 +229,8 @@ TEST_F(NetworkServiceGame, AWholeDuelFromLoginToReplay) {
     // The server sets the auth token, the client stores it and publishes the welcome.
     ASSERT_TRUE(StepUntil([&] { return r.Count(E::WelcomeUserCb) > 0; })) << "no welcome answer";
     EXPECT_FALSE(r.Last<WelcomeUserCallbackBody>(E::WelcomeUserCb)->data.has_value()) << "nothing to resume";
-    EXPECT_FALSE(prefs.GetString(NetworkService::AuthTokenKey).empty()) << "the socket's token is kept for the next start";
+    EXPECT_FALSE(prefs.GetString(NetworkService::AuthTokenKey).empty())
+        << "the socket's token is kept for the next start";
 
     FindRoomSendBody find;
     find.userId = me;
@@ -234,7 +246,8 @@ TEST_F(NetworkServiceGame, AWholeDuelFromLoginToReplay) {
 
     ASSERT_NO_FATAL_FAILURE(JoinRoom<SayHelloSendBody>(r, roomId));
     EXPECT_EQ(r.net->RoomId(), roomId);
-    ASSERT_TRUE(StepUntil([&] { return r.Count(E::GameEndData) > 0; }, std::chrono::seconds(90))) << "the game never ended";
+    ASSERT_TRUE(StepUntil([&] { return r.Count(E::GameEndData) > 0; }, std::chrono::seconds(90)))
+        << "the game never ended";
 
     // The table's events all came, and the player's own moves were taken by the server.
     for (E id : {E::PlayersInfo, E::UserRates, E::NewRound, E::GetCards, E::PlayedCard, E::ValidCards, E::RoundEnd,
@@ -366,7 +379,8 @@ TEST_F(NetworkServiceGame, ADroppedSocketComesBackToTheSameGame) {
     ASSERT_TRUE(StepUntil([&] { return second.Count(E::ValidCards) > 0; })) << "no offer after the game state";
     second.answerOffers = true;
     Answer(second, *second.Last<ValidCardsBody>(E::ValidCards));
-    ASSERT_TRUE(StepUntil([&] { return second.Count(E::GameEndData) > 0; }, std::chrono::seconds(90))) << "the resumed game never ended";
+    ASSERT_TRUE(StepUntil([&] { return second.Count(E::GameEndData) > 0; }, std::chrono::seconds(90)))
+        << "the resumed game never ended";
     EXPECT_GT(myMoves(second), 0);
     EXPECT_FALSE(first.offThread || second.offThread);
 }
@@ -437,7 +451,8 @@ TEST_F(NetworkServiceGame, AStoredTokenTheServerRefusesIsReplaced) {
         ClientRun& r = Start();
         ASSERT_NO_FATAL_FAILURE(Login(r, "e2e-own-account"));
         ASSERT_NE(r.auth.userId, other.auth.userId);
-        ASSERT_TRUE(StepUntil([&] { return r.Count(E::WelcomeUserCb) > 0; })) << "no welcome with a refused stored token";
+        ASSERT_TRUE(StepUntil([&] { return r.Count(E::WelcomeUserCb) > 0; }))
+            << "no welcome with a refused stored token";
         EXPECT_NE(prefs.GetString(NetworkService::AuthTokenKey), stored) << "the fresh token is kept";
 
         FindRoomSendBody find;
@@ -473,7 +488,8 @@ TEST_F(PartyOfFour, TwoRoundsAtAFullTableEndWithFourPlaces) {
     r.net->SendUserChannelEvent(find);
     ASSERT_TRUE(StepUntil([&] { return r.Count(E::JoinRoom) > 0; }));
     ASSERT_NO_FATAL_FAILURE(JoinRoom<SayHelloSendBody>(r, r.Last<JoinRoomBody>(E::JoinRoom)->roomId));
-    ASSERT_TRUE(StepUntil([&] { return r.Count(E::GameEndData) > 0; }, std::chrono::seconds(100))) << "the party never ended";
+    ASSERT_TRUE(StepUntil([&] { return r.Count(E::GameEndData) > 0; }, std::chrono::seconds(100)))
+        << "the party never ended";
 
     auto players = r.Last<PlayersInfoBody>(E::PlayersInfo);
     ASSERT_EQ(players->data.usersInfo.size(), 4u);
@@ -489,7 +505,9 @@ TEST_F(PartyOfFour, TwoRoundsAtAFullTableEndWithFourPlaces) {
         auto p = BodyAs<PlayedCardBody>(b);
         if (!p->userId) ++openings;
         EXPECT_TRUE(everyone.count(p->nextUser));
-        if (p->affectedUser) { EXPECT_TRUE(everyone.count(*p->affectedUser)); }
+        if (p->affectedUser) {
+            EXPECT_TRUE(everyone.count(*p->affectedUser));
+        }
     }
     EXPECT_EQ(openings, 2);
     for (const auto& b : r.got[E::RoundEnd]) {

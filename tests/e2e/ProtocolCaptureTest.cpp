@@ -52,19 +52,26 @@ protected:
     static void SetUpTestSuite() {
         capture = std::make_unique<Capture>();
         // A long turn time: the game waits for the script while its socket is being replaced.
-        SandboxServer server({.botDelayMs = 5, .turnTimeoutMs = 20000, .waitForPlayersMs = 50, .pollMs = 50, .extraArgs = {}, .configJson = {}});
+        SandboxServer server({.botDelayMs = 5,
+                              .turnTimeoutMs = 20000,
+                              .waitForPlayersMs = 50,
+                              .pollMs = 50,
+                              .extraArgs = {},
+                              .configJson = {}});
         if (!server.Running()) {
             capture->problem = "the sandbox server did not start:\n" + server.Log();
             return;
         }
         TempDir dir("zob-e2e-capture-");
         auto out = dir.Path() / "capture.json";
-        NodeRun run = RunNodeFixture("capture-game.js",
-                                     {"--port", std::to_string(server.Port()), "--data", server.DataDir().string(), "--out", out.string()},
-                                     std::chrono::seconds(100));
+        NodeRun run = RunNodeFixture(
+            "capture-game.js",
+            {"--port", std::to_string(server.Port()), "--data", server.DataDir().string(), "--out", out.string()},
+            std::chrono::seconds(100));
         if (!run.finished || run.exitCode != 0) {
-            capture->problem = fmt::format("capture script {} (status {}):\n{}\nserver log:\n{}",
-                                           run.finished ? "failed" : "timed out", run.exitCode, run.stderrText, server.Log());
+            capture->problem =
+                fmt::format("capture script {} (status {}):\n{}\nserver log:\n{}",
+                            run.finished ? "failed" : "timed out", run.exitCode, run.stderrText, server.Log());
             return;
         }
         Json doc = Json::parse(ReadFile(out), nullptr, false);
@@ -77,7 +84,8 @@ protected:
         capture->moves = doc.value("moves", 0);
         capture->games = doc.value("games", 0);
         for (const auto& r : doc["rest"]) capture->rest[r["name"].get<std::string>()] = r["text"].get<std::string>();
-        for (const auto& f : doc["frames"]) capture->frames.push_back({f["socket"].get<int>(), f["text"].get<std::string>()});
+        for (const auto& f : doc["frames"])
+            capture->frames.push_back({f["socket"].get<int>(), f["text"].get<std::string>()});
         capture->ok = true;
     }
     static void TearDownTestSuite() { capture.reset(); }
@@ -136,8 +144,12 @@ TEST_F(ProtocolCapture, EveryFrameTheServerSendsIsOneTheSocketUnderstands) {
         // An unknown event only gets logged as an error by the client: the server must not send one.
         EXPECT_NE(m.type, WebsocketMessageType::Event) << f.text;
         EXPECT_NE(m.type, WebsocketMessageType::RemoveToken) << f.text;
-        if (m.type == WebsocketMessageType::SetToken) { EXPECT_FALSE(std::get<SocketSetToken>(m.data).token.empty()); }
-        if (m.type == WebsocketMessageType::IsAuthenticated) { EXPECT_FALSE(std::get<SocketAuthentication>(m.data).id.empty()); }
+        if (m.type == WebsocketMessageType::SetToken) {
+            EXPECT_FALSE(std::get<SocketSetToken>(m.data).token.empty());
+        }
+        if (m.type == WebsocketMessageType::IsAuthenticated) {
+            EXPECT_FALSE(std::get<SocketAuthentication>(m.data).id.empty());
+        }
     }
     // Both sockets got their handshake answer and their token.
     EXPECT_EQ(seen[WebsocketMessageType::IsAuthenticated], 2);
@@ -165,8 +177,9 @@ TEST_F(ProtocolCapture, EveryPublishedBodyDecodesWithBothReaders) {
         EXPECT_EQ(zob::json::WriteText(type, fast.get()), expected) << p.raw;
     }
     // The whole game went through: every event a played, resumed and replayed duel brings.
-    for (E id : {E::JoinRoom, E::GetCards, E::ValidCards, E::RoundEnd, E::PlayedCard, E::NewRound, E::WelcomeUserCb, E::PlayersInfo,
-                 E::UserCardsValueTotal, E::AllowPlay, E::GameEndData, E::ChargeUser, E::ReconnectGameState, E::UserRates})
+    for (E id : {E::JoinRoom, E::GetCards, E::ValidCards, E::RoundEnd, E::PlayedCard, E::NewRound, E::WelcomeUserCb,
+                 E::PlayersInfo, E::UserCardsValueTotal, E::AllowPlay, E::GameEndData, E::ChargeUser,
+                 E::ReconnectGameState, E::UserRates})
         EXPECT_TRUE(ids.count(static_cast<int>(id))) << "never received " << WebSocketEventName(id);
 }
 
@@ -188,7 +201,7 @@ TEST_F(ProtocolCapture, TheDecodedGameHangsTogether) {
 
     std::vector<int> users;  // seat order of the current game
     std::vector<std::string> hand;
-    int myLastCount = -1;    // my card count from the last deal announcement
+    int myLastCount = -1;  // my card count from the last deal announcement
     int welcomes = 0, openings = 0, roundEnds = 0, gameEnds = 0, resumes = 0, stakes = 0;
     bool started = false, ended = false;
     std::set<std::string> joined;
@@ -272,7 +285,8 @@ TEST_F(ProtocolCapture, TheDecodedGameHangsTogether) {
                 std::set<std::string> distinct(b->cards.begin(), b->cards.end());
                 EXPECT_EQ(distinct.size(), b->cards.size());
                 for (const auto& c : b->cards) EXPECT_TRUE(IsCardCode(c)) << c;
-                for (const auto& c : b->newCards) EXPECT_TRUE(distinct.count(c)) << "new card " << c << " is in the hand";
+                for (const auto& c : b->newCards)
+                    EXPECT_TRUE(distinct.count(c)) << "new card " << c << " is in the hand";
                 EXPECT_EQ(static_cast<int>(b->cards.size()), myLastCount) << "the hand matches the deal announcement";
                 hand = b->cards;
                 break;
@@ -288,7 +302,9 @@ TEST_F(ProtocolCapture, TheDecodedGameHangsTogether) {
             case E::PlayedCard: {
                 auto b = BodyAs<PlayedCardBody>(p.body);
                 EXPECT_TRUE(isUser(b->nextUser)) << b->nextUser;
-                if (b->affectedUser) { EXPECT_TRUE(isUser(*b->affectedUser)); }
+                if (b->affectedUser) {
+                    EXPECT_TRUE(isUser(*b->affectedUser));
+                }
                 if (!b->userId) {
                     ++openings;
                     EXPECT_TRUE(IsCardCode(b->card)) << "the opening card";
@@ -315,9 +331,7 @@ TEST_F(ProtocolCapture, TheDecodedGameHangsTogether) {
                 }
                 break;
             }
-            case E::UserCardsValueTotal:
-                EXPECT_GE(BodyAs<UserCardsValueBody>(p.body)->userCardsValue, 0);
-                break;
+            case E::UserCardsValueTotal: EXPECT_GE(BodyAs<UserCardsValueBody>(p.body)->userCardsValue, 0); break;
             case E::ReconnectGameState: {
                 auto d = BodyAs<ReconnectGameStateBody>(p.body)->data;
                 ++resumes;
@@ -329,7 +343,9 @@ TEST_F(ProtocolCapture, TheDecodedGameHangsTogether) {
                 std::vector<int> ids;
                 for (const auto& u : d.usersInfo) {
                     ids.push_back(u.userId);
-                    if (u.userId == me) { EXPECT_EQ(u.cardsCount, static_cast<int>(d.userCards.size())); }
+                    if (u.userId == me) {
+                        EXPECT_EQ(u.cardsCount, static_cast<int>(d.userCards.size()));
+                    }
                 }
                 EXPECT_EQ(ids, users) << "the same seats as the players info";
                 EXPECT_EQ(d.users, users);
@@ -358,7 +374,8 @@ TEST_F(ProtocolCapture, TheDecodedGameHangsTogether) {
                         ++winners;
                         EXPECT_EQ(u.id, b->winner);
                     }
-                    for (const auto& c : u.cards) EXPECT_FALSE(CodeOf(c).empty()) << c.suit << "/" << c.value.value_or(-1);
+                    for (const auto& c : u.cards)
+                        EXPECT_FALSE(CodeOf(c).empty()) << c.suit << "/" << c.value.value_or(-1);
                     if (u.id == me) {
                         // The cards left, read through the catalogue mapping, are the hand the client tracked.
                         std::vector<std::string> left;
@@ -388,8 +405,12 @@ TEST_F(ProtocolCapture, TheDecodedGameHangsTogether) {
                     winners += d.winner ? 1 : 0;
                     places.insert(d.position);
                     EXPECT_EQ(d.winner, d.position == 1);
-                    if (d.userId == me) { EXPECT_GT(d.chipsInfo.xp, 0); }
-                    if (d.winner) { EXPECT_GT(d.chipsInfo.gold, 0); }
+                    if (d.userId == me) {
+                        EXPECT_GT(d.chipsInfo.xp, 0);
+                    }
+                    if (d.winner) {
+                        EXPECT_GT(d.chipsInfo.gold, 0);
+                    }
                 }
                 EXPECT_EQ(winners, 1);
                 EXPECT_EQ(places, (std::set<int>{1, 2}));
@@ -412,8 +433,8 @@ TEST_F(ProtocolCapture, AGameOpensInTheOrderTheTableRendersIt) {
     for (const auto& p : Publishes()) {
         if (p.socket != 1) continue;
         auto id = static_cast<E>(p.eventId);
-        if (id == E::PlayersInfo || id == E::UserRates || id == E::NewRound || id == E::GetCards || id == E::PlayedCard ||
-            id == E::ValidCards)
+        if (id == E::PlayersInfo || id == E::UserRates || id == E::NewRound || id == E::GetCards ||
+            id == E::PlayedCard || id == E::ValidCards)
             order.push_back(p.eventId);
     }
     ASSERT_GE(order.size(), 6u);
@@ -454,90 +475,105 @@ std::vector<AnswerCase> AnswerCases() {
         };
     };
     return {
-        Answer<CheckImmediatelyUpdateData>("checkImmediatelyUpdate", [](const auto& a, const Capture&) {
-            EXPECT_FALSE(a.updateAvailable);
-            EXPECT_FALSE(a.force);
-        }),
-        Answer<AuthResponseBody>("auth", [](const auto& a, const Capture& run) {
-            EXPECT_FALSE(a.jwt.empty());
-            EXPECT_EQ(a.userId, run.userId);
-            EXPECT_EQ(a.name, "Capture Player");
-            EXPECT_FALSE(a.lastLogin.empty());
-            EXPECT_GE(a.playerLevel.level, 1);
-            EXPECT_GT(a.playerLevel.edge, 0);
-            ASSERT_EQ(a.bonuses.size(), 1u) << "a new account gets its registration bonus";
-            EXPECT_EQ(a.bonuses[0].giftType, "registration");
-            EXPECT_GT(a.bonuses[0].amount, 0);
-        }),
-        Answer<RoomsResponse>("getRooms", [](const auto& rooms, const Capture&) {
-            for (const char* key : {"duel", "party", "classic"}) {
-                ASSERT_TRUE(rooms.count(key)) << key;
-                EXPECT_EQ(rooms.at(key).type, key);
-                EXPECT_GT(rooms.at(key).bet, 0);
-                EXPECT_GE(rooms.at(key).minLevel, 0);
-            }
-            EXPECT_EQ(rooms.at("duel").playersCount, 2);
-            EXPECT_EQ(rooms.at("party").playersCount, 4);
-            // The lobby turns keys into its item types: nothing else may appear.
-            for (const auto& [key, room] : rooms)
-                EXPECT_TRUE(key == "duel" || key == "party" || key == "classic" || key == "store") << key;
-        }),
-        Answer<StoreItemsResponse>("getStoreItems", [](const auto& a, const Capture&) {
-            ASSERT_FALSE(a.gold.empty());
-            for (const auto& g : a.gold) {
-                EXPECT_FALSE(g.productId.empty());
-                EXPECT_GT(g.price, 0.f);
-                EXPECT_GT(g.value, 0);
-            }
-            EXPECT_FALSE(a.free.empty());
-        }),
+        Answer<CheckImmediatelyUpdateData>("checkImmediatelyUpdate",
+                                           [](const auto& a, const Capture&) {
+                                               EXPECT_FALSE(a.updateAvailable);
+                                               EXPECT_FALSE(a.force);
+                                           }),
+        Answer<AuthResponseBody>("auth",
+                                 [](const auto& a, const Capture& run) {
+                                     EXPECT_FALSE(a.jwt.empty());
+                                     EXPECT_EQ(a.userId, run.userId);
+                                     EXPECT_EQ(a.name, "Capture Player");
+                                     EXPECT_FALSE(a.lastLogin.empty());
+                                     EXPECT_GE(a.playerLevel.level, 1);
+                                     EXPECT_GT(a.playerLevel.edge, 0);
+                                     ASSERT_EQ(a.bonuses.size(), 1u) << "a new account gets its registration bonus";
+                                     EXPECT_EQ(a.bonuses[0].giftType, "registration");
+                                     EXPECT_GT(a.bonuses[0].amount, 0);
+                                 }),
+        Answer<RoomsResponse>("getRooms",
+                              [](const auto& rooms, const Capture&) {
+                                  for (const char* key : {"duel", "party", "classic"}) {
+                                      ASSERT_TRUE(rooms.count(key)) << key;
+                                      EXPECT_EQ(rooms.at(key).type, key);
+                                      EXPECT_GT(rooms.at(key).bet, 0);
+                                      EXPECT_GE(rooms.at(key).minLevel, 0);
+                                  }
+                                  EXPECT_EQ(rooms.at("duel").playersCount, 2);
+                                  EXPECT_EQ(rooms.at("party").playersCount, 4);
+                                  // The lobby turns keys into its item types: nothing else may appear.
+                                  for (const auto& [key, room] : rooms)
+                                      EXPECT_TRUE(key == "duel" || key == "party" || key == "classic" || key == "store")
+                                          << key;
+                              }),
+        Answer<StoreItemsResponse>("getStoreItems",
+                                   [](const auto& a, const Capture&) {
+                                       ASSERT_FALSE(a.gold.empty());
+                                       for (const auto& g : a.gold) {
+                                           EXPECT_FALSE(g.productId.empty());
+                                           EXPECT_GT(g.price, 0.f);
+                                           EXPECT_GT(g.value, 0);
+                                       }
+                                       EXPECT_FALSE(a.free.empty());
+                                   }),
         Answer<LevelUpResponse>("checkLevelUp", [](const auto& a, const Capture&) { EXPECT_TRUE(a.empty()); }),
-        Answer<CheckNotificationsData>("checkNotifications", [](const auto& a, const Capture&) {
-            EXPECT_TRUE(a.success);
-            EXPECT_TRUE(a.notifications.empty());
-        }),
-        Answer<CheckNotificationsData>("checkNotificationsAfterGift", [](const auto& a, const Capture&) {
-            EXPECT_TRUE(a.success);
-            ASSERT_EQ(a.notifications.size(), 1u);
-            EXPECT_EQ(a.notifications[0].giftType, "adminGift");
-            EXPECT_EQ(a.notifications[0].amount, 500);
-        }),
-        Answer<AvailableOffersResponse>("getAvailableOffers", [](const auto& a, const Capture&) {
-            ASSERT_FALSE(a.empty());
-            for (const auto& o : a) EXPECT_FALSE(o.type.empty());
-        }),
+        Answer<CheckNotificationsData>("checkNotifications",
+                                       [](const auto& a, const Capture&) {
+                                           EXPECT_TRUE(a.success);
+                                           EXPECT_TRUE(a.notifications.empty());
+                                       }),
+        Answer<CheckNotificationsData>("checkNotificationsAfterGift",
+                                       [](const auto& a, const Capture&) {
+                                           EXPECT_TRUE(a.success);
+                                           ASSERT_EQ(a.notifications.size(), 1u);
+                                           EXPECT_EQ(a.notifications[0].giftType, "adminGift");
+                                           EXPECT_EQ(a.notifications[0].amount, 500);
+                                       }),
+        Answer<AvailableOffersResponse>("getAvailableOffers",
+                                        [](const auto& a, const Capture&) {
+                                            ASSERT_FALSE(a.empty());
+                                            for (const auto& o : a) EXPECT_FALSE(o.type.empty());
+                                        }),
         Answer<LeaderboardData>("getLeaderboardDaily", leaderboard(1)),
         Answer<LeaderboardData>("getLeaderboardWeekly", leaderboard(2)),
-        Answer<LeaderboardData>("getLeaderboardAfterGame", [](const auto& a, const Capture& run) {
-            EXPECT_TRUE(a.success);
-            EXPECT_TRUE(std::any_of(a.users.begin(), a.users.end(), [&](const auto& u) { return u.userId == run.userId; }))
-                << "a finished game puts the player on the board";
-        }),
-        Answer<UserUpdateResponseBody>("userUpdates", [](const auto& a, const Capture&) {
-            EXPECT_GT(a.gold, 0);
-            EXPECT_GE(a.level, 1);
-            EXPECT_EQ(a.fullName, "Capture Player");
-        }),
-        Answer<UserUpdateResponseBody>("userUpdatesAfterGame", [](const auto& a, const Capture& run) {
-            EXPECT_EQ(a.wins + a.loses, run.games);
-            EXPECT_GT(a.xp, 0);
-        }),
-        Answer<LevelUpResponse>("checkLevelUpAfterGame", [](const auto& a, const Capture&) {
-            for (const auto& l : a) EXPECT_GT(l.level, 1);
-        }),
-        Answer<MagicCardsResponse>("magicCardsData", [](const auto& a, const Capture&) {
-            ASSERT_FALSE(a.empty());
-            ASSERT_FALSE(a[0].empty());
-            for (const auto& c : a[0]) EXPECT_GT(c.value, 0);
-        }),
+        Answer<LeaderboardData>("getLeaderboardAfterGame",
+                                [](const auto& a, const Capture& run) {
+                                    EXPECT_TRUE(a.success);
+                                    EXPECT_TRUE(std::any_of(a.users.begin(), a.users.end(), [&](const auto& u) {
+                                        return u.userId == run.userId;
+                                    })) << "a finished game puts the player on the board";
+                                }),
+        Answer<UserUpdateResponseBody>("userUpdates",
+                                       [](const auto& a, const Capture&) {
+                                           EXPECT_GT(a.gold, 0);
+                                           EXPECT_GE(a.level, 1);
+                                           EXPECT_EQ(a.fullName, "Capture Player");
+                                       }),
+        Answer<UserUpdateResponseBody>("userUpdatesAfterGame",
+                                       [](const auto& a, const Capture& run) {
+                                           EXPECT_EQ(a.wins + a.loses, run.games);
+                                           EXPECT_GT(a.xp, 0);
+                                       }),
+        Answer<LevelUpResponse>("checkLevelUpAfterGame",
+                                [](const auto& a, const Capture&) {
+                                    for (const auto& l : a) EXPECT_GT(l.level, 1);
+                                }),
+        Answer<MagicCardsResponse>("magicCardsData",
+                                   [](const auto& a, const Capture&) {
+                                       ASSERT_FALSE(a.empty());
+                                       ASSERT_FALSE(a[0].empty());
+                                       for (const auto& c : a[0]) EXPECT_GT(c.value, 0);
+                                   }),
         Answer<MagicCardOpenedData>("magicCardsOpened", [](const auto& a, const Capture&) { EXPECT_TRUE(a.success); }),
         Answer<TryViewVideoData>("tryViewVideo", [](const auto&, const Capture&) {}),
         Answer<VideoViewedData>("videoViewed", [](const auto& a, const Capture&) { EXPECT_GT(a.gold, 0); }),
-        Answer<PurchaseSuccessData>("buyProduct", [](const auto& a, const Capture&) {
-            EXPECT_TRUE(a.success);
-            EXPECT_GT(a.amount, 0);
-            EXPECT_GT(a.total, a.amount);
-        }),
+        Answer<PurchaseSuccessData>("buyProduct",
+                                    [](const auto& a, const Capture&) {
+                                        EXPECT_TRUE(a.success);
+                                        EXPECT_GT(a.amount, 0);
+                                        EXPECT_GT(a.total, a.amount);
+                                    }),
     };
 }
 
@@ -563,24 +599,26 @@ TEST_F(ProtocolCapture, TheServerWritesEveryKeyTheClientReads) {
     }
     for (const auto& p : Publishes()) {
         Json tree = Json::parse(p.raw, nullptr, false);
-        CompareShape(*[&]() -> const zob::json::TypeInfo* {
-            switch (static_cast<E>(p.eventId)) {
-                case E::JoinRoom: return &zob::json::TypeOf<JoinRoomBody>();
-                case E::GetCards: return &zob::json::TypeOf<GetCardsBody>();
-                case E::ValidCards: return &zob::json::TypeOf<ValidCardsBody>();
-                case E::RoundEnd: return &zob::json::TypeOf<RoundEndBody>();
-                case E::PlayedCard: return &zob::json::TypeOf<PlayedCardBody>();
-                case E::NewRound: return &zob::json::TypeOf<NewRoundBody>();
-                case E::WelcomeUserCb: return &zob::json::TypeOf<WelcomeUserCallbackBody>();
-                case E::PlayersInfo: return &zob::json::TypeOf<PlayersInfoBody>();
-                case E::UserCardsValueTotal: return &zob::json::TypeOf<UserCardsValueBody>();
-                case E::AllowPlay: return &zob::json::TypeOf<AllowPlayBody>();
-                case E::GameEndData: return &zob::json::TypeOf<GameEndBody>();
-                case E::ReconnectGameState: return &zob::json::TypeOf<ReconnectGameStateBody>();
-                case E::UserRates: return &zob::json::TypeOf<UserRatesBody>();
-                default: return &zob::json::TypeOf<BaseSocketReceive>();
-            }
-        }(), tree, std::string(WebSocketEventName(static_cast<E>(p.eventId))), diff);
+        CompareShape(
+            *[&]() -> const zob::json::TypeInfo* {
+                switch (static_cast<E>(p.eventId)) {
+                    case E::JoinRoom: return &zob::json::TypeOf<JoinRoomBody>();
+                    case E::GetCards: return &zob::json::TypeOf<GetCardsBody>();
+                    case E::ValidCards: return &zob::json::TypeOf<ValidCardsBody>();
+                    case E::RoundEnd: return &zob::json::TypeOf<RoundEndBody>();
+                    case E::PlayedCard: return &zob::json::TypeOf<PlayedCardBody>();
+                    case E::NewRound: return &zob::json::TypeOf<NewRoundBody>();
+                    case E::WelcomeUserCb: return &zob::json::TypeOf<WelcomeUserCallbackBody>();
+                    case E::PlayersInfo: return &zob::json::TypeOf<PlayersInfoBody>();
+                    case E::UserCardsValueTotal: return &zob::json::TypeOf<UserCardsValueBody>();
+                    case E::AllowPlay: return &zob::json::TypeOf<AllowPlayBody>();
+                    case E::GameEndData: return &zob::json::TypeOf<GameEndBody>();
+                    case E::ReconnectGameState: return &zob::json::TypeOf<ReconnectGameStateBody>();
+                    case E::UserRates: return &zob::json::TypeOf<UserRatesBody>();
+                    default: return &zob::json::TypeOf<BaseSocketReceive>();
+                }
+            }(),
+            tree, std::string(WebSocketEventName(static_cast<E>(p.eventId))), diff);
     }
     std::string ignored;
     for (const auto& k : diff.ignored) ignored += "  " + k + "\n";

@@ -12,8 +12,6 @@
 #include "leaderboard/LeaderboardItem.h"
 #include "leaderboard/LeaderboardPanel.h"
 #include "leaderboard/LeaderboardPanelController.h"
-#include "ui/CircleScrollView.h"
-#include "ui/popups/RewardedVideoPopup.h"
 #include "store/FreeStoreItem.h"
 #include "store/LuckyCardItem.h"
 #include "store/LuckyCardPanel.h"
@@ -22,8 +20,10 @@
 #include "store/OffersPanelController.h"
 #include "store/StorePages.h"
 #include "store/StoreScreen.h"
+#include "ui/CircleScrollView.h"
 #include "ui/popups/ClaimRewardPopup.h"
 #include "ui/popups/MessagePopup.h"
+#include "ui/popups/RewardedVideoPopup.h"
 
 namespace zob::test {
 namespace {
@@ -37,11 +37,13 @@ protected:
     }
     int ServerLuckyPrizes(std::vector<int>& prizes) {
         bool done = false;
-        Net().GetMagicCardData([&](const MagicCardsResponse& r) {
-            for (const auto& row : r)
-                for (const auto& c : row) prizes.push_back(c.value);
-            done = true;
-        }, [&](int, const std::string&) { done = true; });
+        Net().GetMagicCardData(
+            [&](const MagicCardsResponse& r) {
+                for (const auto& row : r)
+                    for (const auto& c : row) prizes.push_back(c.value);
+                done = true;
+            },
+            [&](int, const std::string&) { done = true; });
         EXPECT_TRUE(Until([&] { return done; }));
         return static_cast<int>(prizes.size());
     }
@@ -272,10 +274,12 @@ TEST_F(Rewards, TheOffersBarShowsItsButtonsAgainHoweverAnOfferEnds) {
         claimShown = claimShown || dynamic_cast<ClaimRewardPopup*>(popups->CurrentPopup()) != nullptr;
         message = dynamic_cast<MessagePopup*>(popups->CurrentPopup());
         return message && !message->IsAnimating();
-    })) << "turned " << lucky->Controller()->TurnedCount() << " of " << prizes;
+    })) << "turned "
+        << lucky->Controller()->TurnedCount() << " of " << prizes;
     EXPECT_FALSE(claimShown);
     Tap(message->MainButton()->GetNode());
-    EXPECT_TRUE(Until([&] { return panels->CurrentPanel() == nullptr && allIn() && !item(OfferItemType::magicCards); }));
+    EXPECT_TRUE(
+        Until([&] { return panels->CurrentPanel() == nullptr && allIn() && !item(OfferItemType::magicCards); }));
 }
 
 TEST_F(Rewards, BothBoardsShowTheirRowsWithThePlayersOwnHighlightedAndTheMarkerMovesWithTheBoard) {
@@ -287,7 +291,13 @@ TEST_F(Rewards, BothBoardsShowTheirRowsWithThePlayersOwnHighlightedAndTheMarkerM
         auth.uid = rival;
         auth.name = rival;
         int id = 0;
-        Net().UserAuth(auth, [&](const AuthResponseBody& a) { id = a.userId; done = true; }, [&](int, const std::string&) { done = true; });
+        Net().UserAuth(
+            auth,
+            [&](const AuthResponseBody& a) {
+                id = a.userId;
+                done = true;
+            },
+            [&](int, const std::string&) { done = true; });
         ASSERT_TRUE(Until([&] { return done; }));
         ASSERT_TRUE(server->Admin({"game", std::to_string(id), "won"}));
     }
@@ -316,9 +326,11 @@ TEST_F(Rewards, BothBoardsShowTheirRowsWithThePlayersOwnHighlightedAndTheMarkerM
 
     // Weekly: the tabs are off, and the marker moves only with the weekly board.
     std::vector<std::string> order;
-    auto rows = controller->UpdateLeaderboardItems.Add(
-        [&](const LeaderboardData& d, int, std::function<void()>) { order.push_back("rows " + std::to_string(d.type)); });
-    auto marker = controller->State().SubscribeChanges([&](const int& t) { order.push_back("marker " + std::to_string(t)); });
+    auto rows = controller->UpdateLeaderboardItems.Add([&](const LeaderboardData& d, int, std::function<void()>) {
+        order.push_back("rows " + std::to_string(d.type));
+    });
+    auto marker =
+        controller->State().SubscribeChanges([&](const int& t) { order.push_back("marker " + std::to_string(t)); });
     Tap(board->_weeklyButton->GetNode());
     EXPECT_FALSE(board->_dailyButton->Interactable());
     ASSERT_TRUE(Until([&] { return controller->State().Value() == LeaderboardPanelController::Weekly; }));

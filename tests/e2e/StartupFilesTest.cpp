@@ -8,16 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/LogCapture.h"
 #include "app/App.h"
-#include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneContext.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
+#include "support/LogCapture.h"
 #include "ui/ScreenManager.h"
 #include "ui/StartUpFailurePopup.h"
 #include "ui/UiDump.h"
@@ -31,7 +31,9 @@ std::string Receipt(const std::string& transactionId, const char* product = "zob
     return nlohmann::json{{"store", "sandbox"}, {"transactionId", transactionId}, {"productId", product}}.dump();
 }
 std::string Entry(const std::string& transactionId) {
-    return nlohmann::json{{"transactionId", transactionId}, {"productId", "zobzob.gold.1"}, {"receipt", Receipt(transactionId)},
+    return nlohmann::json{{"transactionId", transactionId},
+                          {"productId", "zobzob.gold.1"},
+                          {"receipt", Receipt(transactionId)},
                           {"currency", "USD"}}
         .dump();
 }
@@ -43,7 +45,8 @@ constexpr std::size_t kHuge = 100u << 20;
 struct Client {
     std::unique_ptr<App> app;
     bool started = false;
-    Client(const test::SandboxServer& server, const fs::path& data, const std::string& user, const fs::path& assets = {}) {
+    Client(const test::SandboxServer& server, const fs::path& data, const std::string& user,
+           const fs::path& assets = {}) {
         AppSettings s;
         s.headless = true;
         s.dataDir = data;
@@ -57,7 +60,8 @@ struct Client {
     }
     engine::Engine& Engine() { return app->GetEngine(); }
     bool StepUntil(const std::function<bool()>& done, double seconds = 60) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
         while (std::chrono::steady_clock::now() < end) {
             Engine().Step(1.0 / 60);
             if (done()) return true;
@@ -82,12 +86,15 @@ struct Client {
     // Steps until a text shows, claiming the new player's bonus on the way: its popup comes first,
     // and the others wait their turn behind it.
     bool StepUntilShown(std::string_view part, double seconds = 20) {
-        return StepUntil([&] {
-            auto& layer = Engine().GetScene().Layer(engine::SceneLayer::Popups);
-            if (auto* claim = layer.Find("PopupsLayer/Container/ClaimRewardPopup/ClaimButton"))
-                if (auto* button = claim->GetComponent<engine::Button>(); button && button->Interactable()) button->Click();
-            return Shows(part);
-        }, seconds);
+        return StepUntil(
+            [&] {
+                auto& layer = Engine().GetScene().Layer(engine::SceneLayer::Popups);
+                if (auto* claim = layer.Find("PopupsLayer/Container/ClaimRewardPopup/ClaimButton"))
+                    if (auto* button = claim->GetComponent<engine::Button>(); button && button->Interactable())
+                        button->Click();
+                return Shows(part);
+            },
+            seconds);
     }
     std::string Texts() {
         std::string all;
@@ -117,18 +124,18 @@ test::SandboxServer* StartupFiles::server = nullptr;
 TEST_F(StartupFiles, DamagedFilesNeverStopTheStartAndNothingIsLost) {
     ASSERT_TRUE(server->Running()) << server->Log();
     enum class Outcome {
-        Lobby,          // reaches the lobby
-        FreshAccount,   // stops at the offer of a fresh account
-        Refused,        // the client does not start, with a readable reason
+        Lobby,  // reaches the lobby
+        FreshAccount,  // stops at the offer of a fresh account
+        Refused,  // the client does not start, with a readable reason
     };
     struct Case {
         std::string what;
         std::string file;  // "prefs", "account", "receipts", or a path under assets/
         std::string text;
         Outcome outcome;
-        bool movedAside;    // the damaged bytes are kept beside, under .corrupt
-        int credited;       // receipts that still reach the server
-        std::string logged; // a part of the error line
+        bool movedAside;  // the damaged bytes are kept beside, under .corrupt
+        int credited;  // receipts that still reach the server
+        std::string logged;  // a part of the error line
         bool huge = false;  // the text follows 100 MB of blanks
     };
     // Two receipts per file: the second is the damaged one where the damage is local.
@@ -137,31 +144,56 @@ TEST_F(StartupFiles, DamagedFilesNeverStopTheStartAndNothingIsLost) {
     };
     const std::vector<Case> cases = {
         {"prefs cut short", "prefs", R"({"Language": 0, "MusicVol)", Outcome::Lobby, true, 0, "preferences.json"},
-        {"prefs of the wrong types", "prefs", R"({"Language": "en", "MusicVolume": [1], "WebsocketAuthToken": 7})", Outcome::Lobby, false, 0, ""},
-        {"prefs with a NUL byte", "prefs", std::string("{\"Language\": 0, \"WebsocketAuthToken\": \"ab") + '\0' + "cd\"}", Outcome::Lobby, true, 0, "preferences.json"},
+        {"prefs of the wrong types", "prefs", R"({"Language": "en", "MusicVolume": [1], "WebsocketAuthToken": 7})",
+         Outcome::Lobby, false, 0, ""},
+        {"prefs with a NUL byte", "prefs",
+         std::string("{\"Language\": 0, \"WebsocketAuthToken\": \"ab") + '\0' + "cd\"}", Outcome::Lobby, true, 0,
+         "preferences.json"},
         {"prefs of 100 MB", "prefs", "{}", Outcome::Lobby, true, 0, "more than", true},
         {"prefs nested deep", "prefs", "{\"x\": " + Deep() + "}", Outcome::Lobby, true, 0, "preferences.json"},
-        {"prefs with a number out of range", "prefs", R"({"Language": 0, "MusicVolume": 1e999})", Outcome::Lobby, true, 0, "out of range"},
-        {"account cut short", "account", R"({"userId": "ab12", "userName": "x)", Outcome::FreshAccount, false, 0, "is damaged"},
-        {"account of the wrong types", "account", R"({"userId": 5, "userName": "ann", "userToken": ["t"]})", Outcome::FreshAccount, false, 0, "is damaged"},
-        {"account with a NUL byte", "account", std::string(R"({"userId": "ab)") + '\0' + R"(", "userName": "ann", "userToken": "t0k3n"})", Outcome::FreshAccount, false, 0, "is damaged"},
+        {"prefs with a number out of range", "prefs", R"({"Language": 0, "MusicVolume": 1e999})", Outcome::Lobby, true,
+         0, "out of range"},
+        {"account cut short", "account", R"({"userId": "ab12", "userName": "x)", Outcome::FreshAccount, false, 0,
+         "is damaged"},
+        {"account of the wrong types", "account", R"({"userId": 5, "userName": "ann", "userToken": ["t"]})",
+         Outcome::FreshAccount, false, 0, "is damaged"},
+        {"account with a NUL byte", "account",
+         std::string(R"({"userId": "ab)") + '\0' + R"(", "userName": "ann", "userToken": "t0k3n"})",
+         Outcome::FreshAccount, false, 0, "is damaged"},
         {"account of 100 MB", "account", "{}", Outcome::FreshAccount, false, 0, "more than", true},
-        {"account nested deep", "account", "{\"userId\": " + Deep(10000) + "}", Outcome::FreshAccount, false, 0, "nests deeper"},
-        {"account with a number out of range", "account", R"({"userId": "ab12", "userName": "ann", "userToken": "t0k3n", "level": 9e9999})", Outcome::FreshAccount, false, 0, "out of range"},
-        {"receipts cut short", "receipts", receipts("cut", Entry("cut-b")).substr(0, 40 + Entry("cut-a").size()), Outcome::Lobby, true, 1, "purchases.json"},
-        {"receipts of the wrong types", "receipts", receipts("typ", R"({"transactionId": 5, "receipt": "r"})"), Outcome::Lobby, true, 1, "wrong type"},
-        {"receipts with a NUL byte", "receipts", receipts("nul", std::string(R"({"transactionId": "nul-b", "receipt": ")") + '\0' + "\"}"), Outcome::Lobby, true, 1, "purchases.json"},
+        {"account nested deep", "account", "{\"userId\": " + Deep(10000) + "}", Outcome::FreshAccount, false, 0,
+         "nests deeper"},
+        {"account with a number out of range", "account",
+         R"({"userId": "ab12", "userName": "ann", "userToken": "t0k3n", "level": 9e9999})", Outcome::FreshAccount,
+         false, 0, "out of range"},
+        {"receipts cut short", "receipts", receipts("cut", Entry("cut-b")).substr(0, 40 + Entry("cut-a").size()),
+         Outcome::Lobby, true, 1, "purchases.json"},
+        {"receipts of the wrong types", "receipts", receipts("typ", R"({"transactionId": 5, "receipt": "r"})"),
+         Outcome::Lobby, true, 1, "wrong type"},
+        {"receipts with a NUL byte", "receipts",
+         receipts("nul", std::string(R"({"transactionId": "nul-b", "receipt": ")") + '\0' + "\"}"), Outcome::Lobby,
+         true, 1, "purchases.json"},
         {"receipts of 100 MB", "receipts", R"({"pending": []})", Outcome::Lobby, true, 0, "more than", true},
         {"receipts nested deep", "receipts", "{\"pending\": " + Deep() + "}", Outcome::Lobby, true, 0, "nests deeper"},
-        {"receipts with a number out of range", "receipts", receipts("big", R"({"transactionId": "big-b", "receipt": "r", "price": 99e99999})"), Outcome::Lobby, true, 1, "out of range"},
-        {"a language file cut short", "localization/zh.json", R"({"loading-guest": "游)", Outcome::Lobby, false, 0, "zh.json"},
-        {"a language file nested deep", "localization/zh.json", "{\"x\": " + Deep() + "}", Outcome::Lobby, false, 0, "zh.json"},
-        {"the sounds catalogue of the wrong types", "catalogues/sounds.json", R"({"bgLobbyMusic": 5, "swipeSounds": "swipe"})", Outcome::Lobby, false, 0, "'bgLobbyMusic' is malformed"},
-        {"the card catalogue of the wrong types", "catalogues/deck.json", R"({"heartsCardDatas": {"a": 1}})", Outcome::Lobby, false, 0, "heartsCardDatas"},
-        {"a template cut short", "templates/LoadingScreen.json", R"({"name": "LoadingScreen", "chil)", Outcome::Refused, false, 0, "LoadingScreen"},
-        {"a template of the wrong types", "templates/LobbyScreen.json", R"({"name": 5, "children": {"a": 1}})", Outcome::Refused, false, 0, "LobbyScreen"},
-        {"a template of 100 MB", "templates/LoadingScreen.json", "{}", Outcome::Refused, false, 0, "LoadingScreen", true},
-        {"a template nested deep", "templates/LoadingScreen.json", Deep(), Outcome::Refused, false, 0, "nests too deep"},
+        {"receipts with a number out of range", "receipts",
+         receipts("big", R"({"transactionId": "big-b", "receipt": "r", "price": 99e99999})"), Outcome::Lobby, true, 1,
+         "out of range"},
+        {"a language file cut short", "localization/zh.json", R"({"loading-guest": "游)", Outcome::Lobby, false, 0,
+         "zh.json"},
+        {"a language file nested deep", "localization/zh.json", "{\"x\": " + Deep() + "}", Outcome::Lobby, false, 0,
+         "zh.json"},
+        {"the sounds catalogue of the wrong types", "catalogues/sounds.json",
+         R"({"bgLobbyMusic": 5, "swipeSounds": "swipe"})", Outcome::Lobby, false, 0, "'bgLobbyMusic' is malformed"},
+        {"the card catalogue of the wrong types", "catalogues/deck.json", R"({"heartsCardDatas": {"a": 1}})",
+         Outcome::Lobby, false, 0, "heartsCardDatas"},
+        {"a template cut short", "templates/LoadingScreen.json", R"({"name": "LoadingScreen", "chil)", Outcome::Refused,
+         false, 0, "LoadingScreen"},
+        {"a template of the wrong types", "templates/LobbyScreen.json", R"({"name": 5, "children": {"a": 1}})",
+         Outcome::Refused, false, 0, "LobbyScreen"},
+        {"a template of 100 MB", "templates/LoadingScreen.json", "{}", Outcome::Refused, false, 0, "LoadingScreen",
+         true},
+        {"a template nested deep", "templates/LoadingScreen.json", Deep(), Outcome::Refused, false, 0,
+         "nests too deep"},
     };
     int row = 0;
     for (const auto& c : cases) {

@@ -4,10 +4,10 @@
 #include <thread>
 
 #include "app/App.h"
-#include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneContext.h"
 #include "localization/LocalizationController.h"
 #include "session/ConnectionKeeper.h"
 #include "session/UserService.h"
@@ -48,7 +48,8 @@ bool StepUntil(engine::Engine& e, const std::function<bool()>& done, double seco
 // No server needed: the loading screen shows before any answer.
 TEST(StartupScene, TheLoadingTextsAreChineseOnAFirstRunAndFollowTheSettings) {
     test::TempDir data;
-    const auto settings = Headless(data.Path(), "http://127.0.0.1:9/api", "ws://127.0.0.1:9/socket/socketcluster/?token=");
+    const auto settings =
+        Headless(data.Path(), "http://127.0.0.1:9/api", "ws://127.0.0.1:9/socket/socketcluster/?token=");
     {
         App app(settings);
         ASSERT_TRUE(app.Start()) << app.Error();
@@ -83,7 +84,8 @@ TEST(StartupScene, AReloadBuildsEverythingAgainAndLeavesNothingOfTheOldScene) {
     e.Step(1.0 / 60);
     EXPECT_FALSE(oldSession) << "the old scene's services are gone";
     ASSERT_TRUE(StepUntil(e, lobby)) << server.Log();
-    StepUntil(e, [] { return false; }, 1.5);
+    StepUntil(
+        e, [] { return false; }, 1.5);
     // Closing the old socket was asked for: nothing tries to reconnect.
     EXPECT_FALSE(e.GetService<ConnectionKeeper>()->IsReconnecting());
     EXPECT_EQ(e.GetService<engine::SceneContext>()->Get<ScreenManager>().CurrentScreenState(), ScreenState::Lobby);

@@ -5,21 +5,21 @@
 #include <memory>
 #include <thread>
 
-#include "support/LogCapture.h"
 #include "app/App.h"
-#include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneContext.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Image.h"
 #include "net/NetworkService.h"
 #include "net/bodies/SendBodies.h"
 #include "session/ConnectionKeeper.h"
 #include "session/UserService.h"
+#include "support/LogCapture.h"
 #include "ui/LoadingScreen.h"
 #include "ui/ScreenManager.h"
 
@@ -46,7 +46,8 @@ struct Client {
     engine::SceneContext& Scene() { return *Engine().GetService<engine::SceneContext>(); }
     ScreenManager& Screens() { return Scene().Get<ScreenManager>(); }
     bool StepUntil(const std::function<bool()>& done, double seconds = 60) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
         while (std::chrono::steady_clock::now() < end) {
             Engine().Step(1.0 / 60);
             if (done()) return true;
@@ -110,7 +111,8 @@ TEST_F(Startup, APlayerStillSeatedGoesBackToTheTableAndSaysHelloAgain) {
         find.userId = first.Scene().Get<UserService>().UserId();
         find.roomType = "duel";
         net.SendUserChannelEvent(find);
-        ASSERT_TRUE(first.StepUntil([&] { return net.Slot<WebSocketEvents::PlayersInfo>().HasValue(); })) << server.Log();
+        ASSERT_TRUE(first.StepUntil([&] { return net.Slot<WebSocketEvents::PlayersInfo>().HasValue(); }))
+            << server.Log();
     }  // the client goes away mid-game
     zob::testing::LogCapture log;
     Client second(server, data.Path());

@@ -7,10 +7,10 @@
 #include "e2e/support/StoreWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "ui/CircleScrollView.h"
 #include "store/GoldStoreItem.h"
 #include "store/StorePages.h"
 #include "store/StoreScreen.h"
+#include "ui/CircleScrollView.h"
 #include "ui/popups/MessagePopup.h"
 
 namespace zob::test {
@@ -92,7 +92,8 @@ TEST_F(StoreScreenTest, MaintenanceKeepsTheStoreOpenAndAnyOtherFailureGoesBackTo
     StoreScreen* store = Open();
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(Until([&] { return popups->CurrentPopup() != nullptr; }));
-    EXPECT_EQ(popups->CurrentPopup()->GetNode().Name().find("ServerWorksPopup"), 0u) << popups->CurrentPopup()->GetNode().Name();
+    EXPECT_EQ(popups->CurrentPopup()->GetNode().Name().find("ServerWorksPopup"), 0u)
+        << popups->CurrentPopup()->GetNode().Name();
     EXPECT_EQ(Screens().CurrentScreenState(), ScreenState::Store);
 
     // An answer other than maintenance (here a 404 from a wrong address).

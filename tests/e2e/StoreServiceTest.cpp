@@ -6,16 +6,16 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "e2e/support/SandboxServer.h"
 #include "engine/core/Engine.h"
@@ -78,10 +78,15 @@ protected:
         NetworkSettings settings;
         settings.apiBaseUrl = server->ApiUrl();
         settings.socketUrl = server->SocketUrl();
-        NetworkPlatform platform{.currentPlatform = "default", .isAndroid = false, .applicationVersion = "1.0.0",
-                                 .operatingSystem = "Debian GNU/Linux 12", .deviceName = "e2e", .deviceModel = "loopback"};
-        c->net = std::make_unique<NetworkService>(settings, platform, prefs, http, engine.Queue(),
-                                                  [this](double s, std::function<void()> fn) { engine.Routines().After(s, std::move(fn)); });
+        NetworkPlatform platform{.currentPlatform = "default",
+                                 .isAndroid = false,
+                                 .applicationVersion = "1.0.0",
+                                 .operatingSystem = "Debian GNU/Linux 12",
+                                 .deviceName = "e2e",
+                                 .deviceModel = "loopback"};
+        c->net = std::make_unique<NetworkService>(
+            settings, platform, prefs, http, engine.Queue(),
+            [this](double s, std::function<void()> fn) { engine.Routines().After(s, std::move(fn)); });
         c->user = std::make_unique<UserService>(engine);
         Client* raw = c.get();
         c->sandbox = std::make_shared<SandboxStore>(dir.Path() / "purchases.json",
@@ -95,17 +100,23 @@ protected:
         AuthRequestBody auth;
         auth.uid = uid;
         auth.name = uid;
-        c->net->UserAuth(auth, [&](const AuthResponseBody& a) { raw->user->SetAuthData(a); done = true; },
-                         [&](int, const std::string&) { done = true; });
+        c->net->UserAuth(
+            auth,
+            [&](const AuthResponseBody& a) {
+                raw->user->SetAuthData(a);
+                done = true;
+            },
+            [&](int, const std::string&) { done = true; });
         EXPECT_TRUE(StepUntil([&] { return done; }));
         EXPECT_TRUE(c->user->HasSession());
         done = false;
-        c->net->GetStoreItems([&](StoreItemsResponse items) {
-                                  std::erase_if(items.gold, [&](const auto& g) { return g.productId == leftOut; });
-                                  raw->user->SetStoreData(items);
-                                  done = true;
-                              },
-                              [&](int, const std::string&) { done = true; });
+        c->net->GetStoreItems(
+            [&](StoreItemsResponse items) {
+                std::erase_if(items.gold, [&](const auto& g) { return g.productId == leftOut; });
+                raw->user->SetStoreData(items);
+                done = true;
+            },
+            [&](int, const std::string&) { done = true; });
         EXPECT_TRUE(StepUntil([&] { return done; }));
         std::vector<StoreItemData> gold;
         if (auto data = c->user->StoreData().Value())
@@ -143,7 +154,8 @@ TEST_F(Purchases, ASandboxPurchaseIsCreditedOnceAndConsumed) {
     const int before = ServerBalance(*c);
     std::optional<PurchaseSuccessData> got;
     std::optional<std::string> failed;
-    c->store->Buy(Pack, [&](const PurchaseSuccessData& d) { got = d; }, [&](const std::string& m) { failed = m; });
+    c->store->Buy(
+        Pack, [&](const PurchaseSuccessData& d) { got = d; }, [&](const std::string& m) { failed = m; });
     ASSERT_TRUE(StepUntil([&] { return got || failed; })) << server->Log();
     ASSERT_TRUE(got) << *failed;
     EXPECT_TRUE(got->success);
@@ -165,7 +177,8 @@ TEST_F(Purchases, AReceiptWhoseAnswerNeverCameIsKeptAndCreditedOnceAtTheNextStar
         before = ServerBalance(*c);
         std::optional<std::string> failed;
         bool succeeded = false;
-        c->store->Buy(Pack, [&](const PurchaseSuccessData&) { succeeded = true; }, [&](const std::string& m) { failed = m; });
+        c->store->Buy(
+            Pack, [&](const PurchaseSuccessData&) { succeeded = true; }, [&](const std::string& m) { failed = m; });
         ASSERT_TRUE(StepUntil([&] { return failed.has_value() || succeeded; }));
         EXPECT_FALSE(succeeded);
         EXPECT_NE(failed->find("kept"), std::string::npos) << *failed;
@@ -192,7 +205,8 @@ TEST_F(Purchases, TheCallbacksOfAClosedPageAreDroppedButTheBalanceStillFollows) 
     const int before = ServerBalance(*c);
     bool heard = false;
     auto& pageNode = engine.GetScene().CreateRoot("StorePage");
-    c->store->Buy(Pack, [&](const PurchaseSuccessData&) { heard = true; }, [&](const std::string&) { heard = true; }, &pageNode);
+    c->store->Buy(
+        Pack, [&](const PurchaseSuccessData&) { heard = true; }, [&](const std::string&) { heard = true; }, &pageNode);
     engine.Destroy(pageNode);
     ASSERT_TRUE(StepUntil([&] { return c->sandbox->Pending().empty(); }));
     StepUntil([&] { return c->user->Coins().Value() == before + 12000; }, std::chrono::seconds(5));
@@ -212,7 +226,8 @@ TEST_F(Purchases, ARefusedPurchaseTellsThePlayerAndIsKeptMarkedRefused) {
     std::optional<std::string> failed;
     std::vector<std::string> notices;
     auto sub = c->store->OnPlayerNotice.Add([&](const std::string& t) { notices.push_back(t); });
-    c->store->Buy(Pack, [&](const PurchaseSuccessData&) { failed = "credited?"; }, [&](const std::string& m) { failed = m; });
+    c->store->Buy(
+        Pack, [&](const PurchaseSuccessData&) { failed = "credited?"; }, [&](const std::string& m) { failed = m; });
     ASSERT_TRUE(StepUntil([&] { return failed.has_value(); }));
     // The server's own words go to the log and the file; the player reads it in the game's language.
     EXPECT_NE(failed->find("refused"), std::string::npos) << *failed;
@@ -236,9 +251,14 @@ TEST_F(Purchases, AKeptReceiptWhosePackLeftTheCatalogueIsStillCreditedOnce) {
         auto c = Start("moved");
         before = ServerBalance(*c);
     }
-    const std::string receipt = R"({"store":"sandbox","transactionId":"sbx-gone-1","productId":")" + std::string(Pack) + R"("})";
-    std::ofstream(dir.Path() / "purchases.json")
-        << nlohmann::json{{"pending", {{{"transactionId", "sbx-gone-1"}, {"productId", Pack}, {"receipt", receipt}, {"currency", "USD"}}}}}.dump();
+    const std::string receipt =
+        R"({"store":"sandbox","transactionId":"sbx-gone-1","productId":")" + std::string(Pack) + R"("})";
+    std::ofstream(dir.Path() / "purchases.json") << nlohmann::json{
+        {"pending",
+         {{{"transactionId", "sbx-gone-1"},
+           {"productId", Pack},
+           {"receipt", receipt},
+           {"currency", "USD"}}}}}.dump();
     auto c = Start("moved", 30, Pack);
     ASSERT_FALSE(c->user->GetGoldStoreItemById(Pack)) << "the pack is gone from the catalogue";
     ASSERT_TRUE(StepUntil([&] { return c->sandbox->Pending().empty(); })) << "sent and consumed\n" << server->Log();
@@ -267,12 +287,14 @@ TEST_F(Purchases, AClientKilledBeforeTheCreditCameIsCreditedOnceAfterTheRestart)
         }
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline && server->Log().find("purchase answer held back") == std::string::npos)
+    while (std::chrono::steady_clock::now() < deadline &&
+           server->Log().find("purchase answer held back") == std::string::npos)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_NE(server->Log().find("purchase answer held back"), std::string::npos) << "credited, answer held\n" << server->Log();
+    ASSERT_NE(server->Log().find("purchase answer held back"), std::string::npos) << "credited, answer held\n"
+                                                                                  << server->Log();
     const std::string before = ReadFile(beforeFile);
     ASSERT_FALSE(before.empty());
     {
@@ -284,7 +306,8 @@ TEST_F(Purchases, AClientKilledBeforeTheCreditCameIsCreditedOnceAfterTheRestart)
     auto keep = std::move(server);  // its folder holds the data folder
     StartServer({}, data);
     auto c = Start("killed");
-    ASSERT_TRUE(StepUntil([&] { return c->sandbox->Pending().empty(); })) << "sent again and consumed\n" << server->Log();
+    ASSERT_TRUE(StepUntil([&] { return c->sandbox->Pending().empty(); })) << "sent again and consumed\n"
+                                                                          << server->Log();
     EXPECT_EQ(ServerBalance(*c), std::stoi(before) + 12000) << "credited once in all";
     EXPECT_TRUE(c->asked.empty()) << "the player is not asked again";
 }

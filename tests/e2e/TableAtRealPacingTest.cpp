@@ -16,11 +16,11 @@
 
 #include "app/App.h"
 #include "app/AppSettings.h"
-#include "engine/core/SceneContext.h"
 #include "e2e/support/SandboxServer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneContext.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -90,7 +90,7 @@ protected:
 // read, and the result says what the game brought the player.
 TEST_F(TableAtRealPacing, EverySeatShowsItsGamePlaceAndTheResultItsGold) {
     test::SandboxOptions options;
-    options.botDelayMs = 1100;      // the server's defaults: its pacing follows the bots'
+    options.botDelayMs = 1100;  // the server's defaults: its pacing follows the bots'
     options.turnTimeoutMs = 20000;
     options.waitForPlayersMs = 50;  // only the wait for people is cut: bots take the seat at once
     options.extraArgs = {"--seed", "7"};
@@ -98,7 +98,7 @@ TEST_F(TableAtRealPacing, EverySeatShowsItsGamePlaceAndTheResultItsGold) {
 
     std::optional<GameEndBody> end;
     Subscription watch;
-    std::map<int, double> shown;      // seconds each seat's badge was seen
+    std::map<int, double> shown;  // seconds each seat's badge was seen
     std::map<int, bool> rightPicture;  // and whether it was the picture of the game's place
     std::string goldText;
     const auto limit = Clock::now() + std::chrono::seconds(150);
@@ -107,7 +107,8 @@ TEST_F(TableAtRealPacing, EverySeatShowsItsGamePlaceAndTheResultItsGold) {
     bool resultPictured = false, placesPictured = false;
     while (Clock::now() < limit && (!endedAt || Clock::now() - *endedAt < std::chrono::seconds(11))) {
         const double dt = Frame();
-        auto* network = E().GetService<SceneContext>() ? E().GetService<SceneContext>()->Find<NetworkService>() : nullptr;
+        auto* network =
+            E().GetService<SceneContext>() ? E().GetService<SceneContext>()->Find<NetworkService>() : nullptr;
         if (network && !watch.IsActive())
             watch = network->EventSlots().Slot<WebSocketEvents::GameEndData>().ObserveOnMainThread(
                 E().Queue(), [&](const std::shared_ptr<const GameEndBody>& body) {
@@ -142,7 +143,8 @@ TEST_F(TableAtRealPacing, EverySeatShowsItsGamePlaceAndTheResultItsGold) {
             if (!PictureFolder() || taken || !due || !app->Surface()) return;
             taken = true;
             std::string error;
-            EXPECT_TRUE(app->Surface()->SaveScreenshot(std::string(PictureFolder()) + "/" + name + ".png", &error)) << error;
+            EXPECT_TRUE(app->Surface()->SaveScreenshot(std::string(PictureFolder()) + "/" + name + ".png", &error))
+                << error;
         };
         picture(resultPictured, resultShownFor >= 1.2, "game-result");
         picture(placesPictured, badgesShownFor >= 1.0, "game-places");

@@ -74,10 +74,10 @@ TEST_F(TableAutoplay, ADuelAndAPartyArePlayedToTheirEnd) {
         SCOPED_TRACE(type);
         // The duel is played by tapping, the party by the keys.
         const std::string input = type == "duel" ? "mouse" : "keys";
-        ClientProcess client(*server, Dir(type), "p-" + type,
-                             {"--fixed-step", "--autoplay", "--autoplay-input", input, "--room-type", type,
-                              "--quit-after-games", "1"},
-                             Dir(type + ".log"));
+        ClientProcess client(
+            *server, Dir(type), "p-" + type,
+            {"--fixed-step", "--autoplay", "--autoplay-input", input, "--room-type", type, "--quit-after-games", "1"},
+            Dir(type + ".log"));
         const auto status = client.Wait(150s);
         ASSERT_TRUE(status) << "still playing:\n" << client.Log();
         EXPECT_EQ(*status, 0) << client.Log();
@@ -165,13 +165,14 @@ TEST_F(TableAutoplay, InRealTimeTheAutoplayerFinishesADuelWithoutMissingATurn) {
 // again while that game still runs, is in the lobby.
 TEST_F(TableAutoplay, LeavingThroughTheExitPopupReturnsToTheLobbyWhileTheOtherPlaysOn) {
     test::SandboxOptions options;
-    options.waitForPlayersMs = 20000;                // a table of two people, no bot at the start
-    options.extraArgs = {"--rounds-duel", "3"};      // the game outlives the leaver's restart
+    options.waitForPlayersMs = 20000;  // a table of two people, no bot at the start
+    options.extraArgs = {"--rounds-duel", "3"};  // the game outlives the leaver's restart
     Start(options);
     ClientProcess leaver(*server, Dir("a"), "a",
                          {"--fixed-step", "--autoplay", "--stay-after-moves", "1", "--leave-after-moves", "3"},
                          Dir("a1.log"));
-    ClientProcess other(*server, Dir("b"), "b", {"--fixed-step", "--autoplay", "--quit-after-games", "1"}, Dir("b.log"));
+    ClientProcess other(*server, Dir("b"), "b", {"--fixed-step", "--autoplay", "--quit-after-games", "1"},
+                        Dir("b.log"));
     const auto left = leaver.Wait(90s);
     ASSERT_TRUE(left) << leaver.Log();
     EXPECT_EQ(*left, 0) << leaver.Log();
@@ -214,7 +215,6 @@ TEST_F(TableAutoplay, LeavingThroughTheExitPopupReturnsToTheLobbyWhileTheOtherPl
     EXPECT_EQ(s.find("every player left"), std::string::npos) << s;
 }
 
-
 // English words in a --dump-ui file: every shown text but the names at the seats and on the panels.
 std::vector<std::string> EnglishInDump(const fs::path& dump) {
     const auto nodes = nlohmann::json::parse(test::ReadFile(dump), nullptr, false);
@@ -236,7 +236,8 @@ TEST_F(TableAutoplay, InChineseTheLobbyTheTableAndTheResultShowNoEnglish) {
     Start();
     const fs::path lobby = Dir("lobby-ui.json"), table = Dir("table-ui.json"), result = Dir("result-ui.json");
     // The frame counts run in real time: stepped, they can outrun the start-up's wait for the server.
-    ClientProcess first(*server, Dir("zh"), "zh", {"--frames", "240", "--dump-ui", lobby.string()}, Dir("zh-lobby.log"));
+    ClientProcess first(*server, Dir("zh"), "zh", {"--frames", "240", "--dump-ui", lobby.string()},
+                        Dir("zh-lobby.log"));
     ASSERT_EQ(first.Wait(60s), std::optional<int>(0)) << first.Log();
     EXPECT_NE(test::ReadFile(lobby).find("\"Screens/LobbyScreen"), std::string::npos) << "the lobby was shown";
     ClientProcess mid(*server, Dir("zh"), "zh",
@@ -253,7 +254,8 @@ TEST_F(TableAutoplay, InChineseTheLobbyTheTableAndTheResultShowNoEnglish) {
         for (const auto& word : EnglishInDump(dump)) ADD_FAILURE() << dump.filename() << ": " << word;
     }
     EXPECT_NE(test::ReadFile(table).find("\"Screens/GameplayScreen"), std::string::npos) << "the table was shown";
-    EXPECT_NE(test::ReadFile(result).find("WantToReplayPanel"), std::string::npos) << "the result's replay offer was shown";
+    EXPECT_NE(test::ReadFile(result).find("WantToReplayPanel"), std::string::npos)
+        << "the result's replay offer was shown";
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ std::string Code(const std::string& text) {
             const std::size_t end = close == std::string::npos ? n : close + 2;
             blank(i, end);
             i = end;
-        } else if (text[i] == 'R' && i + 1 < n && text[i + 1] == '"' && (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_'))) {
+        } else if (text[i] == 'R' && i + 1 < n && text[i + 1] == '"' &&
+                   (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_'))) {
             const std::size_t open = text.find('(', i + 2);
             if (open == std::string::npos) break;
             const std::string close = ")" + text.substr(i + 2, open - i - 2) + "\"";
@@ -55,7 +56,8 @@ std::string Code(const std::string& text) {
             const std::size_t stop = end == std::string::npos ? n : end + close.size();
             blank(i + 2, stop - 1);
             i = stop;
-        } else if (text[i] == '"' || (text[i] == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(text[i - 1]))))) {
+        } else if (text[i] == '"' ||
+                   (text[i] == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(text[i - 1]))))) {
             // (a quote after a hex digit is a digit separator, as in 1'000)
             const char quote = text[i];
             std::size_t k = i + 1;
@@ -133,7 +135,8 @@ std::vector<Violation> Check(const std::string& text) {
         const bool none = args.size() == 1 && Trim(args[0]).empty();
         const std::string name = callee.substr(callee.rfind(':') == std::string::npos ? 0 : callee.rfind(':') + 1);
         bool fine = none || callee == "std::move";
-        fine = fine || ((callee == "Wait" || callee == "engine::Wait" || callee == "zob::engine::Wait") && args.size() == 1);
+        fine = fine ||
+               ((callee == "Wait" || callee == "engine::Wait" || callee == "zob::engine::Wait") && args.size() == 1);
         fine = fine || (name == "WaitUntil" && args.size() == 1 && ClosureWithNothingToDestroy(args[0]));
         fine = fine || (name != "WaitUntil" && std::all_of(args.begin(), args.end(), PlainNumber));
         if (fine) continue;
@@ -154,7 +157,9 @@ TEST(CoAwaitArguments, NoRoutineAwaitsACallWhoseArgumentsHaveDestructors) {
         text << in.rdbuf();
         for (const auto& v : Check(text.str()))
             ADD_FAILURE() << "src/" << fs::relative(entry.path(), src).generic_string() << ":" << v.line << " awaits "
-                          << v.call << "(...) directly with arguments that may have destructors: make it first, then await the made one (see Routine.h)";
+                          << v.call
+                          << "(...) directly with arguments that may have destructors: make it first, then await the "
+                             "made one (see Routine.h)";
     }
 }
 

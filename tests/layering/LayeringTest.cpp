@@ -50,7 +50,8 @@ const std::map<std::string, Folders>& Allowed() {
         t["engine/render"] = Join({core, {"engine/resources"}});
         t["engine/input"] = Join({core, {"engine/render"}});
         t["engine/templates"] = Join({core, {"engine/anim", "engine/resources", "engine/render"}});
-        t["engine/ui"] = Join({core, {"engine/anim", "engine/resources", "engine/render", "engine/input", "engine/templates"}});
+        t["engine/ui"] =
+            Join({core, {"engine/anim", "engine/resources", "engine/render", "engine/input", "engine/templates"}});
         // The browser's platform: it implements the app's, the transports' and the files' interfaces.
         t["engine/web"] = Join({core, {"engine/app", "engine/net", "engine/resources", "engine/prefs"}});
 
@@ -176,13 +177,15 @@ TEST(Layering, EveryIncludeFollowsTheTable) {
     ASSERT_TRUE(fs::is_directory(src / "engine" / "base")) << src;
     const Findings f = Check(src, AllowList());
     for (const auto& b : f.breaking) ADD_FAILURE() << b;
-    for (const auto& s : f.stale) ADD_FAILURE() << "the exception \"" << s << "\" no longer happens: remove it from the list";
+    for (const auto& s : f.stale)
+        ADD_FAILURE() << "the exception \"" << s << "\" no longer happens: remove it from the list";
 }
 
 // The check itself on a small tree: a reach up or sideways is caught with its file and line, allowed
 // includes and listed exceptions are not, and an exception that no longer happens is reported.
 TEST(Layering, TheCheckCatchesAnIncludeAgainstTheTable) {
-    const fs::path root = fs::temp_directory_path() / ("zob-layering-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path root = fs::temp_directory_path() /
+                          ("zob-layering-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(root);
     const auto write = [&](const std::string& file, const std::string& text) {
         fs::create_directories((root / file).parent_path());
@@ -191,20 +194,23 @@ TEST(Layering, TheCheckCatchesAnIncludeAgainstTheTable) {
     write("engine/base/Log.h", "#include <string>\n#include \"engine/base/Math.h\"\n");
     write("engine/base/Bad.h", "#include \"engine/core/Node.h\"\n");
     write("engine/ui/Button.cpp", "#include \"engine/core/Node.h\"\n  #  include \"net/NetworkService.h\"\n");
-    write("net/socket/Socket.cpp", "#include \"engine/base/Log.h\"\n#include \"net/Lumbermill.h\"\n#include \"lobby/LobbyScreen.h\"\n");
-    write("store/StorePages.cpp", "#include \"ui/Utils.h\"\n#include \"lobby/CircleScrollView.h\"\n#include \"table/CountDownTimer.h\"\n");
+    write("net/socket/Socket.cpp",
+          "#include \"engine/base/Log.h\"\n#include \"net/Lumbermill.h\"\n#include \"lobby/LobbyScreen.h\"\n");
+    write("store/StorePages.cpp",
+          "#include \"ui/Utils.h\"\n#include \"lobby/CircleScrollView.h\"\n#include \"table/CountDownTimer.h\"\n");
     write("lobby/LobbyScreen.cpp", "#include \"app/Container.h\"\n#include \"Generated.h\"\n");
     write("tools/Thing.cpp", "#include \"engine/base/Log.h\"\n");
     const Findings f = Check(root, {"store/StorePages.cpp -> table/CountDownTimer.h", "ui/Gone.cpp -> table/Gone.h"});
     fs::remove_all(root);
-    EXPECT_EQ(f.breaking, (std::vector<std::string>{
-                              "src/engine/base/Bad.h:1 includes \"engine/core/Node.h\": engine/base may not include engine/core",
-                              "src/engine/ui/Button.cpp:2 includes \"net/NetworkService.h\": engine/ui may not include net",
-                              "src/lobby/LobbyScreen.cpp:1 includes \"app/Container.h\": lobby may not include app",
-                              "src/net/socket/Socket.cpp:3 includes \"lobby/LobbyScreen.h\": net may not include lobby",
-                              "src/store/StorePages.cpp:2 includes \"lobby/CircleScrollView.h\": store may not include lobby",
-                              "src/tools/Thing.cpp:1 is in a folder the layering table does not know",
-                          }));
+    EXPECT_EQ(f.breaking,
+              (std::vector<std::string>{
+                  "src/engine/base/Bad.h:1 includes \"engine/core/Node.h\": engine/base may not include engine/core",
+                  "src/engine/ui/Button.cpp:2 includes \"net/NetworkService.h\": engine/ui may not include net",
+                  "src/lobby/LobbyScreen.cpp:1 includes \"app/Container.h\": lobby may not include app",
+                  "src/net/socket/Socket.cpp:3 includes \"lobby/LobbyScreen.h\": net may not include lobby",
+                  "src/store/StorePages.cpp:2 includes \"lobby/CircleScrollView.h\": store may not include lobby",
+                  "src/tools/Thing.cpp:1 is in a folder the layering table does not know",
+              }));
     EXPECT_EQ(f.stale, (std::vector<std::string>{"ui/Gone.cpp -> table/Gone.h"}));
 }
 

@@ -47,8 +47,12 @@ protected:
         c.sendCreateFriendRoom = [this](const CreateFriendGameBody& b) {
             sent.push_back("create " + b.baseRoomType.value_or("-"));
         };
-        c.sendJoinFriendRoom = [this](const JoinFriendGameBody& b) { sent.push_back("join " + b.roomCode.value_or("-")); };
-        c.sendLeaveFriendRoom = [this](const GetFriendGameBody& b) { sent.push_back("leave " + std::to_string(b.evnt)); };
+        c.sendJoinFriendRoom = [this](const JoinFriendGameBody& b) {
+            sent.push_back("join " + b.roomCode.value_or("-"));
+        };
+        c.sendLeaveFriendRoom = [this](const GetFriendGameBody& b) {
+            sent.push_back("leave " + std::to_string(b.evnt));
+        };
         c.sendStartFriendRoom = [this](const StartFriendGameBody& b) {
             sent.push_back(std::string("start") + (b.fillWithBots ? " bots" : ""));
         };
@@ -90,7 +94,8 @@ protected:
 
 TEST_F(FriendsPanelTest, TheHostCreatesAtAChosenTableWaitsForTheSeatsAndStarts) {
     std::vector<std::string> tables;
-    for (const auto& t : controller->Tables()) tables.push_back(t.type + " " + std::to_string(t.seats) + " " + std::to_string(t.bet));
+    for (const auto& t : controller->Tables())
+        tables.push_back(t.type + " " + std::to_string(t.seats) + " " + std::to_string(t.bet));
     EXPECT_EQ(tables, (Strings{"duel 2 100", "classic 2 500", "party 4 250"})) << "the store is no table";
 
     controller->Create("party");
@@ -189,7 +194,8 @@ TEST_F(FriendsPanelTest, EveryRefusalIsSaidInWordsAndLeavesThePlayerWhereTheyWer
     const Case cases[] = {
         {"gold", creating, Status("refused", "notEnoughGold", create), Step::ChooseTable,
          "You do not have enough gold for this stake."},
-        {"level", creating, Status("refused", "levelTooLow", create), Step::ChooseTable, "Your level is too low for this table."},
+        {"level", creating, Status("refused", "levelTooLow", create), Step::ChooseTable,
+         "Your level is too low for this table."},
         {"maintenance", creating, Status("refused", "maintenance", create), Step::ChooseTable,
          "The server is under maintenance. Try again later."},
         {"wrong code", joining, Status("refused", "wrongCode", join), Step::EnterCode, "No room has this code."},
@@ -197,7 +203,8 @@ TEST_F(FriendsPanelTest, EveryRefusalIsSaidInWordsAndLeavesThePlayerWhereTheyWer
         {"full", joining, Status("refused", "full", join), Step::EnterCode, "This room is full."},
         {"too many tries", joining, tries, Step::EnterCode, "Too many wrong codes. Try again in 4 s."},
         {"unknown reason", joining, Status("refused", "sunspots", join), Step::EnterCode, "The server refused."},
-        {"players", starting, Status("refused", "notEnoughPlayers", start), Step::Waiting, "Wait for more players to sit down."},
+        {"players", starting, Status("refused", "notEnoughPlayers", start), Step::Waiting,
+         "Wait for more players to sit down."},
         {"dropped at the start", joined, Status("refused", "notEnoughGold", start), Step::Choice,
          "You do not have enough gold for this stake."},
         {"host left", joined, Status("closed", "hostLeft"), Step::Choice, "The host left: the room is closed."},

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneContext.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/core/SceneContext.h"
 #include "lobby/FriendsPanel.h"
 #include "lobby/LobbyViews.h"
 #include "support/EnglishWords.h"
@@ -59,10 +59,16 @@ protected:
         FriendsPanelController::Collaborators c;
         c.mainThread = &engine.Queue();
         c.slots = &slots;
-        c.sendCreateFriendRoom = [this](const CreateFriendGameBody& b) { sent.push_back("create " + b.baseRoomType.value_or("-")); };
-        c.sendJoinFriendRoom = [this](const JoinFriendGameBody& b) { sent.push_back("join " + b.roomCode.value_or("-")); };
+        c.sendCreateFriendRoom = [this](const CreateFriendGameBody& b) {
+            sent.push_back("create " + b.baseRoomType.value_or("-"));
+        };
+        c.sendJoinFriendRoom = [this](const JoinFriendGameBody& b) {
+            sent.push_back("join " + b.roomCode.value_or("-"));
+        };
         c.sendLeaveFriendRoom = [this](const GetFriendGameBody&) { sent.push_back("leave"); };
-        c.sendStartFriendRoom = [this](const StartFriendGameBody& b) { sent.push_back(b.fillWithBots ? "start bots" : "start"); };
+        c.sendStartFriendRoom = [this](const StartFriendGameBody& b) {
+            sent.push_back(b.fillWithBots ? "start bots" : "start");
+        };
         c.rooms = [] {
             RoomsResponse rooms;
             rooms["duel"] = LobbyItemBody{"duel", 100, "gold", 10, 10, 1, true, 2};
@@ -104,7 +110,9 @@ protected:
         Seconds(0.3);
         std::string error;
         const std::string lang = localization->Language.Value() == LocalizationLanguage::English ? "en" : "zh";
-        EXPECT_TRUE(renderer->SaveScreenshot(std::string(std::getenv("ZOB_SCREENS_DIR")) + "/friends-" + name + "-" + lang + ".png", &error)) << error;
+        EXPECT_TRUE(renderer->SaveScreenshot(
+            std::string(std::getenv("ZOB_SCREENS_DIR")) + "/friends-" + name + "-" + lang + ".png", &error))
+            << error;
     }
 
     std::shared_ptr<SceneContext> context;
@@ -149,7 +157,8 @@ TEST_F(FriendsPanelViewTest, TheHostCreatesByTapsAndTheRoomShowsItsCodeAndSeats)
 
 TEST_F(FriendsPanelViewTest, AGuestJoinsByTheKeyboardAloneAndReadsTheRefusal) {
     FriendsPanel& panel = Open();
-    for (Key k : {Key::Num0, Key::Num4, Key::Num2, Key::Num9, Key::Backspace, Key::Num9, Key::Num1, Key::Num7}) Press(k);
+    for (Key k : {Key::Num0, Key::Num4, Key::Num2, Key::Num9, Key::Backspace, Key::Num9, Key::Num1, Key::Num7})
+        Press(k);
     ASSERT_TRUE(Shown(panel._joinGroup));
     EXPECT_EQ(Digits(panel), "042917");
     Press(Key::Return);
@@ -205,7 +214,8 @@ TEST_F(FriendsPanelViewTest, TheCreateAndJoinStepsShowInBothLanguages) {
             Tap(panel._tableButtons[2]->GetNode());
             Answer(Room({{17, "张伟"}, {21, "李娜"}, {30, "王芳"}}, 4, true));
             Shoot("create");
-            testing::CollectEnglishWords(engine.GetScene().Layer(SceneLayer::Panels), testing::AlwaysAllowedWords(), english);
+            testing::CollectEnglishWords(engine.GetScene().Layer(SceneLayer::Panels), testing::AlwaysAllowedWords(),
+                                         english);
             panel._closeButton->Click();
             Seconds(0.4);
         }
@@ -222,7 +232,8 @@ TEST_F(FriendsPanelViewTest, TheCreateAndJoinStepsShowInBothLanguages) {
             Press(Key::Return);
             Answer(refused);
             Shoot("join");
-            testing::CollectEnglishWords(engine.GetScene().Layer(SceneLayer::Panels), testing::AlwaysAllowedWords(), english);
+            testing::CollectEnglishWords(engine.GetScene().Layer(SceneLayer::Panels), testing::AlwaysAllowedWords(),
+                                         english);
             panel._closeButton->Click();
             Seconds(0.4);
         }

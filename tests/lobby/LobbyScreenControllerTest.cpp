@@ -191,12 +191,13 @@ TEST_F(LobbyControllerTest, PermissionToPlayOpensTheWaitOrTheRefusalPopup) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"duel", true, 0, false,
-         {"hideReplay", "roomType duel", "waiting slide=1 10s bet 100 players 2", "toGame"}},
-        {"party", true, 0, true,
-         {"hideReplay", "roomType party", "waiting slide=0 10s bet 200 players 4", "toGame"}},
+        {"duel", true, 0, false, {"hideReplay", "roomType duel", "waiting slide=1 10s bet 100 players 2", "toGame"}},
+        {"party", true, 0, true, {"hideReplay", "roomType party", "waiting slide=0 10s bet 200 players 4", "toGame"}},
         // A type the rooms data does not hold still gets its wait, with no stake to show.
-        {"tournament", true, 0, false,
+        {"tournament",
+         true,
+         0,
+         false,
          {"hideReplay", "roomType tournament", "waiting slide=1 10s bet 0 players 2", "toGame"}},
         {"duel", false, 1, false, {"notEnoughGold"}},
         {"duel", false, -2, false, {"serverWorks"}},
@@ -262,13 +263,14 @@ TEST_F(LobbyControllerTest, CancellingTheWaitLeavesClosesTheRoomChannelsAndIgnor
 }
 
 TEST_F(LobbyControllerTest, BonusesGetTheirTitlesAndTheirClaimCreditsTheAmount) {
-    startUpBonuses = {Bonus("registration", 1000), Bonus("adminGift", 500), Bonus("leaderboardWeeklyReward", 30),
-                      Bonus("leaderboardDailyReward", 20), Bonus("somethingNew", 70), Bonus("", 5)};
+    startUpBonuses = {
+        Bonus("registration", 1000),         Bonus("adminGift", 500),   Bonus("leaderboardWeeklyReward", 30),
+        Bonus("leaderboardDailyReward", 20), Bonus("somethingNew", 70), Bonus("", 5)};
     Start();
-    EXPECT_EQ(Take(), (std::vector<std::string>{
-                          "claimPopup <new-user-reward> 1000", "claimPopup <you-got-reward> 500",
-                          "claimPopup <weekly-leaderboard-reward> 30", "claimPopup <daily-leaderboard-reward> 20",
-                          "claimPopup <bonus-reward> 70", "claimPopup <bonus-reward> 5"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"claimPopup <new-user-reward> 1000", "claimPopup <you-got-reward> 500",
+                                                "claimPopup <weekly-leaderboard-reward> 30",
+                                                "claimPopup <daily-leaderboard-reward> 20",
+                                                "claimPopup <bonus-reward> 70", "claimPopup <bonus-reward> 5"}));
     claims[1]();
     EXPECT_EQ(Take(), (std::vector<std::string>{"coins 20 from (600,500) to (220,1830) in 15/10s", "hidePopup"}));
     EXPECT_EQ(gold, 1500);
@@ -295,8 +297,8 @@ TEST_F(LobbyControllerTest, LevelUpsShowTheirPopupsAndLevelThreeAsksForARating) 
     LevelUpResponseBody three{3, {}};  // no gold prize: shown, nothing credited
     levelUps = {two, three};
     Start().CheckLevelUp();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"checkLevelUp", "levelUpPopup 2 300", "levelUpPopup 3 0",
-                                                "rateUsPopup"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"checkLevelUp", "levelUpPopup 2 300", "levelUpPopup 3 0", "rateUsPopup"}));
     claims[0]();
     EXPECT_EQ(Take(), (std::vector<std::string>{"hidePopup", "coins 25 from (540,960) to (200,1800) in 7/10s"}));
     EXPECT_EQ(gold, 1300);
@@ -329,7 +331,8 @@ TEST_F(LobbyControllerTest, PopupsAnsweredAfterTheLobbyWasLeftWaitForItsNextShow
 
     inLobby = true;
     c.CheckLevelUp();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"levelUpPopup 3 300", "rateUsPopup", "claimPopup <you-got-reward> 500"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"levelUpPopup 3 300", "rateUsPopup", "claimPopup <you-got-reward> 500"}));
     levelAnswer(LevelUpResponse{});
     c.CheckLevelUp();
     EXPECT_TRUE(Take().empty()) << "each held popup shows once";
@@ -361,7 +364,9 @@ TEST_F(LobbyControllerTest, AFriendsRoomIsShownAgainOnArrivalAndItsTableTakesThe
         return b;
     };
     slots.Slot<WebSocketEvents::FriendRoom>().Write(friends("started", 2));  // an earlier room's
-    collaborators.sendGetFriendRoom = [this](const GetFriendGameBody& b) { Log("friendRoom " + std::to_string(b.evnt)); };
+    collaborators.sendGetFriendRoom = [this](const GetFriendGameBody& b) {
+        Log("friendRoom " + std::to_string(b.evnt));
+    };
     collaborators.showFriendsPanel = [this](const std::optional<FriendRoomBody>& open) {
         Log(open ? "friendsPanel " + open->roomCode : "friendsPanel");
     };

@@ -120,10 +120,8 @@ TEST_F(LobbyScreenTest, SwipesAndKeysStepOnceEachAndNeverPastAnEnd) {
         int expected;
     };
     const std::vector<Case> swipes = {
-        {"mostly up", {540, 900}, {560, 1300}, 1},
-        {"a tiny flick left", {540, 900}, {534, 901}, 2},
-        {"left", {540, 900}, {200, 950}, 3},
-        {"left on the last", {540, 900}, {200, 950}, 3},
+        {"mostly up", {540, 900}, {560, 1300}, 1}, {"a tiny flick left", {540, 900}, {534, 901}, 2},
+        {"left", {540, 900}, {200, 950}, 3},       {"left on the last", {540, 900}, {200, 950}, 3},
         {"right", {300, 900}, {800, 880}, 2},
     };
     for (const auto& s : swipes) {
@@ -182,7 +180,7 @@ TEST_F(LobbyScreenTest, TapsPlayTheCentredItemAndALockedOneOnlyShakes) {
     Tap(Item(2)._mainImage->GetNode());
     Frames(3);
     EXPECT_NE(Item(2)._lockOverlay->GetNode().Transform().LocalPosition(), lockAt);  // shaking
-    EXPECT_EQ(Take(), (std::vector<std::string>{"sfx 15"}));                        // nothing sent
+    EXPECT_EQ(Take(), (std::vector<std::string>{"sfx 15"}));  // nothing sent
     Seconds(0.6);
     EXPECT_EQ(Item(2)._lockOverlay->GetNode().Transform().LocalPosition(), lockAt);
 

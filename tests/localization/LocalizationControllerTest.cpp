@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationKeys.h"
 #include "localization/LocalizedText.h"
 #include "localization/SpriteAtlasResourceProvider.h"
+#include "support/LogCapture.h"
 #include "ui/popups/PopupsFixture.h"
 
 namespace zob {
@@ -75,8 +75,10 @@ TEST_F(LocalizationControllerTest, MissingTextsAndShortFormatsShowTheKeyAndAreLo
     localization->SetLocalizationLanguage(LocalizationLanguage::English);
     EXPECT_EQ(localization->Get("no-such-key"), "no-such-key");
     EXPECT_EQ(localization->Get("no-such-key"), "no-such-key");
-    EXPECT_EQ(localization->Format(LocalizationKeys::gameplay_tooltip_six, "7"), LocalizationKeys::gameplay_tooltip_six);
-    EXPECT_EQ(localization->Format(LocalizationKeys::gameplay_tooltip_six, "7"), LocalizationKeys::gameplay_tooltip_six);
+    EXPECT_EQ(localization->Format(LocalizationKeys::gameplay_tooltip_six, "7"),
+              LocalizationKeys::gameplay_tooltip_six);
+    EXPECT_EQ(localization->Format(LocalizationKeys::gameplay_tooltip_six, "7"),
+              LocalizationKeys::gameplay_tooltip_six);
     errorLog.Stop();
     const auto errors = errorLog.Texts();
     ASSERT_EQ(errors.size(), 2u);
@@ -119,10 +121,14 @@ TEST(LocalizationFormat, PlaceholdersAreReplacedAndOtherBracesKept) {
 
 TEST(SpriteAtlasAddress, TheNameIsWhatStandsBetweenTheBrackets) {
     const std::pair<const char*, const char*> cases[] = {
-        {"LocalizationAtlas[play_en]", "play_en"}, {"LocalizationAtlas[]", ""}, {"LocalizationAtlas", ""},
-        {"LocalizationAtlas[open", ""},           {"A[b]c[d]", "b"},
+        {"LocalizationAtlas[play_en]", "play_en"},
+        {"LocalizationAtlas[]", ""},
+        {"LocalizationAtlas", ""},
+        {"LocalizationAtlas[open", ""},
+        {"A[b]c[d]", "b"},
     };
-    for (const auto& [address, name] : cases) EXPECT_EQ(SpriteAtlasResourceProvider::PictureName(address), name) << address;
+    for (const auto& [address, name] : cases)
+        EXPECT_EQ(SpriteAtlasResourceProvider::PictureName(address), name) << address;
 }
 
 TEST_F(LocalizationControllerTest, APictureTheAtlasLacksIsDeliveredAsNothing) {

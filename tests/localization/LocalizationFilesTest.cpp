@@ -13,8 +13,8 @@
 #include "localization/LocalizationController.h"
 #include "localization/LocalizationKeys.h"
 #include "store/OffersPanelController.h"
-#include "support/EnglishWords.h"
 #include "store/StoreScreenController.h"
+#include "support/EnglishWords.h"
 #include "ui/LoadingScreenController.h"
 
 namespace zob {
@@ -72,7 +72,8 @@ std::set<std::string> KeysInCode() {
         for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
             if (!notKeys.contains((*it)[1].str())) keys.insert((*it)[1].str());
         if (relative == "localization/LocalizationKeys.h")  // also the one-word keys
-            for (std::sregex_iterator it(text.begin(), text.end(), field), end; it != end; ++it) keys.insert((*it)[1].str());
+            for (std::sregex_iterator it(text.begin(), text.end(), field), end; it != end; ++it)
+                keys.insert((*it)[1].str());
     }
     return keys;
 }

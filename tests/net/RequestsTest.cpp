@@ -66,7 +66,9 @@ protected:
         server.Command({{"cmd", "respond"}, {"path", "/api" + path}, {"status", status}, {"body", body}, {"raw", raw}});
     }
     json Requests() { return server.Command({{"cmd", "requests"}})["requests"]; }
-    bool Settle() { return h.StepUntil([&] { return h.http.Pending() == 0; }); }
+    bool Settle() {
+        return h.StepUntil([&] { return h.http.Pending() == 0; });
+    }
 };
 
 TEST_F(RequestsTest, EveryOperationPostsItsBodyToItsPath) {
@@ -94,7 +96,8 @@ TEST_F(RequestsTest, EveryOperationPostsItsBodyToItsPath) {
         const char* body;
     };
     std::vector<Case> cases = {
-        {[&] { net.CheckImmediatelyUpdate({}, {}); }, "/checkImmediatelyUpdate", R"({"gameVersion":"1.2.3","deviceType":"ios"})"},
+        {[&] { net.CheckImmediatelyUpdate({}, {}); }, "/checkImmediatelyUpdate",
+         R"({"gameVersion":"1.2.3","deviceType":"ios"})"},
         {[&] { net.UserAuth(auth, {}, {}); }, "/auth/pavendri",
          R"({"access_token":null,"uid":"u-1","userId":null,"name":"Zo\u00e9 \u5f20","device_version":"Debian 12","device_type":"desk",
              "device_model":"pc","game_version":"1.2.3","avatarUrl":null,"socialAvatarUrl":null,"gender":null,"platform":null,
@@ -110,7 +113,8 @@ TEST_F(RequestsTest, EveryOperationPostsItsBodyToItsPath) {
         {[&] { net.BuyProduct(buy, {}, {}); }, "/buy_chips_new",
          R"({"token":"receipt-token","userId":7,"platform":"ios","params":{"userId":7,"amount":0.99,"currency":"USD","receipt":"rcpt"}})"},
         {[&] { net.CheckNotifications({}, {}); }, "/checkNotifications", R"({"userId":7})"},
-        {[&] { net.GetAvailableOffers({}, {}, "lobby"); }, "/config/getAvailableOffers", R"({"userId":7,"screen":"lobby"})"},
+        {[&] { net.GetAvailableOffers({}, {}, "lobby"); }, "/config/getAvailableOffers",
+         R"({"userId":7,"screen":"lobby"})"},
         {[&] { net.GetLeaderboardData(board, {}, {}); }, "/getLeaderboard", R"({"userId":7,"type":1})"},
         {[&] { net.GetOffers(offers, {}, {}); }, "/getOffers",
          R"({"userId":7,"screen":"lobby","action":"afterLaunch","popup":false,"type":null,"result":null,"platform":"ios",
@@ -149,15 +153,16 @@ TEST_F(RequestsTest, SuccessRangeAndFailureReasonPhrase) {
         const char* reason;
     };
     // HTTP gives a 304 no body: it still reaches the success callback, with an empty answer.
-    for (Case c : {Case{200, false, Expect::Success, ""}, Case{299, false, Expect::Success, ""},
-                   Case{304, true, Expect::SuccessWithoutBody, ""}, Case{503, false, Expect::Failure, "Service Unavailable"},
-                   Case{401, false, Expect::Failure, "Unauthorized"}, Case{302, true, Expect::Failure, "Found"}}) {
+    for (Case c :
+         {Case{200, false, Expect::Success, ""}, Case{299, false, Expect::Success, ""},
+          Case{304, true, Expect::SuccessWithoutBody, ""}, Case{503, false, Expect::Failure, "Service Unavailable"},
+          Case{401, false, Expect::Failure, "Unauthorized"}, Case{302, true, Expect::Failure, "Found"}}) {
         SCOPED_TRACE(c.status);
         Lumbermill::SetEnabled(true);
         zob::testing::LogCapture log;
         auto& net = Make();
-        Respond("/checkImmediatelyUpdate", c.status, R"({"updateAvailable":true,"url":"https://x","force":true,"version":"9"})",
-                c.raw);
+        Respond("/checkImmediatelyUpdate", c.status,
+                R"({"updateAvailable":true,"url":"https://x","force":true,"version":"9"})", c.raw);
         int successes = 0, failures = 0, failStatus = 0;
         std::string failMessage;
         CheckImmediatelyUpdateData answer;
@@ -266,8 +271,11 @@ TEST_F(RequestsTest, RefusedTimedOutCutAndOversizedRequestsReportAFailure) {
 TEST_F(RequestsTest, APostNeverFollowsARedirect) {
     for (int status : {301, 302, 303, 307, 308}) {
         SCOPED_TRACE(status);
-        server.Command({{"cmd", "respond"}, {"path", "/api/checkImmediatelyUpdate"}, {"status", status},
-                        {"body", ""}, {"location", "/elsewhere"}});
+        server.Command({{"cmd", "respond"},
+                        {"path", "/api/checkImmediatelyUpdate"},
+                        {"status", status},
+                        {"body", ""},
+                        {"location", "/elsewhere"}});
         auto& net = Make();
         const std::size_t before = Requests().size();
         int failStatus = 0;
@@ -291,11 +299,16 @@ TEST_F(RequestsTest, TheFailureMessageIsAlwaysTheReasonPhrase) {
         const char* sent;  // the status line's phrase as the server writes it
         const char* reason;
     };
-    for (Case c : {Case{503, "", "Service Unavailable"}, Case{425, "", "Too Early"}, Case{502, "Bad Gateway", "Bad Gateway"},
-                   Case{500, "Broken Today", "Broken Today"}, Case{599, "", ""}}) {
+    for (Case c :
+         {Case{503, "", "Service Unavailable"}, Case{425, "", "Too Early"}, Case{502, "Bad Gateway", "Bad Gateway"},
+          Case{500, "Broken Today", "Broken Today"}, Case{599, "", ""}}) {
         SCOPED_TRACE(c.status);
-        server.Command({{"cmd", "respond"}, {"path", "/api/checkImmediatelyUpdate"}, {"status", c.status},
-                        {"body", "{}"}, {"raw", true}, {"reason", c.sent}});
+        server.Command({{"cmd", "respond"},
+                        {"path", "/api/checkImmediatelyUpdate"},
+                        {"status", c.status},
+                        {"body", "{}"},
+                        {"raw", true},
+                        {"reason", c.sent}});
         auto& net = Make();
         int failStatus = 0;
         std::string failMessage = "untouched";
@@ -361,10 +374,11 @@ TEST(RequestsTls, CertificatesAreVerifiedAndATrustedOneIsAccepted) {
         auto hook = http.DriveFrom(engine);
         NetworkService net(s, {}, *prefs.prefs, http, engine.Queue(), {});
         int calls = 0, failStatus = -1;
-        net.CheckImmediatelyUpdate([&](const CheckImmediatelyUpdateData&) { ++calls; }, [&](int st, const std::string&) {
-            ++calls;
-            failStatus = st;
-        });
+        net.CheckImmediatelyUpdate([&](const CheckImmediatelyUpdateData&) { ++calls; },
+                                   [&](int st, const std::string&) {
+                                       ++calls;
+                                       failStatus = st;
+                                   });
         for (int i = 0; i < 30000 && http.Pending() > 0; ++i) {
             engine.Step(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -62,7 +62,9 @@ protected:
     }
     // Ready for publishes on the user client channel.
     void WaitSubscribed(const std::string& channel) {
-        ASSERT_TRUE(h.StepUntil([&] { return server.Command({{"cmd", "subscribers"}, {"channel", channel}})["count"] == 1; }));
+        ASSERT_TRUE(h.StepUntil([&] {
+            return server.Command({{"cmd", "subscribers"}, {"channel", channel}})["count"] == 1;
+        }));
     }
     bool WaitSlot(WebSocketEvents id) {
         return h.StepUntil([&] { return h.net->HasEvent(id); });
@@ -320,7 +322,9 @@ TEST(SocketPingTimeOut, ASilentServerIsTakenForGoneAfterItsPingTimeOut) {
     std::vector<int> closes;
     ASSERT_TRUE(h.StepUntil([&] { return net.Listener() != nullptr; }));
     auto subscription = net.Listener()->OnDisconnect.Add([&](int code, const std::string&) { closes.push_back(code); });
-    ASSERT_TRUE(h.StepUntil([&] { return server.Command({{"cmd", "subscribers"}, {"channel", "user_7_client"}})["count"] == 1; }));
+    ASSERT_TRUE(h.StepUntil([&] {
+        return server.Command({{"cmd", "subscribers"}, {"channel", "user_7_client"}})["count"] == 1;
+    }));
     ASSERT_TRUE(h.StepUntil([&] { return !closes.empty(); }, 10)) << "the silent connection was never given up";
     EXPECT_EQ(closes, std::vector<int>{1006});
     EXPECT_FALSE(net.IsSocketOpen());

@@ -15,7 +15,10 @@ TEST(WebsocketConverter, TypesFramesByEventAndRid) {
         std::optional<std::int64_t> cid, rid;
     };
     for (Case c : {
-             Case{R"({"rid":1,"data":{"id":"abc","pingTimeout":20000,"isAuthenticated":true}})", T::IsAuthenticated, {}, 1},
+             Case{R"({"rid":1,"data":{"id":"abc","pingTimeout":20000,"isAuthenticated":true}})",
+                  T::IsAuthenticated,
+                  {},
+                  1},
              Case{R"({"rid":4})", T::AckReceive, {}, 4},
              Case{R"({"rid":4.0,"cid":"x"})", T::AckReceive, {}, 4},
              Case{R"({"data":{}})", T::AckReceive, {}, {}},
@@ -24,7 +27,8 @@ TEST(WebsocketConverter, TypesFramesByEventAndRid) {
              Case{R"({"event":"listen"})", T::None, {}, {}},
              Case{R"({"event":"#disconnect","data":{"code":4000}})", T::Event, {}, {}},
              Case{R"({"event":12})", T::Event, {}, {}},
-             Case{R"({"data":{"channel":"c","data":{"event":5,"cards":["a"]}},"event":"#publish"})", T::Publish, {}, {}},
+             Case{
+                 R"({"data":{"channel":"c","data":{"event":5,"cards":["a"]}},"event":"#publish"})", T::Publish, {}, {}},
          }) {
         SCOPED_TRACE(c.text);
         WebsocketConverter converter;
@@ -48,7 +52,8 @@ TEST(WebsocketConverter, ReadsTheDataOfEachType) {
     ASSERT_TRUE(converter.Read(R"({"event":"#setAuthToken","data":{"token":"t1"}})", m));
     EXPECT_EQ(std::get<SocketSetToken>(m.data).token, "t1");
 
-    ASSERT_TRUE(converter.Read(R"({"event":"#publish","data":{"channel":"room_1_client","data":{"event":7, "card":"q"}}})", m));
+    ASSERT_TRUE(
+        converter.Read(R"({"event":"#publish","data":{"channel":"room_1_client","data":{"event":7, "card":"q"}}})", m));
     auto& p = std::get<SocketPublish>(m.data);
     EXPECT_EQ(p.channel, "room_1_client");
     EXPECT_EQ(p.eventId, 7);

@@ -50,7 +50,7 @@ TEST(PlayerPanelsFormat, TheInitialIsTheFirstWholeCharacterInUpperCase) {
 
 TEST(PlayerPanelsFormat, LevelBandsAndTheFillOfTheExperienceBar) {
     using B = LevelFieldView::Band;
-    const std::vector<std::pair<int, B>> bands = {{1, B::Green}, {49, B::Green}, {50, B::Blue},  {99, B::Blue},
+    const std::vector<std::pair<int, B>> bands = {{1, B::Green}, {49, B::Green}, {50, B::Blue},   {99, B::Blue},
                                                   {100, B::Red}, {249, B::Red},  {250, B::Orange}};
     for (const auto& [level, band] : bands) EXPECT_EQ(LevelFieldView::BandOf(level), band) << level;
     EXPECT_FLOAT_EQ(LevelFieldView::Fill(900 + 150, 1000), 1.0f);

@@ -50,7 +50,9 @@ struct Keeper : zob::testing::SteppedEngine {
             while (refuse && !probes.empty()) Answer(false);
         }
     }
-    bool NoticeShown() { return engine.GetScene().Layer(engine::SceneLayer::Popups).FindChild(ConnectionKeeper::NoticeName); }
+    bool NoticeShown() {
+        return engine.GetScene().Layer(engine::SceneLayer::Popups).FindChild(ConnectionKeeper::NoticeName);
+    }
 };
 
 TEST_F(Keeper, BacksOffOneTwoFourEightSixteenThenThirty) {
@@ -110,7 +112,7 @@ TEST_F(Keeper, OnlyAConnectionThatStayedUpAMinuteStartsTheBackOffAgain) {
         delays.push_back(keeper->LastDelay());
         RealSeconds(keeper->LastDelay() + 0.1, 0.05);
         ASSERT_EQ(loads, i + 1);
-        keeper->Connected();   // welcomed again...
+        keeper->Connected();  // welcomed again...
         RealSeconds(5, 0.05);  // ...and dropped five seconds later
     }
     EXPECT_EQ(delays, (std::vector<double>{1, 2, 4, 8, 16, 30, 30}));

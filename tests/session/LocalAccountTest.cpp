@@ -68,7 +68,8 @@ TEST_F(Accounts, ADamagedFileStopsWithItsNameAndIsLeftAlone) {
 
 TEST_F(Accounts, UsableNames) {
     std::string why;
-    for (const char* good : {"ann", "Zoë", "张伟", "a b", "x.y-z_1"}) EXPECT_TRUE(LocalAccount::IsUsableName(good, why)) << good;
+    for (const char* good : {"ann", "Zoë", "张伟", "a b", "x.y-z_1"})
+        EXPECT_TRUE(LocalAccount::IsUsableName(good, why)) << good;
     for (std::string bad : {std::string(), std::string(65, 'a'), std::string("a/b"), std::string("a\nb"),
                             std::string("\xC3"), std::string("\xFF\xFE")})
         EXPECT_FALSE(LocalAccount::IsUsableName(bad, why)) << bad;

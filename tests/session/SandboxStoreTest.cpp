@@ -52,11 +52,12 @@ protected:
 
     // A store whose prompt answers with `answer`, or keeps the answer for later when empty.
     std::unique_ptr<SandboxStore> Open(std::optional<bool> answer = true) {
-        auto store = std::make_unique<SandboxStore>(file, [this, answer](const PurchaseProduct& p, std::function<void(bool)> a) {
-            asked.push_back(p.id);
-            if (answer) a(*answer);
-            else later = std::move(a);
-        });
+        auto store =
+            std::make_unique<SandboxStore>(file, [this, answer](const PurchaseProduct& p, std::function<void(bool)> a) {
+                asked.push_back(p.id);
+                if (answer) a(*answer);
+                else later = std::move(a);
+            });
         store->Initialize({{"gold.1"}, {"gold.2"}}, listener);
         return store;
     }
@@ -77,7 +78,8 @@ TEST_F(SandboxStoreTest, AConfirmedPurchaseIsOnDiskWithItsReceiptBeforeAnyoneCan
     ASSERT_EQ(listener.processed.size(), 1u);
     const PurchaseRecord& p = listener.processed[0];
     auto receipt = nlohmann::json::parse(p.receipt);
-    EXPECT_EQ(receipt, (nlohmann::json{{"store", "sandbox"}, {"transactionId", p.transactionId}, {"productId", "gold.2"}}));
+    EXPECT_EQ(receipt,
+              (nlohmann::json{{"store", "sandbox"}, {"transactionId", p.transactionId}, {"productId", "gold.2"}}));
     EXPECT_EQ(p.isoCurrencyCode, "USD");
     EXPECT_NE(onDisk.find(p.transactionId), std::string::npos);
     struct stat st {};

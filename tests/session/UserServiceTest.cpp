@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "session/SignalService.h"
 #include "session/UserService.h"
+#include "support/LogCapture.h"
 #include "support/SteppedEngine.h"
 
 using namespace zob;

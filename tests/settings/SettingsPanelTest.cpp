@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "settings/SettingsPanels.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/input/Input.h"
 #include "settings/DragScrollView.h"
 #include "settings/RulesPanel.h"
 #include "settings/SettingsPanel.h"
+#include "settings/SettingsPanels.h"
 #include "ui/popups/PopupsFixture.h"
 
 namespace zob {

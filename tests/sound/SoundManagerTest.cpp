@@ -17,10 +17,13 @@ TEST_F(SoundManagerTest, EffectsPlayTheirCatalogueClips) {
         std::vector<std::string> heard;
     };
     const Case cases[] = {
-        {SoundType::Coin2, {"coin2"}},       {SoundType::Swipe, {"swipe"}},
-        {SoundType::ButtonClick, {"click"}}, {SoundType::PlopBubble, {"plop_bubble"}},
+        {SoundType::Coin2, {"coin2"}},
+        {SoundType::Swipe, {"swipe"}},
+        {SoundType::ButtonClick, {"click"}},
+        {SoundType::PlopBubble, {"plop_bubble"}},
         {SoundType::GameEndLose, {"game_end_lose"}},
-        {SoundType::MainMusic, {}},          {SoundType::Spring, {}},
+        {SoundType::MainMusic, {}},
+        {SoundType::Spring, {}},
         {SoundType::Vibrant, {}},
     };
     Effects();

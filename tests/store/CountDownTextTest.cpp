@@ -8,7 +8,7 @@ TEST(CountDownText, HoursMinutesSecondsWithDaysInFront) {
     const struct {
         long long seconds;
         const char* shown;
-    } cases[] = {{0, "00:00:00"},       {299, "00:04:59"},      {3599, "00:59:59"}, {86399, "23:59:59"},
+    } cases[] = {{0, "00:00:00"},       {299, "00:04:59"},     {3599, "00:59:59"}, {86399, "23:59:59"},
                  {86400, "1.00:00:00"}, {90061, "1.01:01:01"}, {-5, "00:00:00"}};
     for (const auto& c : cases) EXPECT_EQ(FormatCountDown(c.seconds), c.shown) << c.seconds;
 }

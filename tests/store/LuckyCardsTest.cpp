@@ -32,13 +32,15 @@ protected:
         NetworkSettings nowhere;
         nowhere.apiBaseUrl = "http://127.0.0.1:9/api";  // discard port: nothing ever answers
         nowhere.socketUrl = "ws://127.0.0.1:9/socket/socketcluster/?token=";
-        net = std::make_unique<NetworkService>(nowhere, NetworkPlatform{}, *preferences, http, engine.Queue(),
-                                               [this](double s, std::function<void()> fn) { engine.Routines().After(s, std::move(fn)); });
+        net = std::make_unique<NetworkService>(
+            nowhere, NetworkPlatform{}, *preferences, http, engine.Queue(),
+            [this](double s, std::function<void()> fn) { engine.Routines().After(s, std::move(fn)); });
         user = std::make_unique<UserService>(engine);
         container.BindFactory<LuckyCardsViewController>([this](engine::SceneContext&) {
             return std::make_unique<LuckyCardsViewController>(*user, *net, *popups, *panels, *sound);
         });
-        engine.SetService<engine::SceneContext>(std::shared_ptr<engine::SceneContext>(&container, [](engine::SceneContext*) {}));
+        engine.SetService<engine::SceneContext>(
+            std::shared_ptr<engine::SceneContext>(&container, [](engine::SceneContext*) {}));
     }
     ~LuckyCardsTest() override {
         engine.GetScene().Clear();
@@ -99,10 +101,12 @@ TEST_F(LuckyCardsTest, TenPrizesAreCappedAtNineAndNoPrizeClosesThePanelWithAMess
     panel = Open(0);
     ASSERT_NE(panel, nullptr);
     MessagePopup* message = nullptr;
-    ASSERT_TRUE(StepUntil([&] {
-        message = dynamic_cast<MessagePopup*>(popups->CurrentPopup());
-        return message && !message->IsAnimating();
-    }, 120));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            message = dynamic_cast<MessagePopup*>(popups->CurrentPopup());
+            return message && !message->IsAnimating();
+        },
+        120));
     EXPECT_TRUE(panel->Cards().empty());
     Tap(message->MainButton()->GetNode());
     EXPECT_TRUE(StepUntil([&] { return panels->CurrentPanel() == nullptr; }, 120)) << "the player is not stuck";

@@ -32,10 +32,10 @@ protected:
     }
 
     void StartStore(PopupsManager* layer) {
-        store = std::make_unique<SandboxStore>(folder / "purchases.json",
-                                               [this, layer](const PurchaseProduct& p, std::function<void(bool)> answer) {
-                                                   SandboxPurchasePopup::Ask(engine, layer, nullptr, p, std::move(answer));
-                                               });
+        store = std::make_unique<SandboxStore>(
+            folder / "purchases.json", [this, layer](const PurchaseProduct& p, std::function<void(bool)> answer) {
+                SandboxPurchasePopup::Ask(engine, layer, nullptr, p, std::move(answer));
+            });
         store->Initialize({{"gold_1"}}, listener);
         ASSERT_NE(listener.controller, nullptr);
     }

@@ -136,8 +136,8 @@ public:
         t.SetSizeDelta(size);
         return n;
     }
-    static engine::Image& SolidBox(engine::Node& parent, const std::string& name, engine::Vec2 centre, engine::Vec2 size,
-                                   engine::Color color) {
+    static engine::Image& SolidBox(engine::Node& parent, const std::string& name, engine::Vec2 centre,
+                                   engine::Vec2 size, engine::Color color) {
         engine::Image& img = Box(parent, name, centre, size).AddComponent<engine::Image>();
         img.SetColor(color);
         return img;
@@ -167,8 +167,8 @@ private:
 };
 
 inline bool Near(engine::Color a, engine::Color b, float tolerance = 2.5f / 255) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance &&
-           std::fabs(a.a - b.a) <= tolerance;
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance && std::fabs(a.a - b.a) <= tolerance;
 }
 
 inline std::string Str(engine::Color c) {

@@ -3,8 +3,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "table/CardItem.h"
 #include "panels/CountDownCard.h"
+#include "table/CardItem.h"
 #include "table/HandsFixture.h"
 
 using namespace zob;
@@ -13,9 +13,7 @@ using namespace zob::engine;
 namespace {
 
 struct CardItemTest : zob::testing::HandsFixture {
-    CardItem& Make(const char* templ = "CardItem") {
-        return Templates::Of(engine).Instantiate<CardItem>(templ, table);
-    }
+    CardItem& Make(const char* templ = "CardItem") { return Templates::Of(engine).Instantiate<CardItem>(templ, table); }
     Node& table = Table();
 };
 
@@ -94,10 +92,8 @@ TEST_F(CardItemTest, BacksKeepTheirPictureAndFacesShowTheirCard) {
     CardItem& face = Make();
     face.Initialize(&Data("I"));  // clubs king
     const bool hasArt = Resources::Of(engine).GetSprite("cards/clubs_king") != nullptr;
-    if (hasArt)
-        EXPECT_EQ(face.cardImage->GetSprite()->Name(), "cards/clubs_king");
-    else
-        EXPECT_EQ(face.cardLabel->GetText(), "K\u2663");
+    if (hasArt) EXPECT_EQ(face.cardImage->GetSprite()->Name(), "cards/clubs_king");
+    else EXPECT_EQ(face.cardLabel->GetText(), "K\u2663");
 }
 
 TEST_F(CardItemTest, CountDownCardShowsItsNumber) {

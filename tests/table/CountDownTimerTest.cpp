@@ -24,7 +24,10 @@ protected:
 
     std::unique_ptr<CountDownTimer> Make(float duration, float interval = 1) {
         return std::make_unique<CountDownTimer>(
-            duration, interval, host, [this](float t) { ticks.push_back({t, Now()}); },
+            duration, interval, host,
+            [this](float t) {
+                ticks.push_back({t, Now()});
+            },
             [this] { completedAt.push_back(Now()); });
     }
 
@@ -97,7 +100,13 @@ TEST_F(CountDownTimerTest, EndsWithItsViewAndSurvivesBeingDestroyedFromATick) {
     Host& other = engine.GetScene().CreateRoot("other").AddComponent<Host>();
     std::unique_ptr<CountDownTimer> self;
     int selfTicks = 0;
-    self = std::make_unique<CountDownTimer>(5, 1, other, [&](float) { ++selfTicks; self.reset(); }, [] {});
+    self = std::make_unique<CountDownTimer>(
+        5, 1, other,
+        [&](float) {
+            ++selfTicks;
+            self.reset();
+        },
+        [] {});
     self->Start();
     Seconds(3);
     EXPECT_EQ(selfTicks, 1);

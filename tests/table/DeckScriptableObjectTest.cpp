@@ -31,7 +31,10 @@ TEST_F(Catalogue, UnknownCodesAndRecordsAreNullAndLoggedOnce) {
         ASSERT_EQ(errorLog.Texts().size(), 1u) << code;
         EXPECT_EQ(errorLog.Texts()[0], std::string("Invalid cardCode, cardCode ") + code + " not found");
     }
-    struct Case { Card card; std::string line; };
+    struct Case {
+        Card card;
+        std::string line;
+    };
     const Case cases[] = {
         {{4, 0}, R"(Invalid card, cardCode {"suit":4,"value":0} not found)"},
         {{-1, std::nullopt}, R"(Invalid card, cardCode {"suit":-1,"value":null} not found)"},
@@ -55,9 +58,13 @@ TEST(CatalogueFile, MalformedCataloguesAreRefusedWithTheReason) {
         return list + "]";
     };
     auto doc = [&](const std::string& hearts) {
-        return R"({"heartsCardDatas":)" + hearts + R"(,"spadesCardDatas":[],"diamondsCardDatas":[],"clubsCardDatas":[]})";
+        return R"({"heartsCardDatas":)" + hearts +
+               R"(,"spadesCardDatas":[],"diamondsCardDatas":[],"clubsCardDatas":[]})";
     };
-    struct Case { std::string text; std::string reason; };
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
     const Case cases[] = {
         {"not json", "not a JSON object"},
         {R"({"heartsCardDatas":[]})", "heartsCardDatas holds 0 cards, not 9"},

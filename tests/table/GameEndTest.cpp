@@ -11,13 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "support/Pictures.h"
-#include "engine/core/SceneContext.h"
-#include "panels/PanelsInstaller.h"
-#include "panels/ScenePanels.h"
-#include "table/TableInstaller.h"
 #include "engine/app/Application.h"
 #include "engine/core/Node.h"
+#include "engine/core/SceneContext.h"
 #include "engine/net/HttpClient.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/Button.h"
@@ -26,13 +22,17 @@
 #include "engine/ui/TweenClip.h"
 #include "net/NetworkService.h"
 #include "panels/LevelFieldView.h"
+#include "panels/PanelsInstaller.h"
 #include "panels/PlayerAvatarPanel.h"
+#include "panels/ScenePanels.h"
 #include "panels/UserCoinsPanel.h"
+#include "panels/WantToReplayPanel.h"
 #include "session/SignalService.h"
 #include "session/UserService.h"
+#include "support/Pictures.h"
 #include "table/GameEndView.h"
 #include "table/GameplayScreen.h"
-#include "panels/WantToReplayPanel.h"
+#include "table/TableInstaller.h"
 #include "ui/ScreenManager.h"
 #include "ui/popups/PopupsFixture.h"
 
@@ -253,15 +253,15 @@ TEST_F(GameEndTest, TheResultCreditsTheGoldOnceAndFillsTheLevelBarByTheWonExperi
 
         auto* replay = dynamic_cast<WantToReplayPanel*>(panels->_wantToReplayPanel.Get());
         ASSERT_NE(replay, nullptr);
-        ASSERT_TRUE(StepUntil([&] { return replay->ReplayButton()->GetNode().ActiveInHierarchy() && !replay->IsAnimating(); }, 120));
+        ASSERT_TRUE(StepUntil(
+            [&] { return replay->ReplayButton()->GetNode().ActiveInHierarchy() && !replay->IsAnimating(); }, 120));
         Tap(replay->ReplayButton()->GetNode());
         EXPECT_FLOAT_EQ(AvatarButton().Transform().LocalScale().x, 1) << "shown again on replay";
 
         container.Get<ScenePanels>().HideWantToReplayPanel();
         engine.Destroy(screen->GetNode());
         Frames(2);
-        for (auto id : {WebSocketEvents::PlayersInfo, WebSocketEvents::GameEndData})
-            network->EventSlots().Clear(id);
+        for (auto id : {WebSocketEvents::PlayersInfo, WebSocketEvents::GameEndData}) network->EventSlots().Clear(id);
     }
 }
 

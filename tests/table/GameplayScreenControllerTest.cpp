@@ -49,10 +49,10 @@ protected:
         subs.push_back(k.SetNewGameState.Add([this] { Record("newGame"); }));
         subs.push_back(k.SetReconnectGameState.Add([this](int d) { Record("reconnect " + std::to_string(d)); }));
         subs.push_back(k.SetPlayerInfo.Add([this](const UserInfo& u) { Record("me " + std::to_string(u.userId)); }));
-        subs.push_back(k.SetOpponentInfo.Add([this](const UserInfo& u, int i) {
-            Record("opp " + std::to_string(u.userId) + "@" + std::to_string(i));
-        }));
-        subs.push_back(k.SetUserRates.Add([this](int r, int t) { Record("rates " + std::to_string(r) + "/" + std::to_string(t)); }));
+        subs.push_back(k.SetOpponentInfo.Add(
+            [this](const UserInfo& u, int i) { Record("opp " + std::to_string(u.userId) + "@" + std::to_string(i)); }));
+        subs.push_back(k.SetUserRates.Add(
+            [this](int r, int t) { Record("rates " + std::to_string(r) + "/" + std::to_string(t)); }));
         subs.push_back(k.DealCards.Add([this](int n, int u, int d) {
             Record("deal " + std::to_string(n) + " to " + std::to_string(u) + " deck " + std::to_string(d));
         }));
@@ -143,7 +143,7 @@ TEST_F(GameFlowTest, OpeningCardOnlyShowsTheCard) {
     Play(Move(std::nullopt, "a", 1, 1, kMe));
     EXPECT_EQ(Take(), (Strings{"direction 1", "turn 7", "open a"}));
     EXPECT_TRUE(sounds.empty());
-    Play(Move(std::nullopt, "K", 1, 1, kMe));   // not a card code
+    Play(Move(std::nullopt, "K", 1, 1, kMe));  // not a card code
     Play(Move(std::nullopt, "ab", 1, 1, kMe));  // nor this
     EXPECT_EQ(Take(), (Strings{"turn 7", "turn 7"}));
 }

@@ -4,34 +4,34 @@
 #include <chrono>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "support/Pictures.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
-#include "localization/LocalizedText.h"
-#include "support/SteppedEngine.h"
 #include "engine/ui/Button.h"
+#include "localization/LocalizedText.h"
+#include "panels/LevelFieldView.h"
+#include "support/Pictures.h"
+#include "support/SteppedEngine.h"
 #include "table/CardItem.h"
 #include "table/CardViews.h"
 #include "table/DeckScriptableObject.h"
-#include "panels/LevelFieldView.h"
 #include "table/GameEndView.h"
 #include "table/GameplayScreen.h"
 #include "table/GameplayScreenController.h"
-#include "table/TableStandIn.h"
 #include "table/HandController.h"
 #include "table/OpponentHandView.h"
 #include "table/PlayerHandView.h"
 #include "table/SeatController.h"
 #include "table/SeatView.h"
+#include "table/TableStandIn.h"
 
 namespace zob {
 namespace {
@@ -96,7 +96,8 @@ protected:
             return s;
         });
         screen = &templates.Instantiate<GameplayScreen>(templateName, Root("Screens"));
-        dealt = screen->HandDealt.Add([this](int id) { dealtAt[id == kMe ? "PlayerHand" : "Opponent" + std::to_string(id)] = Now(); });
+        dealt = screen->HandDealt.Add(
+            [this](int id) { dealtAt[id == kMe ? "PlayerHand" : "Opponent" + std::to_string(id)] = Now(); });
         screen->Initialize();
     }
 
@@ -150,15 +151,14 @@ protected:
             data->playedCardsTransform = Ref<Node>(&pile);
             data->userInfo = info;
             auto& templates = Templates::Of(engine);
-            if (isPlayer)
-                templates.Instantiate<PlayerHandView>("PlayerHandView", place).Initialize(data);
-            else
-                templates.Instantiate<OpponentHandView>("OpponentHandView", place).Initialize(data);
+            if (isPlayer) templates.Instantiate<PlayerHandView>("PlayerHandView", place).Initialize(data);
+            else templates.Instantiate<OpponentHandView>("OpponentHandView", place).Initialize(data);
         };
         s.connectionLost = [this] { return connectionLost; };
         s.gameInterrupted = [this](int stake) { interruptedStake = stake; };
         s.handDealt = [](Node& place) {
-            if (auto* view = place.GetComponentInChildren<BaseHandView>(true); view && view->Data()) view->Data()->isFirstHandDealt = true;
+            if (auto* view = place.GetComponentInChildren<BaseHandView>(true); view && view->Data())
+                view->Data()->isFirstHandDealt = true;
         };
         return s;
     }
@@ -224,14 +224,16 @@ TEST_F(TableTest, DealWaitsForTheStakeAndSendsCardsInPairs) {
     std::vector<double> leaves;
     std::vector<ObjectId> known;  // ids: a freed back's address may be reused
     const double start = Now();
-    StepUntil([&] {
-        for (const auto& c : screen->Deck()->Children())
-            if (c->Name() == "CardBack" && std::find(known.begin(), known.end(), c->Id()) == known.end()) {
-                known.push_back(c->Id());
-                leaves.push_back(Now() - start);
-            }
-        return dealtAt.count("PlayerHand") > 0;
-    }, 120);
+    StepUntil(
+        [&] {
+            for (const auto& c : screen->Deck()->Children())
+                if (c->Name() == "CardBack" && std::find(known.begin(), known.end(), c->Id()) == known.end()) {
+                    known.push_back(c->Id());
+                    leaves.push_back(Now() - start);
+                }
+            return dealtAt.count("PlayerHand") > 0;
+        },
+        120);
     ASSERT_EQ(leaves.size(), 5u);
     const double first = leaves[0];
     const double expected[] = {0, 0.2, 0.28, 0.48, 0.56};
@@ -349,7 +351,7 @@ TEST_F(TableTest, SkipTurnsPastTheAffectedSeatAndANewerTurnCancelsTheChain) {
 TEST_F(TableTest, HostileSeatingIsLoggedAndSkipped) {
     Open("GameplayScreen");
     Seat({1, 2, kMe, 3});  // four players on a two-seat table
-    Seat({1, 2, 3});       // the local player missing
+    Seat({1, 2, 3});  // the local player missing
     Deal({{kMe, 2}, {99, 3}});  // a deal for nobody here
     Stake(100, 200);
     EXPECT_TRUE(StepUntil([&] { return dealtAt.count("PlayerHand") == 1; }, 5 * 60));
@@ -410,8 +412,7 @@ TEST_F(TableTest, AResumedTableShowsTheWholeState) {
         const float fill = seat->timerImage->FillAmount();
         if (seat->GetUserInfo().userId == 2)
             EXPECT_NEAR(fill, 14.0 / 20, 0.03) << "5 s gone, and 1 s since the table was rebuilt";
-        else
-            EXPECT_EQ(fill, 0) << "seat of " << seat->GetUserInfo().userId;
+        else EXPECT_EQ(fill, 0) << "seat of " << seat->GetUserInfo().userId;
     }
     ASSERT_TRUE(renderer->SaveScreenshot(pictures / "table-resumed.png"));
 }
@@ -481,7 +482,8 @@ TEST_F(TableTest, ThePlayersBubbleNeverCoversTheSuitChooser) {
     ASSERT_NEAR(seat->messageBubble->Transform().LocalScale().x, 1, 0.05) << "the call is out";
     const Rect bubble = seat->messageBubble->Transform().WorldBounds();
     const Rect suits = hand->selectSuitPanel->Transform().WorldBounds();
-    EXPECT_FALSE(bubble.Overlaps(suits)) << "bubble y " << bubble.y << ".." << bubble.YMax() << ", suits " << suits.y << ".." << suits.YMax();
+    EXPECT_FALSE(bubble.Overlaps(suits)) << "bubble y " << bubble.y << ".." << bubble.YMax() << ", suits " << suits.y
+                                         << ".." << suits.YMax();
 }
 
 // What the table and its controller play together: one card sound per card dealt or opened, one

@@ -60,9 +60,12 @@ struct HandControllerTest : zob::testing::HandsFixture {
         }));
         subs.push_back(h.HideValidCards.Add([=, this] { Log(id, "hide"); }));
         subs.push_back(h.ScaleHand.Add([=, this](float s) { Log(id, "scale " + std::to_string(s).substr(0, 3)); }));
-        subs.push_back(h.MoveCardsValue.Add([=, this](bool b) { Log(id, std::string("moveValue ") + (b ? "1" : "0")); }));
-        subs.push_back(h.RoundEnd.Add([=, this](const RoundEndUserInfo& i) { Log(id, "roundEnd " + std::to_string(i.position)); }));
-        subs.push_back(h.SetActionButtonState.Add([=, this](bool b) { Log(id, std::string("button ") + (b ? "1" : "0")); }));
+        subs.push_back(
+            h.MoveCardsValue.Add([=, this](bool b) { Log(id, std::string("moveValue ") + (b ? "1" : "0")); }));
+        subs.push_back(h.RoundEnd.Add(
+            [=, this](const RoundEndUserInfo& i) { Log(id, "roundEnd " + std::to_string(i.position)); }));
+        subs.push_back(
+            h.SetActionButtonState.Add([=, this](bool b) { Log(id, std::string("button ") + (b ? "1" : "0")); }));
         subs.push_back(h.UpdatePlayerCardsValue.Add([=, this](int v) { Log(id, "value " + std::to_string(v)); }));
         subs.push_back(h.SyncHand.Add([=, this](const std::vector<const CardData*>& cards) {
             std::string codes;
@@ -97,18 +100,30 @@ struct HandControllerTest : zob::testing::HandsFixture {
 using Lines = std::vector<std::string>;
 
 TEST_F(HandControllerTest, PlayedCardsReachEveryHandAsTheirOwnersNeed) {
-    struct Case { const char* what; PlayedCardBody body; Lines expected; };
+    struct Case {
+        const char* what;
+        PlayedCardBody body;
+        Lines expected;
+    };
     const Case cases[] = {
-        {"my own card, an opponent next", Move(kMe, "a", kLeft),
-         {"7 hide", "7 moveValue 1", "7 scale 1.0", "7 sync ", "8 moveValue 1", "8 scale 1.4", "9 moveValue 1", "9 scale 1.0"}},
-        {"an opponent's card, me next", Move(kLeft, "k", kMe),
-         {"7 moveValue 0", "7 scale 1.0", "8 moveValue 0", "8 scale 1.0", "8 sound 2", "8 play k", "9 moveValue 0", "9 scale 1.0"}},
-        {"an opponent takes", Move(kRight, "false", kLeft, 2),
+        {"my own card, an opponent next",
+         Move(kMe, "a", kLeft),
+         {"7 hide", "7 moveValue 1", "7 scale 1.0", "7 sync ", "8 moveValue 1", "8 scale 1.4", "9 moveValue 1",
+          "9 scale 1.0"}},
+        {"an opponent's card, me next",
+         Move(kLeft, "k", kMe),
+         {"7 moveValue 0", "7 scale 1.0", "8 moveValue 0", "8 scale 1.0", "8 sound 2", "8 play k", "9 moveValue 0",
+          "9 scale 1.0"}},
+        {"an opponent takes",
+         Move(kRight, "false", kLeft, 2),
          {"7 moveValue 1", "7 scale 1.0", "8 moveValue 1", "8 scale 1.4", "9 moveValue 1", "9 scale 1.0", "9 sound 2"}},
-        {"the opening card", Move(std::nullopt, "b", kRight),
+        {"the opening card",
+         Move(std::nullopt, "b", kRight),
          {"7 moveValue 1", "7 scale 1.0", "8 moveValue 1", "8 scale 1.0", "9 moveValue 1", "9 scale 1.4"}},
-        {"an unknown card by an opponent", Move(kRight, "?", kMe),
-         {"7 moveValue 0", "7 scale 1.0", "8 moveValue 0", "8 scale 1.0", "9 moveValue 0", "9 scale 1.0", "9 sound 2", "9 play back"}},
+        {"an unknown card by an opponent",
+         Move(kRight, "?", kMe),
+         {"7 moveValue 0", "7 scale 1.0", "8 moveValue 0", "8 scale 1.0", "9 moveValue 0", "9 scale 1.0", "9 sound 2",
+          "9 play back"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Played(c.body), c.expected) << c.what;
 }
@@ -139,12 +154,18 @@ TEST_F(HandControllerTest, NewRoundAndReconnectionAddBacksWithCheckedCounts) {
     ReconnectGameStateBody state;
     state.data.userCards = {"c", "a"};
     state.data.usersInfo = {User(kLeft, 2), User(kMe, 2), User(kRight, -5)};
-    EXPECT_EQ(Write<WebSocketEvents::ReconnectGameState>(state),
-              (Lines{"7 add c 0 reconnect", "7 add a 1 reconnect", "8 add back 0 reconnect", "8 add back 0 reconnect"}));
+    EXPECT_EQ(
+        Write<WebSocketEvents::ReconnectGameState>(state),
+        (Lines{"7 add c 0 reconnect", "7 add a 1 reconnect", "8 add back 0 reconnect", "8 add back 0 reconnect"}));
 }
 
 TEST_F(HandControllerTest, ChoicesAreSentAsTheServerReadsThem) {
-    struct Case { std::string card; PlayedActionType type; std::optional<int> suit; std::optional<int> sentSuit; };
+    struct Case {
+        std::string card;
+        PlayedActionType type;
+        std::optional<int> suit;
+        std::optional<int> sentSuit;
+    };
     const Case cases[] = {
         {"a", PlayedActionType::CardPlayed, std::nullopt, std::nullopt},
         {"false", PlayedActionType::Take, std::nullopt, std::nullopt},
@@ -204,7 +225,8 @@ TEST_F(HandControllerTest, RoundAndGameEndsResetWhatBelongsToThem) {
     mine.id = kMe;
     mine.position = 2;
     end.usersInfo = {mine};
-    EXPECT_EQ(Write<WebSocketEvents::RoundEnd>(end), (Lines{"7 scale 1.0", "7 roundEnd 2", "8 scale 1.0", "9 scale 1.0"}));
+    EXPECT_EQ(Write<WebSocketEvents::RoundEnd>(end),
+              (Lines{"7 scale 1.0", "7 roundEnd 2", "8 scale 1.0", "9 scale 1.0"}));
     EXPECT_EQ(Write<WebSocketEvents::GameEndData>(GameEndBody{}), (Lines{"7 value 0"}));
 }
 

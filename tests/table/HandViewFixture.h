@@ -31,9 +31,12 @@ protected:
         opponentHand = &engine::Templates::Of(engine).Instantiate<OpponentHandView>("OpponentHandView", table);
         opponentHand->GetNode().Transform().SetAnchoredPosition({0, 700});
 
-        playerHand->Construct(MakeController(), &signals,
-                              [](std::string_view key) { return key == "gameplay-take-with-count" ? std::string("Take {0}") : std::string(key); },
-                              deck);
+        playerHand->Construct(
+            MakeController(), &signals,
+            [](std::string_view key) {
+                return key == "gameplay-take-with-count" ? std::string("Take {0}") : std::string(key);
+            },
+            deck);
         opponentHand->Construct(MakeController());
         playerData = Data(kMe);
         opponentData = Data(kOpponent);

@@ -8,15 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/Pictures.h"
 #include "engine/core/Node.h"
-#include "engine/resources/Resources.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
 #include "localization/LocalizedText.h"
-#include "table/CardItem.h"
 #include "panels/LevelFieldView.h"
+#include "support/Pictures.h"
+#include "table/CardItem.h"
 #include "table/GameEndView.h"
 #include "table/GameplayScreen.h"
 #include "table/GameplayScreenController.h"
@@ -72,7 +72,8 @@ protected:
             auto& templates = Templates::Of(engine);
             if (isPlayer) {
                 player = &templates.Instantiate<PlayerHandView>("PlayerHandView", hand);
-                player->Construct(Hand(), nullptr, [this](std::string_view k) { return Text(k); }, deck);
+                player->Construct(
+                    Hand(), nullptr, [this](std::string_view k) { return Text(k); }, deck);
                 player->Initialize(data);
             } else {
                 auto& view = templates.Instantiate<OpponentHandView>("OpponentHandView", hand);

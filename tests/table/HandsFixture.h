@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "engine/base/Log.h"
 #include "engine/templates/Templates.h"
 #include "localization/LocalizedText.h"
 #include "panels/LevelFieldView.h"
+#include "support/LogCapture.h"
 #include "support/SteppedEngine.h"
 #include "table/CardViews.h"
 #include "table/DeckScriptableObject.h"

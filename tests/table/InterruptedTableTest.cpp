@@ -44,7 +44,10 @@ TEST_F(InterruptedTableTest, TheWelcomeTellsWhatBecameOfTheCutOffGame) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"the server restarted: cancelled, the stake back", std::nullopt, 900 + 100, {InterruptedTableWatch::CancelledKey}},
+        {"the server restarted: cancelled, the stake back",
+         std::nullopt,
+         900 + 100,
+         {InterruptedTableWatch::CancelledKey}},
         {"the game was played out meanwhile", std::nullopt, 900, {InterruptedTableWatch::EndedKey}},
         {"another table named", std::string("other"), 900, {InterruptedTableWatch::EndedKey}},
         {"the same table: it resumes", std::string("r1"), 900, {}},

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "support/LogCapture.h"
 #include "table/HandViewFixture.h"
 
 using namespace zob;
@@ -20,9 +20,15 @@ struct PlayerHandViewTest : zob::testing::HandViewFixture {
 };
 
 TEST_F(PlayerHandViewTest, FanSpreadsSymmetricallyAboutThePivot) {
-    struct Case { int n; std::vector<float> angles; };
+    struct Case {
+        int n;
+        std::vector<float> angles;
+    };
     const Case cases[] = {
-        {1, {0}}, {2, {11.25f, -11.25f}}, {3, {20, 0, -20}}, {4, {22.5f, 7.5f, -7.5f, -22.5f}},
+        {1, {0}},
+        {2, {11.25f, -11.25f}},
+        {3, {20, 0, -20}},
+        {4, {22.5f, 7.5f, -7.5f, -22.5f}},
         {10, {27, 21, 15, 9, 3, -3, -9, -15, -21, -27}},
     };
     const std::string codes = "abcdefghij";
@@ -46,7 +52,8 @@ TEST_F(PlayerHandViewTest, FanSpreadsSymmetricallyAboutThePivot) {
         }
         // Later cards are drawn over earlier ones.
         for (int i = 1; i < c.n; ++i)
-            EXPECT_GT(playerHand->items[i]->GetNode().SiblingIndex(), playerHand->items[i - 1]->GetNode().SiblingIndex());
+            EXPECT_GT(playerHand->items[i]->GetNode().SiblingIndex(),
+                      playerHand->items[i - 1]->GetNode().SiblingIndex());
     }
 }
 
@@ -63,7 +70,8 @@ TEST_F(PlayerHandViewTest, CardsAndOffersWaitForTheDealAndRaiseOnlyValidCards) {
     EXPECT_EQ(Raised(), (Codes{"k", "z"}));
     EXPECT_TRUE(HandCard("a")->IsGray());
     EXPECT_FALSE(HandCard("k")->IsGray());
-    EXPECT_NEAR(HandCard("k")->Transform().Position().y - HandCard("k")->CardFinalTransform().Transform().Position().y, 50, 0.5);
+    EXPECT_NEAR(HandCard("k")->Transform().Position().y - HandCard("k")->CardFinalTransform().Transform().Position().y,
+                50, 0.5);
 
     Tap(HandCard("a")->GetNode());  // grey cards do nothing
     EXPECT_TRUE(sent.empty());
@@ -124,7 +132,13 @@ TEST_F(PlayerHandViewTest, HidingTheOfferCancelsAPendingRaise) {
 TEST_F(PlayerHandViewTest, ActionButtonAndSuitPanelFollowTheOffer) {
     OpenGates();
     GiveCards({"a"}, {"a"});
-    struct Case { int action; int collected; std::string label; std::string sprite; bool button; };
+    struct Case {
+        int action;
+        int collected;
+        std::string label;
+        std::string sprite;
+        bool button;
+    };
     const Case cases[] = {
         {2, 0, "gameplay-i-take", "table/button_take", true},
         {2, 3, "Take +3", "table/button_take_red", true},
@@ -224,12 +238,18 @@ namespace {
 TEST_F(PlayerHandViewTest, AutoplayPlaysOnlyWhatTheServerOffered) {
     OpenGates();
     GiveCards({"a", "b", "k", "z"}, {"a", "b", "k", "z"});
-    struct Case { std::vector<std::string> cards; int action; std::string card; int type; std::optional<int> suit; };
+    struct Case {
+        std::vector<std::string> cards;
+        int action;
+        std::string card;
+        int type;
+        std::optional<int> suit;
+    };
     const Case cases[] = {
-        {{"k", "z"}, 2, "k", 1, std::nullopt},   // the first raised card
-        {{}, 2, "false", 2, std::nullopt},       // nothing to play: take
-        {{}, 3, "false", 3, std::nullopt},       // or pass
-        {{}, 4, "false", 4, 0},                  // hearts, the suit held most
+        {{"k", "z"}, 2, "k", 1, std::nullopt},  // the first raised card
+        {{}, 2, "false", 2, std::nullopt},  // nothing to play: take
+        {{}, 3, "false", 3, std::nullopt},  // or pass
+        {{}, 4, "false", 4, 0},  // hearts, the suit held most
     };
     // Falling back to a direct move is logged; through the input nothing may fall back.
     zob::testing::LogCapture log;

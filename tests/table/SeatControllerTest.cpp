@@ -33,12 +33,15 @@ struct SeatControllerTest : zob::testing::HandsFixture {
             c.mainThread = &engine.Queue();
             c.slots = &slots;
             c.localUserId = [] { return kMe; };
-            c.showOpponentPanel = [this, id](const UserInfo& u) { Log(id, "opponentPanel " + std::to_string(u.userId)); };
+            c.showOpponentPanel = [this, id](const UserInfo& u) {
+                Log(id, "opponentPanel " + std::to_string(u.userId));
+            };
             c.showUserPanel = [this, id] { Log(id, "userPanel"); };
             c.playSfx = [this, id](int s) { Log(id, "sound " + std::to_string(s)); };
             c.wallClockMs = [this] { return wallNow; };
             c.localize = [](std::string_view key) {
-                return key == "gameplay-tooltip-six" ? std::string("{0} makes you take {1}") : "<" + std::string(key) + ">";
+                return key == "gameplay-tooltip-six" ? std::string("{0} makes you take {1}")
+                                                     : "<" + std::string(key) + ">";
             };
             auto& s = *seats.emplace(id, std::make_unique<SeatController>(std::move(c))).first->second;
             UserInfo u;
@@ -86,14 +89,24 @@ TEST_F(SeatControllerTest, PlayedCardsDriveTimersBubblesAndTheSkip) {
     tenZob.sayZob = true;
     PlayedCardBody nineZob = WithTooltip(Move(kRight, kMe), "9");
     nineZob.sayZob = true;
-    struct Case { const char* what; PlayedCardBody body; Lines expected; };
+    struct Case {
+        const char* what;
+        PlayedCardBody body;
+        Lines expected;
+    };
     const Case cases[] = {
-        {"an ace skips the left seat", ace,
+        {"an ace skips the left seat",
+         ace,
          {"7 reset", "8 reset", "8 say <gameplay-tooltip-ace> 0.2", "8 skip", "8 sound 16", "9 timer 15"}},
-        {"a seven to collect two", WithTooltip(Move(kRight, kMe), "7", 2),
+        {"a seven to collect two",
+         WithTooltip(Move(kRight, kMe), "7", 2),
          {"7 timer 20", "8 reset", "9 reset", "9 say 7 makes you take +2 0.3"}},
-        {"an eight", WithTooltip(Move(kMe, kLeft), "8"), {"7 reset", "7 say <gameplay-tooltip-eight> 0.3", "8 timer 20", "9 reset"}},
-        {"a ten and the last card", tenZob, {"7 timer 0", "8 reset", "8 say <gameplay-tooltip-ten> 0.3", "8 say ZOB 0.2", "9 reset"}},
+        {"an eight",
+         WithTooltip(Move(kMe, kLeft), "8"),
+         {"7 reset", "7 say <gameplay-tooltip-eight> 0.3", "8 timer 20", "9 reset"}},
+        {"a ten and the last card",
+         tenZob,
+         {"7 timer 0", "8 reset", "8 say <gameplay-tooltip-ten> 0.3", "8 say ZOB 0.2", "9 reset"}},
         {"a nine and the last card", nineZob, {"7 timer 20", "8 reset", "9 reset", "9 say ZOB 0.2"}},
         {"the opening card", WithTooltip(Move(std::nullopt, kLeft, -50), "8"), {"7 reset", "8 timer 0", "9 reset"}},
     };
@@ -125,7 +138,8 @@ TEST_F(SeatControllerTest, TheCardThatEmptiesTheHandSaysNothingOfWhatItAsksNext)
     Write<WebSocketEvents::NewRound>(deal);
     EXPECT_EQ(Write<WebSocketEvents::PlayedCard>(WithTooltip(Move(kLeft, kLeft), "8")),
               (Lines{"7 reset", "8 timer 20", "8 say <gameplay-tooltip-eight> 0.3", "9 reset"}));
-    EXPECT_EQ(Write<WebSocketEvents::PlayedCard>(WithTooltip(Move(kLeft, kMe), "8")), (Lines{"7 timer 20", "8 reset", "9 reset"}));
+    EXPECT_EQ(Write<WebSocketEvents::PlayedCard>(WithTooltip(Move(kLeft, kMe), "8")),
+              (Lines{"7 timer 20", "8 reset", "9 reset"}));
 
     ReconnectGameStateBody resumed;  // a resumed hand is counted from the state
     UserInfo right;
@@ -133,7 +147,8 @@ TEST_F(SeatControllerTest, TheCardThatEmptiesTheHandSaysNothingOfWhatItAsksNext)
     right.cardsCount = 1;
     resumed.data.usersInfo = {right};
     Write<WebSocketEvents::ReconnectGameState>(resumed);
-    EXPECT_EQ(Write<WebSocketEvents::PlayedCard>(WithTooltip(Move(kRight, kMe), "10")), (Lines{"7 timer 20", "8 reset", "9 reset"}));
+    EXPECT_EQ(Write<WebSocketEvents::PlayedCard>(WithTooltip(Move(kRight, kMe), "10")),
+              (Lines{"7 timer 20", "8 reset", "9 reset"}));
 }
 
 TEST_F(SeatControllerTest, AClickOpensThePlayersProfile) {
@@ -158,14 +173,20 @@ TEST_F(SeatControllerTest, AResumedTurnRunsOnFromWhenItStarted) {
         if (startedAgo) b.data.nextUser.handStartTime = wallNow - *startedAgo;
         return Write<WebSocketEvents::ReconnectGameState>(b);
     };
-    struct Case { const char* what; std::optional<std::int64_t> startedAgo; int timeoutLeft; std::string expected; };
+    struct Case {
+        const char* what;
+        std::optional<std::int64_t> startedAgo;
+        int timeoutLeft;
+        std::string expected;
+    };
     const Case cases[] = {
         {"started 6 s ago, counted 2 s ago", 6000, 16000, "8 resume 14.0 of 20.0"},
         {"the client's clock behind the server's", -3000, 16000, "8 resume 16.0 of 20.0"},
         {"long over", 25000, 0, "8 resume 0.00 of 20.0"},
         {"no start time", std::nullopt, 9000, "8 resume 9.00 of 20.0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(resumed(c.startedAgo, c.timeoutLeft), (Lines{"7 reset", c.expected, "9 reset"})) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(resumed(c.startedAgo, c.timeoutLeft), (Lines{"7 reset", c.expected, "9 reset"})) << c.what;
 }
 
 }  // namespace

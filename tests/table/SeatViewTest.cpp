@@ -171,7 +171,8 @@ TEST_F(SeatViewTest, TheGamesPlaceShowsWithThePrizeWhateverTheLastRoundShowed) {
         }
     }
     EXPECT_GE(shown, 1.9);
-    EXPECT_GT(seat.placeImage->GetNode().SiblingIndex(), seat._rewardTransform->SiblingIndex()) << "drawn over the prize";
+    EXPECT_GT(seat.placeImage->GetNode().SiblingIndex(), seat._rewardTransform->SiblingIndex())
+        << "drawn over the prize";
 }
 
 // A game's end that follows its round's closely: the round's strip and cards make way at once.

@@ -5,9 +5,9 @@
 
 #include "net/WebSocketEventSlots.h"
 #include "net/bodies/GameEventBodies.h"
-#include "table/TableAutoplay.h"
 #include "panels/ScenePanels.h"
 #include "panels/WantToReplayPanel.h"
+#include "table/TableAutoplay.h"
 #include "ui/Autoplay.h"
 #include "ui/popups/PopupsFixture.h"
 
@@ -24,7 +24,9 @@ protected:
         autoplay = std::make_shared<Autoplay>(engine, true, "duel", 1);
         engine.SetService(autoplay);
         Templates::Of(engine).Register<WantToReplayPanel>("WantToReplayPanel");
-        Root("Panels", SceneLayer::Panels).AddChild("TableAutoplay").AddComponent<TableAutoplay>(*panels, slots, 1, [this] { ++quits; });
+        Root("Panels", SceneLayer::Panels)
+            .AddChild("TableAutoplay")
+            .AddComponent<TableAutoplay>(*panels, slots, 1, [this] { ++quits; });
         Frames(1);
     }
     void GameEnd() {
@@ -43,7 +45,8 @@ TEST_F(TableAutoplayQuitTest, QuitsCleanlyOnceTheOfferIsUp) {
     GameEnd();
     Seconds(2);
     EXPECT_EQ(quits, 0) << "the result sequence still runs";
-    ScenePanels(*panels).ShowWantToReplayPanel(true, [] {}, [] {}, 10);
+    ScenePanels(*panels).ShowWantToReplayPanel(
+        true, [] {}, [] {}, 10);
     Seconds(2);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(autoplay->Failure(), "");

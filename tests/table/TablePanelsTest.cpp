@@ -9,10 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizedText.h"
-#include "support/SteppedEngine.h"
-#include "table/CardViews.h"
 #include "panels/WaitingPlayersPanel.h"
 #include "panels/WantToReplayPanel.h"
+#include "support/SteppedEngine.h"
+#include "table/CardViews.h"
 #include "ui/SharedViews.h"
 
 namespace zob {
@@ -40,7 +40,8 @@ protected:
 TEST_F(TablePanelsTest, WaitingCountDownSendsTenCardsOffThenShowsCancel) {
     auto& panel = Make<WaitingPlayersPanel>("WaitingPlayersPanel");
     int ticks = 0, cancels = 0;
-    panel.Initialize(false, [&] { ++cancels; }, 10, 500, 2, [&] { ++ticks; });
+    panel.Initialize(
+        false, [&] { ++cancels; }, 10, 500, 2, [&] { ++ticks; });
     ASSERT_EQ(panel.CardsLeft(), 10u);
     panel.Show({}, {});
     EXPECT_EQ(ticks, 1) << "the first card leaves at once without the slide-in";
@@ -94,16 +95,19 @@ TEST_F(TablePanelsTest, WaitingPlacesShowFallingPlayerIcons) {
 TEST_F(TablePanelsTest, ReplayCountsDownFromFiveAndSendsOnlyOneReplay) {
     auto& panel = Make<WantToReplayPanel>("WantToReplayPanel");
     int done = 0, replays = 0;
-    panel.Initialize(true, [&] { ++done; }, [&] { ++replays; }, 5);
+    panel.Initialize(
+        true, [&] { ++done; }, [&] { ++replays; }, 5);
     panel.Show({}, {});
     ASSERT_TRUE(StepUntil([&] { return panel.CountDownStarted(); }, 120));
     const double start = Now();
     auto* text = panel.GetNode().Find("CountDown/CountDownText")->GetComponent<Text>();
     std::vector<std::string> shown{text->GetText()};
-    StepUntil([&] {
-        if (shown.back() != text->GetText()) shown.push_back(text->GetText());
-        return done > 0;
-    }, 10 * 60);
+    StepUntil(
+        [&] {
+            if (shown.back() != text->GetText()) shown.push_back(text->GetText());
+            return done > 0;
+        },
+        10 * 60);
     EXPECT_EQ(shown, (std::vector<std::string>{"4", "3", "2", "1", "0"}));
     EXPECT_NEAR(Now() - start, 5, 2.0 / 60);
     Tap(panel.ReplayButton()->GetNode());
@@ -114,7 +118,8 @@ TEST_F(TablePanelsTest, ReplayCountsDownFromFiveAndSendsOnlyOneReplay) {
 TEST_F(TablePanelsTest, AGrantedReplayHidesThePanelBeforeTheLobbyCountDownEnds) {
     auto& panel = Make<WantToReplayPanel>("WantToReplayPanel");
     int done = 0;
-    panel.Initialize(false, [&] { ++done; }, {}, 5);
+    panel.Initialize(
+        false, [&] { ++done; }, {}, 5);
     panel.Show({}, {});
     ASSERT_TRUE(StepUntil([&] { return panel.CountDownStarted(); }, 120));
     Seconds(2);

@@ -5,21 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/SceneContext.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/Preferences.h"
-#include "net/NetworkService.h"
-#include "session/UserService.h"
 #include "localization/LocalizedText.h"
+#include "net/NetworkService.h"
 #include "panels/LevelFieldView.h"
+#include "session/UserService.h"
+#include "table/CardItem.h"
 #include "table/GameEndView.h"
 #include "table/GameplayScreen.h"
 #include "table/GameplayScreenController.h"
@@ -28,7 +29,6 @@
 #include "table/PlayerHandView.h"
 #include "table/SeatView.h"
 #include "table/TableSeating.h"
-#include "table/CardItem.h"
 
 using namespace zob;
 using namespace zob::engine;
@@ -112,7 +112,8 @@ protected:
     // Every place in template order, as "hand/seat" owners.
     std::vector<std::string> Places() {
         std::vector<std::string> out;
-        out.push_back(std::to_string(Owner<PlayerHandView>("PlayerHand")) + "/" + std::to_string(Owner<SeatView>("PlayerSeat")));
+        out.push_back(std::to_string(Owner<PlayerHandView>("PlayerHand")) + "/" +
+                      std::to_string(Owner<SeatView>("PlayerSeat")));
         for (int i = 0; i < screen->OpponentPlaces(); ++i) {
             const std::string n = std::to_string(i);
             out.push_back(std::to_string(Owner<OpponentHandView>("OpponentHand" + n)) + "/" +
@@ -186,7 +187,11 @@ TEST_F(TableSeatingTest, HostileSeatingsAreLoggedAndSkipped) {
     const Case cases[] = {
         {"local player missing", "GameplayScreen", {1, 2}, {"-1/-1", "-1/-1"}, "is not among"},
         {"more players than seats", "GameplayScreen", {1, kMe, 2, 3}, {"7/7", "2/2"}, "is not on this table"},
-        {"a player listed twice", "GameplayScreen4Player", {kMe, 3, 3, 4}, {"7/7", "3/3", "4/4", "-1/-1"}, "listed twice"},
+        {"a player listed twice",
+         "GameplayScreen4Player",
+         {kMe, 3, 3, 4},
+         {"7/7", "3/3", "4/4", "-1/-1"},
+         "listed twice"},
         {"the local player listed twice", "GameplayScreen", {kMe, kMe, 3}, {"7/7", "3/3"}, "listed twice"},
     };
     for (const auto& c : cases) {
@@ -226,8 +231,10 @@ bool Overlap(const Quad& a, const Quad& b) {
             const Vec3 p = (*q)[i], n = (*q)[(i + 1) % 4];
             const float ax = -(n.y - p.y), ay = n.x - p.x;
             float minA = INFINITY, maxA = -INFINITY, minB = INFINITY, maxB = -INFINITY;
-            for (const Vec3& v : a) minA = std::min(minA, v.x * ax + v.y * ay), maxA = std::max(maxA, v.x * ax + v.y * ay);
-            for (const Vec3& v : b) minB = std::min(minB, v.x * ax + v.y * ay), maxB = std::max(maxB, v.x * ax + v.y * ay);
+            for (const Vec3& v : a)
+                minA = std::min(minA, v.x * ax + v.y * ay), maxA = std::max(maxA, v.x * ax + v.y * ay);
+            for (const Vec3& v : b)
+                minB = std::min(minB, v.x * ax + v.y * ay), maxB = std::max(maxB, v.x * ax + v.y * ay);
             if (maxA <= minB || maxB <= minA) return false;
         }
     return true;
@@ -310,8 +317,10 @@ TEST_F(TableSeatingTest, SeatsAndTheirRingsStayClearOfTheirHands) {
                         const Quad corners = hand->items[i]->Transform().WorldCorners();
                         const std::string card = handName + " card " + std::to_string(i);
                         EXPECT_FALSE(Overlap(centre, radius, corners)) << seatName << "'s timer ring over " << card;
-                        EXPECT_FALSE(Overlap(plate->Transform().WorldCorners(), corners)) << seatName << "'s name over " << card;
-                        EXPECT_FALSE(Overlap(badge->Transform().WorldCorners(), corners)) << seatName << "'s level over " << card;
+                        EXPECT_FALSE(Overlap(plate->Transform().WorldCorners(), corners))
+                            << seatName << "'s name over " << card;
+                        EXPECT_FALSE(Overlap(badge->Transform().WorldCorners(), corners))
+                            << seatName << "'s level over " << card;
                     }
                 }
             }
@@ -339,7 +348,8 @@ TEST_F(TableSeatingTest, SeatsAndTheirRingsStayClearOfTheirHands) {
                         crossed = "at " + std::to_string(frame / 60.0) + " s after the game end";
             }
             EXPECT_EQ(crossed, "") << "the player's seat stood over a card";
-            EXPECT_NEAR(playerSeat->Transform().AnchoredPosition().y, GameplayScreen::PlayerSeatEnd.y, 1) << "the seat's last move ran";
+            EXPECT_NEAR(playerSeat->Transform().AnchoredPosition().y, GameplayScreen::PlayerSeatEnd.y, 1)
+                << "the seat's last move ran";
             engine.DestroyImmediate(screen->GetNode());
         }
     }
@@ -399,9 +409,10 @@ TEST_F(TableSeatingTest, ThePotAndTheRoundsScoreStripsStayClearOfSeatsAndTheDeck
                 if (strip->ActiveInHierarchy()) {
                     ASSERT_FALSE(Overlap(strip->Transform().WorldCorners(), deck->Transform().WorldCorners()))
                         << "user " << seat->GetUserInfo().userId << "'s score strip over the deck at frame " << frame
-                        << " strip " << strip->Transform().WorldBounds().x << "," << strip->Transform().WorldBounds().y << " "
-                        << strip->Transform().WorldBounds().width << "x" << strip->Transform().WorldBounds().height << " deck "
-                        << deck->Transform().WorldBounds().x << "," << deck->Transform().WorldBounds().y;
+                        << " strip " << strip->Transform().WorldBounds().x << "," << strip->Transform().WorldBounds().y
+                        << " " << strip->Transform().WorldBounds().width << "x"
+                        << strip->Transform().WorldBounds().height << " deck " << deck->Transform().WorldBounds().x
+                        << "," << deck->Transform().WorldBounds().y;
                 }
                 for (auto* card : seat->GetNode().GetComponentsInChildren<CardItem>())
                     ASSERT_FALSE(Overlap(card->GetNode().Transform().WorldCorners(), deck->Transform().WorldCorners()))

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/SteppedEngine.h"
 #include "engine/resources/Resources.h"
 #include "engine/templates/Templates.h"
+#include "support/SteppedEngine.h"
 
 namespace zob {
 namespace {
@@ -91,22 +91,16 @@ TEST_F(CircleScrollViewTest, WrapsListsOfEveryLength) {
         int position;
     };
     const std::vector<Case> cases = {
-        {2, "B[A]B", 1, "A[B]A", 1},
-        {3, "C[A]B", 1, "A[B]C", 1},
-        {3, "C[A]B", 2, "B[C]A", 2},
-        {3, "C[A]B", -1, "B[C]A", 2},
-        {7, "G[A]B", 3, "C[D]E", 3},
-        {7, "G[A]B", -5, "B[C]D", 2},
+        {2, "B[A]B", 1, "A[B]A", 1},  {3, "C[A]B", 1, "A[B]C", 1}, {3, "C[A]B", 2, "B[C]A", 2},
+        {3, "C[A]B", -1, "B[C]A", 2}, {7, "G[A]B", 3, "C[D]E", 3}, {7, "G[A]B", -5, "B[C]D", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " entries, " + std::to_string(c.steps) + " steps");
         Show(c.count);
         EXPECT_EQ(Arc(), c.start);
         for (int s = 0; s < std::abs(c.steps); ++s) {
-            if (c.steps > 0)
-                view->OnScrollLeft();
-            else
-                view->OnScrollRight();
+            if (c.steps > 0) view->OnScrollLeft();
+            else view->OnScrollRight();
             Settle();
         }
         EXPECT_EQ(Arc(), c.after);

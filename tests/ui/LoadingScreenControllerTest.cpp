@@ -100,7 +100,8 @@ struct StartUp : ::testing::Test {
             popups.push_back(m + "|" + b);
             closePopup = std::move(onClose);
         };
-        c.dialogs.retryOrQuit = [this](const std::string& m, std::function<void()> onRetry, std::function<void()> onQuit) {
+        c.dialogs.retryOrQuit = [this](const std::string& m, std::function<void()> onRetry,
+                                       std::function<void()> onQuit) {
             popups.push_back("retry|" + m);
             retry = std::move(onRetry);
             closePopup = std::move(onQuit);
@@ -326,7 +327,7 @@ TEST_F(StartUp, AFailedRoomsRequestSaysSoWithQuit) {
 struct UpdateCase {
     int status;
     const char* body;
-    const char* popup;   // empty: none
+    const char* popup;  // empty: none
     const char* opened;  // what closing the popup opens (empty: nothing)
     bool quits;
 };
@@ -352,7 +353,8 @@ TEST_P(UpdateCheck, AnswersLeadToTheirPopups) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, UpdateCheck,
     ::testing::Values(UpdateCase{200, R"({"updateAvailable":true,"force":true,"url":"https://example.org/zob"})",
-                                 "Please update the game and enjoy a better Zob Zob|UPDATE", "https://example.org/zob", true},
+                                 "Please update the game and enjoy a better Zob Zob|UPDATE", "https://example.org/zob",
+                                 true},
                       // Only web addresses are opened; the client still quits as asked.
                       UpdateCase{200, R"({"updateAvailable":true,"force":true,"url":"file:///etc/passwd"})",
                                  "Please update the game and enjoy a better Zob Zob|UPDATE", "", true},

@@ -42,8 +42,9 @@ struct LoadingScreenView : zob::testing::SteppedEngine {
         NetworkSettings s;
         s.apiBaseUrl = "http://127.0.0.1:9/api";
         s.socketUrl = test::SocketUrl(9);
-        net = std::make_unique<NetworkService>(s, NetworkPlatform{}, *prefs.prefs, http, engine.Queue(),
-                                               [this](double t, std::function<void()> f) { engine.Routines().After(t, f); });
+        net = std::make_unique<NetworkService>(
+            s, NetworkPlatform{}, *prefs.prefs, http, engine.Queue(),
+            [this](double t, std::function<void()> f) { engine.Routines().After(t, f); });
         sdk = std::make_unique<PavendriSDK>(engine, PavendriSDK::Settings{prefs.dir / "a.json", "Ann", 1});
         Templates::Of(engine).Register<LoadingScreen>("LoadingScreen");
         RegisterPopupsViews(Templates::Of(engine));  // the localized texts
@@ -59,7 +60,8 @@ struct LoadingScreenView : zob::testing::SteppedEngine {
         Frames(1);
     }
     ~LoadingScreenView() override {
-        if (Node* holder = engine.GetScene().Layer(SceneLayer::Screens).FindChild("Holder")) engine.DestroyImmediate(*holder);
+        if (Node* holder = engine.GetScene().Layer(SceneLayer::Screens).FindChild("Holder"))
+            engine.DestroyImmediate(*holder);
     }
     Node& Find(const char* name) { return *view->GetNode().Find(name); }
     float Fill() { return view->LoadingBar()->FillAmount(); }

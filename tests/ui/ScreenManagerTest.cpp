@@ -106,7 +106,8 @@ TEST_F(Screens, FadeInTakesThirtyFourStepsAndTakesTouchesOnlyWhenFull) {
 }
 
 TEST_F(Screens, ShowAtFullAndHideAtZeroCompleteAtOnce) {
-    BaseScreen* loading = engine.GetScene().Layer(SceneLayer::Screens).FindChild("LoadingScreen")->GetComponent<BaseScreen>();
+    BaseScreen* loading =
+        engine.GetScene().Layer(SceneLayer::Screens).FindChild("LoadingScreen")->GetComponent<BaseScreen>();
     loading->GetCanvasGroup()->SetAlpha(1);
     bool shown = false;
     loading->Show({}, [&] { shown = true; });
@@ -119,7 +120,8 @@ TEST_F(Screens, ShowAtFullAndHideAtZeroCompleteAtOnce) {
 }
 
 TEST_F(Screens, ATouchOnAHidingScreenIsIgnoredFromTheFirstFrame) {
-    BaseScreen* loading = engine.GetScene().Layer(SceneLayer::Screens).FindChild("LoadingScreen")->GetComponent<BaseScreen>();
+    BaseScreen* loading =
+        engine.GetScene().Layer(SceneLayer::Screens).FindChild("LoadingScreen")->GetComponent<BaseScreen>();
     loading->GetCanvasGroup()->SetAlpha(1);
     loading->Show();
     int taps = 0;
@@ -162,8 +164,9 @@ TEST_F(Screens, TheRoomsPlayerCountChoosesTheGameplayScreen) {
         const char* roomType;
         const char* templateName;
     };
-    for (Case c : {Case{"party", "GameplayScreen4Player"}, Case{"duel", "GameplayScreen"}, Case{"classic", "GameplayScreen"},
-                   Case{"quartet", "GameplayScreen4Player"}, Case{"unknown", "GameplayScreen"}}) {
+    for (Case c :
+         {Case{"party", "GameplayScreen4Player"}, Case{"duel", "GameplayScreen"}, Case{"classic", "GameplayScreen"},
+          Case{"quartet", "GameplayScreen4Player"}, Case{"unknown", "GameplayScreen"}}) {
         users.SetRoomType(c.roomType);
         calls.clear();
         manager->LobbyToGameTransition();

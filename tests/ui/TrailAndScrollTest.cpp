@@ -45,8 +45,12 @@ TEST_F(TrailAnimationTest, StopsWithItsContainer) {
     Node& container = engine.GetScene().CreateRoot("Trail");
     int made = 0;
     bool done = false;
-    TrailAnimation trail([&](Node& parent) -> Node& { ++made; return parent.AddChild("Coin"); }, container,
-                         TrailAnimation::Scale::Keep);
+    TrailAnimation trail(
+        [&](Node& parent) -> Node& {
+            ++made;
+            return parent.AddChild("Coin");
+        },
+        container, TrailAnimation::Scale::Keep);
     trail.StartTrailAnimation({0, 0, 0}, {10, 10, 0}, 10, 1.0f, [&] { done = true; });
     Seconds(0.25);
     engine.Destroy(container);

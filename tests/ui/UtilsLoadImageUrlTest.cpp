@@ -22,7 +22,8 @@ constexpr const char* kPng3x2 =
 TEST(UtilsLoadImageUrl, DecodesAPictureWithACentrePivotAndReportsFailures) {
     test::NodeProcess server{"http-server.js"};
     ASSERT_TRUE(server.Running());
-    server.Command({{"cmd", "respond"}, {"path", "/a.png"}, {"status", 200}, {"bodyBase64", kPng3x2}, {"type", "image/png"}});
+    server.Command(
+        {{"cmd", "respond"}, {"path", "/a.png"}, {"status", 200}, {"bodyBase64", kPng3x2}, {"type", "image/png"}});
     server.Command({{"cmd", "respond"}, {"path", "/missing.png"}, {"status", 404}, {"body", "nope"}});
     server.Command({{"cmd", "respond"}, {"path", "/text.png"}, {"status", 200}, {"body", "not a picture"}});
 
@@ -35,10 +36,12 @@ TEST(UtilsLoadImageUrl, DecodesAPictureWithACentrePivotAndReportsFailures) {
     std::vector<std::string> failures;
     auto base = "http://127.0.0.1:" + std::to_string(server.Port());
     engine::Object owner;
-    Utils::LoadImageUrl(owner, base + "/a.png", [&](auto s) { picture = s; }, [&](auto& e) { failures.push_back("a " + e); });
+    Utils::LoadImageUrl(
+        owner, base + "/a.png", [&](auto s) { picture = s; }, [&](auto& e) { failures.push_back("a " + e); });
     for (auto path : {"/missing.png", "/text.png"})
-        Utils::LoadImageUrl(owner, base + path, [&](auto) { failures.push_back("unexpected picture"); },
-                            [&, path](auto& e) { failures.push_back(path + std::string(" ") + e); });
+        Utils::LoadImageUrl(
+            owner, base + path, [&](auto) { failures.push_back("unexpected picture"); },
+            [&, path](auto& e) { failures.push_back(path + std::string(" ") + e); });
     for (int i = 0; i < 20000 && http.Pending() > 0; ++i) {
         engine.Step(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -63,7 +66,8 @@ TEST(UtilsLoadImageUrl, DecodesAPictureWithACentrePivotAndReportsFailures) {
 TEST(UtilsLoadImageUrl, CallbacksNeverRunAfterTheOwnerIsGone) {
     test::NodeProcess server{"http-server.js"};
     ASSERT_TRUE(server.Running());
-    server.Command({{"cmd", "respond"}, {"path", "/a.png"}, {"status", 200}, {"bodyBase64", kPng3x2}, {"type", "image/png"}});
+    server.Command(
+        {{"cmd", "respond"}, {"path", "/a.png"}, {"status", 200}, {"bodyBase64", kPng3x2}, {"type", "image/png"}});
     server.Command({{"cmd", "respond"}, {"path", "/missing.png"}, {"status", 404}, {"body", "nope"}});
     engine::Engine engine;
     engine::HttpClient http;
@@ -75,7 +79,8 @@ TEST(UtilsLoadImageUrl, CallbacksNeverRunAfterTheOwnerIsGone) {
     {
         engine::Object view;
         for (auto path : {"/a.png", "/missing.png"})
-            Utils::LoadImageUrl(view, http, base + path, [&](auto) { ++calls; }, [&](auto&) { ++calls; });
+            Utils::LoadImageUrl(
+                view, http, base + path, [&](auto) { ++calls; }, [&](auto&) { ++calls; });
     }  // the view is destroyed while its downloads are on their way
     Utils::LoadImageUrl(stays, http, base + "/a.png", [&](auto) { ++kept; });
     for (int i = 0; i < 20000 && http.Pending() > 0; ++i) {

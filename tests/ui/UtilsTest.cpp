@@ -25,8 +25,12 @@ struct Tick {
 TEST_F(CountDown, ReportsOneValuePerIntervalThenCompletes) {
     std::vector<Tick> ticks;
     double doneAt = -1;
-    engine.Routines().Start(Utils::CountDown(3, 1.0f, [&](int v) { ticks.push_back({engine.Time(), v}); },
-                                        [&] { doneAt = engine.Time(); }));
+    engine.Routines().Start(Utils::CountDown(
+        3, 1.0f,
+        [&](int v) {
+            ticks.push_back({engine.Time(), v});
+        },
+        [&] { doneAt = engine.Time(); }));
     Frames(60 * 4);
     ASSERT_EQ(ticks.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -38,9 +42,11 @@ TEST_F(CountDown, ReportsOneValuePerIntervalThenCompletes) {
 
 TEST_F(CountDown, ZeroCompletesAtOnceAndNoCallbackMeansNothing) {
     int reported = 0, done = 0;
-    engine.Routines().Start(Utils::CountDown(0, 1.0f, [&](int) { ++reported; }, [&] { ++done; }));
+    engine.Routines().Start(Utils::CountDown(
+        0, 1.0f, [&](int) { ++reported; }, [&] { ++done; }));
     EXPECT_EQ(done, 1);  // inside Start, before any frame
-    engine.Routines().Start(Utils::CountDown(-2, 1.0f, [&](int) { ++reported; }, [&] { ++done; }));
+    engine.Routines().Start(Utils::CountDown(
+        -2, 1.0f, [&](int) { ++reported; }, [&] { ++done; }));
     EXPECT_EQ(done, 2);  // a negative start does not run away
     engine.Routines().Start(Utils::CountDown(3, 0.1f, nullptr, [&] { ++done; }));
     Frames(60);
@@ -52,8 +58,8 @@ TEST_F(CountDown, ZeroCompletesAtOnceAndNoCallbackMeansNothing) {
 TEST_F(SmoothNumberChange, RisesThroughTruncatedValuesAndEndsOnTheTarget) {
     std::vector<int> values;
     double doneAt = -1;
-    engine.Routines().Start(Utils::SmoothNumberChange(500, 800, 0.7f, [&](int v) { values.push_back(v); },
-                                                 [&] { doneAt = engine.Time(); }));
+    engine.Routines().Start(Utils::SmoothNumberChange(
+        500, 800, 0.7f, [&](int v) { values.push_back(v); }, [&] { doneAt = engine.Time(); }));
     Frames(120);
     ASSERT_GT(values.size(), 30u);
     EXPECT_EQ(values.back(), 800);
@@ -79,15 +85,27 @@ TEST_F(SmoothNumberChange, FallingAndNegativeValuesTruncateTowardZero) {
 TEST_F(SmoothNumberChange, ZeroTimeReportsTheTargetTwice) {
     std::vector<int> values;
     int done = 0;
-    engine.Routines().Start(Utils::SmoothNumberChange(1, 9, 0.0f, [&](int v) { values.push_back(v); }, [&] { ++done; }));
+    engine.Routines().Start(Utils::SmoothNumberChange(
+        1, 9, 0.0f, [&](int v) { values.push_back(v); }, [&] { ++done; }));
     EXPECT_EQ(values, (std::vector<int>{9, 9}));
     EXPECT_EQ(done, 1);
 }
 
 TEST(TextCase, UpperCaseIsLetterByLetterInEveryScriptAndLeavesTheRest) {
     const std::pair<const char*, const char*> cases[] = {
-        {"anna", "ANNA"}, {"élodie", "ÉLODIE"}, {"юля", "ЮЛЯ"}, {"ωμέγα", "ΩΜΈΓΑ"}, {"łukasz", "ŁUKASZ"},
-        {"李雷 lei", "李雷 LEI"}, {"9lives!", "9LIVES!"}, {"", ""}, {"a\xff" "b", "A\xff" "B"}, {"\xe2\x82", "\xe2\x82"},
+        {"anna", "ANNA"},
+        {"élodie", "ÉLODIE"},
+        {"юля", "ЮЛЯ"},
+        {"ωμέγα", "ΩΜΈΓΑ"},
+        {"łukasz", "ŁUKASZ"},
+        {"李雷 lei", "李雷 LEI"},
+        {"9lives!", "9LIVES!"},
+        {"", ""},
+        {"a\xff"
+         "b",
+         "A\xff"
+         "B"},
+        {"\xe2\x82", "\xe2\x82"},
     };
     for (auto [text, upper] : cases) EXPECT_EQ(Utils::ToUpper(text), upper) << text;
 }

@@ -42,8 +42,12 @@ EMSCRIPTEN_KEEPALIVE void probe_http_client(int maxAnswerBytes, int lowSpeedSeco
 
 EMSCRIPTEN_KEEPALIVE void probe_http(int tag, int post, const char* url, const char* body, const char* contentType) {
     auto done = [tag](const HttpResponse& r) {
-        g_events.push_back({{"tag", tag}, {"received", r.received}, {"status", r.status}, {"reason", r.reason},
-                            {"body", r.body}, {"error", r.error}});
+        g_events.push_back({{"tag", tag},
+                            {"received", r.received},
+                            {"status", r.status},
+                            {"reason", r.reason},
+                            {"body", r.body},
+                            {"error", r.error}});
     };
     if (post) {
         HttpHeaders headers;
@@ -68,7 +72,9 @@ EMSCRIPTEN_KEEPALIVE void probe_ws_open(const char* url, double handshakeSeconds
         g_events.push_back({{"ws", "message"}, {"text", std::string(text)}});
         if (text == "echo-me") g_socket->Send("echoed");
     };
-    h.onClose = [](int code, std::string reason) { g_events.push_back({{"ws", "close"}, {"code", code}, {"reason", reason}}); };
+    h.onClose = [](int code, std::string reason) {
+        g_events.push_back({{"ws", "close"}, {"code", code}, {"reason", reason}});
+    };
     h.onError = [](std::string message) { g_events.push_back({{"ws", "error"}, {"message", message}}); };
     WebSocketSettings settings;
     settings.handshakeTimeoutSeconds = handshakeSeconds;

@@ -45,8 +45,11 @@ std::string PageOrigin() {
 }
 
 void Ended(int status) {
-    EM_ASM({ if (Module.onClientEnded) Module.onClientEnded($0, UTF8ToString($1)); }, status,
-           g_run->app ? g_run->app->Error().c_str() : "");
+    EM_ASM(
+        {
+            if (Module.onClientEnded) Module.onClientEnded($0, UTF8ToString($1));
+        },
+        status, g_run->app ? g_run->app->Error().c_str() : "");
 }
 
 bool StartApp(PageRun& run) {
@@ -58,8 +61,8 @@ bool StartApp(PageRun& run) {
                                  "/socket/socketcluster/?token=",
                              "--data-dir", DataFolder});
     zob::AppSettings settings;
-    const auto parsed = settings.Load(std::string(PackedRoot) + "/config/client.json",
-                                      [](const char*) -> const char* { return nullptr; }, args);
+    const auto parsed = settings.Load(
+        std::string(PackedRoot) + "/config/client.json", [](const char*) -> const char* { return nullptr; }, args);
     if (parsed.outcome != zob::AppSettings::Outcome::Run) {
         zob::engine::Log::Error("zobzob: " + parsed.message);
         return false;
@@ -74,7 +77,9 @@ bool StartApp(PageRun& run) {
     zob::engine::Log::SetFile({});
     std::error_code ec;
     std::filesystem::remove(run.app->UserDataDir() / "zobzob.log", ec);
-    EM_ASM({ if (Module.onClientStarted) Module.onClientStarted(); });
+    EM_ASM({
+        if (Module.onClientStarted) Module.onClientStarted();
+    });
     return true;
 }
 

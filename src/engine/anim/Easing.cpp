@@ -9,11 +9,10 @@ namespace zob::engine {
 namespace {
 
 constexpr std::array<std::string_view, kEaseCount> kNames = {
-    "Linear",     "InSine",    "OutSine",    "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
-    "InCubic",    "OutCubic",  "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
-    "OutQuint",   "InOutQuint", "InExpo",    "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
-    "InOutCirc",  "InBack",    "OutBack",    "InOutBack",    "InElastic", "OutElastic", "InOutElastic",
-    "InBounce",   "OutBounce", "InOutBounce",
+    "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",   "InCubic",
+    "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",
+    "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
+    "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce",
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

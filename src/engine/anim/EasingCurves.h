@@ -67,78 +67,90 @@ inline float InOutElastic(float t) {
 [[gnu::always_inline]] inline float EvaluateInline(Ease ease, float t) {
     using namespace easing_detail;
     switch (ease) {
-    case Ease::Linear: return t;
+        case Ease::Linear: return t;
 
-    case Ease::InSine: return 1.0f - std::cos(t * HalfPi);
-    case Ease::OutSine: return std::sin(t * HalfPi);
-    case Ease::InOutSine: return -0.5f * (std::cos(Pi * t) - 1.0f);
+        case Ease::InSine: return 1.0f - std::cos(t * HalfPi);
+        case Ease::OutSine: return std::sin(t * HalfPi);
+        case Ease::InOutSine: return -0.5f * (std::cos(Pi * t) - 1.0f);
 
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2.0f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return t * (2.0f - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
 
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: { const float u = t - 1.0f; return u * u * u + 1.0f; }
-    case Ease::InOutCubic: {
-        if (t < 0.5f) return 4.0f * t * t * t;
-        const float u = 2.0f * t - 2.0f;
-        return 0.5f * u * u * u + 1.0f;
-    }
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: {
+            const float u = t - 1.0f;
+            return u * u * u + 1.0f;
+        }
+        case Ease::InOutCubic: {
+            if (t < 0.5f) return 4.0f * t * t * t;
+            const float u = 2.0f * t - 2.0f;
+            return 0.5f * u * u * u + 1.0f;
+        }
 
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: { const float u = t - 1.0f; return 1.0f - u * u * u * u; }
-    case Ease::InOutQuart: {
-        if (t < 0.5f) return 8.0f * t * t * t * t;
-        const float u = t - 1.0f;
-        return 1.0f - 8.0f * u * u * u * u;
-    }
+        case Ease::InQuart: return t * t * t * t;
+        case Ease::OutQuart: {
+            const float u = t - 1.0f;
+            return 1.0f - u * u * u * u;
+        }
+        case Ease::InOutQuart: {
+            if (t < 0.5f) return 8.0f * t * t * t * t;
+            const float u = t - 1.0f;
+            return 1.0f - 8.0f * u * u * u * u;
+        }
 
-    case Ease::InQuint: return t * t * t * t * t;
-    case Ease::OutQuint: { const float u = t - 1.0f; return u * u * u * u * u + 1.0f; }
-    case Ease::InOutQuint: {
-        if (t < 0.5f) return 16.0f * t * t * t * t * t;
-        const float u = 2.0f * t - 2.0f;
-        return 0.5f * u * u * u * u * u + 1.0f;
-    }
+        case Ease::InQuint: return t * t * t * t * t;
+        case Ease::OutQuint: {
+            const float u = t - 1.0f;
+            return u * u * u * u * u + 1.0f;
+        }
+        case Ease::InOutQuint: {
+            if (t < 0.5f) return 16.0f * t * t * t * t * t;
+            const float u = 2.0f * t - 2.0f;
+            return 0.5f * u * u * u * u * u + 1.0f;
+        }
 
-    case Ease::InExpo: return t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : std::exp2(10.0f * (t - 1.0f)));
-    case Ease::OutExpo: return t >= 1.0f ? 1.0f : (t <= 0.0f ? 0.0f : 1.0f - std::exp2(-10.0f * t));
-    case Ease::InOutExpo: {
-        if (t <= 0.0f) return 0.0f;
-        if (t >= 1.0f) return 1.0f;
-        if (t < 0.5f) return 0.5f * std::exp2(20.0f * t - 10.0f);
-        return 1.0f - 0.5f * std::exp2(-20.0f * t + 10.0f);
-    }
+        case Ease::InExpo: return t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : std::exp2(10.0f * (t - 1.0f)));
+        case Ease::OutExpo: return t >= 1.0f ? 1.0f : (t <= 0.0f ? 0.0f : 1.0f - std::exp2(-10.0f * t));
+        case Ease::InOutExpo: {
+            if (t <= 0.0f) return 0.0f;
+            if (t >= 1.0f) return 1.0f;
+            if (t < 0.5f) return 0.5f * std::exp2(20.0f * t - 10.0f);
+            return 1.0f - 0.5f * std::exp2(-20.0f * t + 10.0f);
+        }
 
-    case Ease::InCirc: return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t));
-    case Ease::OutCirc: { const float u = t - 1.0f; return std::sqrt(std::max(0.0f, 1.0f - u * u)); }
-    case Ease::InOutCirc: {
-        if (t < 0.5f) return 0.5f * (1.0f - std::sqrt(std::max(0.0f, 1.0f - 4.0f * t * t)));
-        const float u = 2.0f * t - 2.0f;
-        return 0.5f * (std::sqrt(std::max(0.0f, 1.0f - u * u)) + 1.0f);
-    }
+        case Ease::InCirc: return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t));
+        case Ease::OutCirc: {
+            const float u = t - 1.0f;
+            return std::sqrt(std::max(0.0f, 1.0f - u * u));
+        }
+        case Ease::InOutCirc: {
+            if (t < 0.5f) return 0.5f * (1.0f - std::sqrt(std::max(0.0f, 1.0f - 4.0f * t * t)));
+            const float u = 2.0f * t - 2.0f;
+            return 0.5f * (std::sqrt(std::max(0.0f, 1.0f - u * u)) + 1.0f);
+        }
 
-    case Ease::InBack: return t * t * ((BackOvershoot + 1.0f) * t - BackOvershoot);
-    case Ease::OutBack: {
-        const float u = t - 1.0f;
-        return u * u * ((BackOvershoot + 1.0f) * u + BackOvershoot) + 1.0f;
-    }
-    case Ease::InOutBack: {
-        constexpr float s = BackOvershootInOut;
-        float u = t * 2.0f;
-        if (u < 1.0f) return 0.5f * (u * u * ((s + 1.0f) * u - s));
-        u -= 2.0f;
-        return 0.5f * (u * u * ((s + 1.0f) * u + s) + 2.0f);
-    }
+        case Ease::InBack: return t * t * ((BackOvershoot + 1.0f) * t - BackOvershoot);
+        case Ease::OutBack: {
+            const float u = t - 1.0f;
+            return u * u * ((BackOvershoot + 1.0f) * u + BackOvershoot) + 1.0f;
+        }
+        case Ease::InOutBack: {
+            constexpr float s = BackOvershootInOut;
+            float u = t * 2.0f;
+            if (u < 1.0f) return 0.5f * (u * u * ((s + 1.0f) * u - s));
+            u -= 2.0f;
+            return 0.5f * (u * u * ((s + 1.0f) * u + s) + 2.0f);
+        }
 
-    case Ease::InElastic: return InElastic(t);
-    case Ease::OutElastic: return OutElastic(t);
-    case Ease::InOutElastic: return InOutElastic(t);
+        case Ease::InElastic: return InElastic(t);
+        case Ease::OutElastic: return OutElastic(t);
+        case Ease::InOutElastic: return InOutElastic(t);
 
-    case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce:
-        return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t)) : 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;
+        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
+        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t)) : 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;
     }
     return t;
 }

@@ -44,7 +44,7 @@ private:
     bool _hasOwner = false;
     std::vector<Tween> _parts;
     double _lastStart = 0;  // where Join puts a part
-    double _end = 0;        // where Append puts a part
+    double _end = 0;  // where Append puts a part
 };
 
 }  // namespace zob::engine

@@ -42,8 +42,8 @@ public:
     Tween& Play();
 
     // Run on the main thread inside TweenManager::Update. An exception escaping one is logged and dropped.
-    Tween& OnStart(std::function<void()> callback);     // once, when the delay is over
-    Tween& OnUpdate(std::function<void()> callback);    // after every step that wrote a value
+    Tween& OnStart(std::function<void()> callback);  // once, when the delay is over
+    Tween& OnUpdate(std::function<void()> callback);  // after every step that wrote a value
     Tween& OnComplete(std::function<void()> callback);  // once, after the final value is written
 
     // Stops the tween. complete = true first writes the final value and runs OnComplete.

@@ -13,9 +13,7 @@ void TweenManager::KillTarget(std::uint64_t targetId) {
     if (targetId != 0) _store->KillOwner(targetId, false);
 }
 
-int TweenManager::Kill(ObjectId target, bool complete) {
-    return target != 0 ? _store->KillOwner(target, complete) : 0;
-}
+int TweenManager::Kill(ObjectId target, bool complete) { return target != 0 ? _store->KillOwner(target, complete) : 0; }
 
 bool TweenManager::IsTweening(ObjectId target) const { return target != 0 && _store->HasTweens(target); }
 

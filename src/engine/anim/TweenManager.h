@@ -60,8 +60,7 @@ public:
     // Any value reached through a getter and a setter. The owner (may be null for a tween that
     // belongs to no object) ends the tween when it dies.
     template <class T>
-    Tween To(const Object* owner, std::function<T()> getter, std::function<void(T)> setter, T end,
-             double duration) {
+    Tween To(const Object* owner, std::function<T()> getter, std::function<void(T)> setter, T end, double duration) {
         TweenSettings settings = AccessorSettings<T>(std::move(getter), std::move(setter), end, duration);
         TweenSettings ownerFields = SettingsFor(owner);
         settings.owner = ownerFields.owner;
@@ -86,7 +85,8 @@ public:
 
 private:
     template <class T>
-    static TweenSettings AccessorSettings(std::function<T()> getter, std::function<void(T)> setter, T end, double duration) {
+    static TweenSettings AccessorSettings(std::function<T()> getter, std::function<void(T)> setter, T end,
+                                          double duration) {
         struct Access {
             std::function<T()> get;
             std::function<void(T)> set;

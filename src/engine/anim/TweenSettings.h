@@ -22,25 +22,25 @@ struct TweenProperty {
 };
 
 enum class TweenShape : std::uint8_t {
-    Lerp,   // start to end along the easing curve
+    Lerp,  // start to end along the easing curve
     Punch,  // oscillates around the start value and settles back on it
     Shake,  // random offsets around the start value, back on it at the end
 };
 
 // Everything needed to create a tween; TweenManager and the helpers in Tweens.h fill it.
 struct TweenSettings {
-    ObjectId owner = 0;                          // killed with this object (0: no owner)
-    std::shared_ptr<detail::LifeToken> life;     // checked every step when set
+    ObjectId owner = 0;  // killed with this object (0: no owner)
+    std::shared_ptr<detail::LifeToken> life;  // checked every step when set
     TweenProperty property;
-    float end[4] = {};                           // Lerp: end value; Punch: punch; Shake: strength
+    float end[4] = {};  // Lerp: end value; Punch: punch; Shake: strength
     double duration = 0;
     TweenShape shape = TweenShape::Lerp;
-    bool shortestAngle = false;                  // width 1: reach `end` the shorter way round 360
-    float vibrato = 10;                          // Punch/Shake: vibrations per second
-    float elasticity = 1;                        // Punch: 0 never passes the start value, 1 swings fully past it
-    float randomness = 90;                       // Shake: degrees of spread between successive directions
-    bool fadeOut = true;                         // Shake: the amplitude falls to nothing by the end
-    std::shared_ptr<void> keepAlive;             // owns what `property.target` points into, if anything
+    bool shortestAngle = false;  // width 1: reach `end` the shorter way round 360
+    float vibrato = 10;  // Punch/Shake: vibrations per second
+    float elasticity = 1;  // Punch: 0 never passes the start value, 1 swings fully past it
+    float randomness = 90;  // Shake: degrees of spread between successive directions
+    bool fadeOut = true;  // Shake: the amplitude falls to nothing by the end
+    std::shared_ptr<void> keepAlive;  // owns what `property.target` points into, if anything
 };
 
 }  // namespace zob::engine

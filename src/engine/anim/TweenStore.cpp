@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -58,13 +58,21 @@ TweenStore::~TweenStore() {
 }
 
 template <>
-TweenStore::Pool<1>& TweenStore::PoolOf<1>() { return _pool1; }
+TweenStore::Pool<1>& TweenStore::PoolOf<1>() {
+    return _pool1;
+}
 template <>
-TweenStore::Pool<2>& TweenStore::PoolOf<2>() { return _pool2; }
+TweenStore::Pool<2>& TweenStore::PoolOf<2>() {
+    return _pool2;
+}
 template <>
-TweenStore::Pool<3>& TweenStore::PoolOf<3>() { return _pool3; }
+TweenStore::Pool<3>& TweenStore::PoolOf<3>() {
+    return _pool3;
+}
 template <>
-TweenStore::Pool<4>& TweenStore::PoolOf<4>() { return _pool4; }
+TweenStore::Pool<4>& TweenStore::PoolOf<4>() {
+    return _pool4;
+}
 
 template <class F>
 decltype(auto) TweenStore::Visit(std::uint32_t slot, F&& f) {
@@ -74,10 +82,10 @@ decltype(auto) TweenStore::Visit(std::uint32_t slot, F&& f) {
         return f(list[s.index]);
     };
     switch (s.width) {
-    case 1: return pick(_pool1);
-    case 2: return pick(_pool2);
-    case 3: return pick(_pool3);
-    default: return pick(_pool4);
+        case 1: return pick(_pool1);
+        case 2: return pick(_pool2);
+        case 3: return pick(_pool3);
+        default: return pick(_pool4);
     }
 }
 
@@ -88,14 +96,12 @@ decltype(auto) TweenStore::Visit(std::uint32_t slot, F&& f) const {
 
 double& TweenStore::ElapsedOf(std::uint32_t slot) {
     const Slot& s = _slots[slot];
-    auto pick = [&](auto& pool) -> double& {
-        return (s.pending ? pool.pendingElapsed : pool.liveElapsed)[s.index];
-    };
+    auto pick = [&](auto& pool) -> double& { return (s.pending ? pool.pendingElapsed : pool.liveElapsed)[s.index]; };
     switch (s.width) {
-    case 1: return pick(_pool1);
-    case 2: return pick(_pool2);
-    case 3: return pick(_pool3);
-    default: return pick(_pool4);
+        case 1: return pick(_pool1);
+        case 2: return pick(_pool2);
+        case 3: return pick(_pool3);
+        default: return pick(_pool4);
     }
 }
 
@@ -168,10 +174,10 @@ Tween TweenStore::Add(TweenSettings settings) {
         r.shape = settings.shape;
     };
     switch (width) {
-    case 1: fill(_pool1, std::integral_constant<int, 1>{}); break;
-    case 2: fill(_pool2, std::integral_constant<int, 2>{}); break;
-    case 3: fill(_pool3, std::integral_constant<int, 3>{}); break;
-    default: fill(_pool4, std::integral_constant<int, 4>{}); break;
+        case 1: fill(_pool1, std::integral_constant<int, 1>{}); break;
+        case 2: fill(_pool2, std::integral_constant<int, 2>{}); break;
+        case 3: fill(_pool3, std::integral_constant<int, 3>{}); break;
+        default: fill(_pool4, std::integral_constant<int, 4>{}); break;
     }
     ++_activeCount;
     return Tween(weak_from_this(), slot, s.generation);
@@ -298,26 +304,26 @@ void TweenStore::WriteAt(Record<N>& r, float t, bool forward) {
     float value[N];
     const float u = EvaluateInline(r.ease, forward ? t : 1.0f - t);
     switch (r.shape) {
-    case TweenShape::Lerp:
-        for (int k = 0; k < N; ++k) value[k] = r.from[k] + (r.to[k] - r.from[k]) * u;
-        break;
-    case TweenShape::Punch: {
-        const Side& side = _side[r.slot];
-        const float wave = PunchWave(u, side.iterations, side.elasticity);
-        for (int k = 0; k < N; ++k) value[k] = r.from[k] + r.to[k] * wave;
-        break;
-    }
-    case TweenShape::Shake: {
-        const Side& side = _side[r.slot];
-        const int n = side.iterations;
-        const float pos = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(n);
-        const int i = std::min(static_cast<int>(pos), n - 1);
-        const float f = pos - static_cast<float>(i);
-        const float* a = &side.waypoints[static_cast<std::size_t>(i * N)];
-        const float* b = a + N;
-        for (int k = 0; k < N; ++k) value[k] = r.from[k] + a[k] + (b[k] - a[k]) * f;
-        break;
-    }
+        case TweenShape::Lerp:
+            for (int k = 0; k < N; ++k) value[k] = r.from[k] + (r.to[k] - r.from[k]) * u;
+            break;
+        case TweenShape::Punch: {
+            const Side& side = _side[r.slot];
+            const float wave = PunchWave(u, side.iterations, side.elasticity);
+            for (int k = 0; k < N; ++k) value[k] = r.from[k] + r.to[k] * wave;
+            break;
+        }
+        case TweenShape::Shake: {
+            const Side& side = _side[r.slot];
+            const int n = side.iterations;
+            const float pos = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(n);
+            const int i = std::min(static_cast<int>(pos), n - 1);
+            const float f = pos - static_cast<float>(i);
+            const float* a = &side.waypoints[static_cast<std::size_t>(i * N)];
+            const float* b = a + N;
+            for (int k = 0; k < N; ++k) value[k] = r.from[k] + a[k] + (b[k] - a[k]) * f;
+            break;
+        }
     }
     if (r.write) {
         r.write(r.target, value);
@@ -464,7 +470,8 @@ void TweenStore::StepPool(Pool<N>& pool, double dt) {
         std::array<Fn, kEaseCount> table{};
         [&]<std::size_t... E>(std::index_sequence<E...>) {
             ((table[E] = &TweenStore::StepRun<static_cast<Ease>(E), N>), ...);
-        }(std::make_index_sequence<kEaseCount>{});
+        }
+        (std::make_index_sequence<kEaseCount>{});
         return table;
     }();
     // New tweens go to `pending` while the frame runs, so the array neither grows nor moves here.
@@ -639,30 +646,29 @@ void TweenStore::SetPaused(std::uint32_t slot, std::uint32_t generation, bool pa
     });
 }
 
-void TweenStore::SetCallback(std::uint32_t slot, std::uint32_t generation, Callback which,
-                             std::function<void()> fn) {
+void TweenStore::SetCallback(std::uint32_t slot, std::uint32_t generation, Callback which, std::function<void()> fn) {
     WithRecord(slot, generation, [&](auto& r) {
         Side& side = _side[slot];
         const bool has = static_cast<bool>(fn);
         switch (which) {
-        case Callback::Start:
-            side.onStart = std::move(fn);
-            r.flags = has ? (r.flags | kHasStart) : (r.flags & ~kHasStart);
-            break;
-        case Callback::Update:
-            if (side.updateDepth > 0) {
-                // Running right now: swapped in once it returns (see RunUpdate).
-                side.nextOnUpdate = std::move(fn);
-                side.hasNextOnUpdate = true;
-            } else {
-                side.onUpdate = std::move(fn);
-            }
-            r.flags = has ? (r.flags | kHasUpdate) : (r.flags & ~kHasUpdate);
-            break;
-        case Callback::Complete:
-            side.onComplete = std::move(fn);
-            r.flags = has ? (r.flags | kHasComplete) : (r.flags & ~kHasComplete);
-            break;
+            case Callback::Start:
+                side.onStart = std::move(fn);
+                r.flags = has ? (r.flags | kHasStart) : (r.flags & ~kHasStart);
+                break;
+            case Callback::Update:
+                if (side.updateDepth > 0) {
+                    // Running right now: swapped in once it returns (see RunUpdate).
+                    side.nextOnUpdate = std::move(fn);
+                    side.hasNextOnUpdate = true;
+                } else {
+                    side.onUpdate = std::move(fn);
+                }
+                r.flags = has ? (r.flags | kHasUpdate) : (r.flags & ~kHasUpdate);
+                break;
+            case Callback::Complete:
+                side.onComplete = std::move(fn);
+                r.flags = has ? (r.flags | kHasComplete) : (r.flags & ~kHasComplete);
+                break;
         }
     });
 }

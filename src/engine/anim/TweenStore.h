@@ -84,7 +84,7 @@ private:
         kHasUpdate = 1 << 8,
         kHasComplete = 1 << 9,
         kShaped = 1 << 10,  // punch or shake
-        kShort = 1 << 11,   // too short for the plain path's end test (see StepRun)
+        kShort = 1 << 11,  // too short for the plain path's end test (see StepRun)
         kBackwards = 1 << 12,  // an odd loop of a yoyo: the curve runs backwards in time
     };
     // A tween whose flags are kStarted plus any of these takes the plain path of a step.
@@ -104,7 +104,7 @@ private:
         float from[N];
         float to[N];
         std::uint32_t slot;
-        std::int32_t loop;   // index of the current play
+        std::int32_t loop;  // index of the current play
         std::int16_t loops;  // plays in all, -1 forever
         // flags, ease and shape are read as one 32-bit key on the plain path: keep them adjacent.
         std::uint16_t flags;
@@ -116,7 +116,7 @@ private:
     struct Pool {
         std::vector<Record<N>> live;
         std::vector<double> liveElapsed;  // seconds into the current loop; negative while the delay runs
-        std::vector<Record<N>> pending;   // added during a frame
+        std::vector<Record<N>> pending;  // added during a frame
         std::vector<double> pendingElapsed;
     };
 

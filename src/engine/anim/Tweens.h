@@ -8,8 +8,8 @@
 #include "engine/anim/TweenSettings.h"
 #include "engine/anim/TweenTypes.h"
 #include "engine/anim/TweenValue.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Math.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 
 // Tweens of the usual properties, each owned by the object it animates: a node for its transform,
@@ -109,8 +109,7 @@ TweenSettings ComponentSettings(T& target, int width, const float* end, double d
 }  // namespace detail
 
 template <class T>
-    requires HasColor<T>
-Tween ColorTo(T& target, Color color, double duration) {
+requires HasColor<T> Tween ColorTo(T& target, Color color, double duration) {
     float end[4];
     TweenValue<Color>::Write(color, end);
     TweenSettings settings = detail::ComponentSettings(target, 4, end, duration);
@@ -123,8 +122,7 @@ Tween ColorTo(T& target, Color color, double duration) {
 
 // A canvas group's own alpha where it has one, else the alpha of its colour.
 template <class T>
-    requires HasAlpha<T> || HasColor<T>
-Tween FadeTo(T& target, float alpha, double duration) {
+requires HasAlpha<T> || HasColor<T> Tween FadeTo(T& target, float alpha, double duration) {
     TweenSettings settings = detail::ComponentSettings(target, 1, &alpha, duration);
     if constexpr (HasAlpha<T>) {
         settings.property.read = [](const void* t, float* v) { v[0] = static_cast<const T*>(t)->Alpha(); };
@@ -140,8 +138,7 @@ Tween FadeTo(T& target, float alpha, double duration) {
 }
 
 template <class T>
-    requires HasFill<T>
-Tween FillTo(T& target, float amount, double duration) {
+requires HasFill<T> Tween FillTo(T& target, float amount, double duration) {
     TweenSettings settings = detail::ComponentSettings(target, 1, &amount, duration);
     settings.property.read = [](const void* t, float* v) { v[0] = static_cast<const T*>(t)->FillAmount(); };
     settings.property.write = [](void* t, const float* v) { static_cast<T*>(t)->SetFillAmount(v[0]); };

@@ -1,7 +1,7 @@
 #include "engine/app/Application.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
 #ifndef ZOB_VERSION
@@ -40,7 +40,9 @@ bool Application::OpenUrl(std::string_view url) {
 
 std::string_view Application::Version() { return ZOB_VERSION; }
 
-void Application::RegisterScene(std::string name, SceneStartUp startUp) { _scenes[std::move(name)] = std::move(startUp); }
+void Application::RegisterScene(std::string name, SceneStartUp startUp) {
+    _scenes[std::move(name)] = std::move(startUp);
+}
 
 bool Application::LoadScene(std::string_view name) {
     if (!_scenes.contains(name)) {

@@ -1,8 +1,8 @@
 #include "engine/app/DeviceInfo.h"
 
-#include <fstream>
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <fstream>
 
 namespace zob::engine {
 

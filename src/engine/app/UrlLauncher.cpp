@@ -1,13 +1,13 @@
 #include "engine/app/UrlLauncher.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 extern char** environ;
 
@@ -83,8 +83,7 @@ bool XdgUrlLauncher::Launch(const std::string& url) {
     // Reap it off the main thread so no zombie is left and the frame never waits.
     std::thread([pid] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

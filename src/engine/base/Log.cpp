@@ -87,7 +87,8 @@ void Rotate(LogState& s) {
     if (s.keep <= 0) {
         std::filesystem::remove(s.filePath, ec);
     } else {
-        for (int i = s.keep - 1; i >= 1; --i) std::filesystem::rename(Numbered(s.filePath, i), Numbered(s.filePath, i + 1), ec);
+        for (int i = s.keep - 1; i >= 1; --i)
+            std::filesystem::rename(Numbered(s.filePath, i), Numbered(s.filePath, i + 1), ec);
         std::filesystem::rename(s.filePath, Numbered(s.filePath, 1), ec);
     }
     s.file = OpenAppend(s.filePath, s.fileBytes);
@@ -119,7 +120,8 @@ void EndWindow(LogState& s, Clock::time_point now) {
         if (shape.allSame) {
             summary += "repeated " + Log::Count(shape.held) + " times: " + Log::Excerpt(shape.last, 200);
         } else {
-            summary += "lines like this one repeated " + Log::Count(shape.held) + " times: " + Log::Excerpt(shape.last, 200);
+            summary +=
+                "lines like this one repeated " + Log::Count(shape.held) + " times: " + Log::Excerpt(shape.last, 200);
         }
         Emit(s, shape.level, summary);
     }

@@ -23,9 +23,9 @@ public:
     // Owners die on the main thread, so one cannot go while its work runs. A thread that may outlive
     // the owner posts with a handle taken on the main thread (`Post(*this, ...)` needs it alive).
     void Post(Ref<const Object> owner, std::function<void()> work);
-    void Drain();                           // main thread
-    std::size_t PendingCount() const;       // any thread
-    void Clear();                           // drops pending work without running it
+    void Drain();  // main thread
+    std::size_t PendingCount() const;  // any thread
+    void Clear();  // drops pending work without running it
 
 private:
     mutable std::mutex _mutex;

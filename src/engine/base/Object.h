@@ -57,8 +57,8 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _token(other.Token()), _ptr(other.RawUnchecked()) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : _token(other.Token()), _ptr(other.RawUnchecked()) {}  // NOLINT
 
     T* Get() const { return _token && _token->alive ? _ptr : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }

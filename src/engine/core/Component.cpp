@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 namespace zob::engine {
 
@@ -17,10 +17,8 @@ void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     if (!_node || !IsAlive()) return;
-    if (enabled && _awake && !_live && _node->ActiveInHierarchy())
-        _node->ComponentBecameEnabled(*this);
-    else if (!enabled && _live)
-        _node->ComponentBecameDisabled(*this);
+    if (enabled && _awake && !_live && _node->ActiveInHierarchy()) _node->ComponentBecameEnabled(*this);
+    else if (!enabled && _live) _node->ComponentBecameDisabled(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

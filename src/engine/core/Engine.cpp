@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "engine/anim/TweenManager.h"
-#include "engine/core/Component.h"
 #include "engine/base/Log.h"
+#include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
@@ -18,9 +18,7 @@ constexpr double kTimeEpsilon = 1e-9;
 constexpr int kDestroyRounds = 16;
 }  // namespace
 
-Engine::Engine()
-    : _tweens(std::make_unique<TweenManager>()),
-      _scene(std::make_unique<Scene>(*this)) {}
+Engine::Engine() : _tweens(std::make_unique<TweenManager>()), _scene(std::make_unique<Scene>(*this)) {}
 
 Engine::~Engine() {
     _scene->Clear();
@@ -87,10 +85,8 @@ std::uint64_t Engine::Run(const RunOptions& options) {
         if (options.fixedStep) continue;
         next += _hasFocus || options.backgroundFps <= 0 ? stepDuration : std::max(stepDuration, backgroundStep);
         const auto now = Clock::now();
-        if (next + stepDuration < now)
-            next = now;  // fell behind: do not try to catch up with a burst of frames
-        else
-            std::this_thread::sleep_until(next);
+        if (next + stepDuration < now) next = now;  // fell behind: do not try to catch up with a burst of frames
+        else std::this_thread::sleep_until(next);
     }
     return frames;
 }
@@ -168,7 +164,8 @@ void Engine::RunDeferredDestruction() {
         }
         std::erase_if(_delayedDestroy, [](const Delayed& d) { return !d.node; });
     }
-    for (int round = 0; round < kDestroyRounds && (!_destroyQueue.empty() || !_componentDestroyQueue.empty()); ++round) {
+    for (int round = 0; round < kDestroyRounds && (!_destroyQueue.empty() || !_componentDestroyQueue.empty());
+         ++round) {
         auto components = std::move(_componentDestroyQueue);
         _componentDestroyQueue.clear();
         for (auto& c : components)

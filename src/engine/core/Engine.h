@@ -85,7 +85,7 @@ public:
 
     // --- application events ---
     Event<bool> FocusChanged;  // true: focus regained
-    Event<> QuitRequested;     // the window is being closed
+    Event<> QuitRequested;  // the window is being closed
     // Raised by the input backend; FocusChanged fires only on a change.
     void NotifyFocusChanged(bool hasFocus);
     bool HasFocus() const { return _hasFocus; }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/reactive/Event.h"
 
 namespace zob::engine {
@@ -11,14 +11,10 @@ namespace {
 
 float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
 
-
 }  // namespace
 
 Node::Node(Engine& engine, std::string name, Node* parent)
-    : _engine(&engine),
-      _parent(parent),
-      _name(std::move(name)),
-      _transform(*this),
+    : _engine(&engine), _parent(parent), _name(std::move(name)), _transform(*this),
       _activeInHierarchy(parent ? parent->_activeInHierarchy : true) {}
 
 Node::~Node() {
@@ -110,10 +106,8 @@ void Node::SetSiblingIndex(std::size_t index) {
     auto& siblings = _parent->_children;
     const std::size_t from = SiblingIndex();
     const std::size_t to = std::min(index, siblings.size() - 1);
-    if (from < to)
-        std::rotate(siblings.begin() + from, siblings.begin() + from + 1, siblings.begin() + to + 1);
-    else if (to < from)
-        std::rotate(siblings.begin() + to, siblings.begin() + from, siblings.begin() + from + 1);
+    if (from < to) std::rotate(siblings.begin() + from, siblings.begin() + from + 1, siblings.begin() + to + 1);
+    else if (to < from) std::rotate(siblings.begin() + to, siblings.begin() + from, siblings.begin() + from + 1);
 }
 
 void Node::SetAsLastSibling() {
@@ -148,7 +142,8 @@ void Node::PropagateActive(bool activeInHierarchy) {
     }
     for (std::size_t i = 0; i < _children.size() && _activeInHierarchy == activeInHierarchy; ++i) {
         Node& child = *_children[i];
-        if (child._activeSelf && child._activeInHierarchy != activeInHierarchy) child.PropagateActive(activeInHierarchy);
+        if (child._activeSelf && child._activeInHierarchy != activeInHierarchy)
+            child.PropagateActive(activeInHierarchy);
     }
 }
 

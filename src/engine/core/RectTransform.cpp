@@ -21,9 +21,7 @@ Vec2 RectTransform::AnchorReference(const engine::Rect& parent) const {
     return parent.Min() + Vec2::Scale(parent.Size(), fraction);
 }
 
-Vec2 RectTransform::Size() const {
-    return Vec2::Scale(ParentRect().Size(), _anchorMax - _anchorMin) + _sizeDelta;
-}
+Vec2 RectTransform::Size() const { return Vec2::Scale(ParentRect().Size(), _anchorMax - _anchorMin) + _sizeDelta; }
 
 engine::Rect RectTransform::Rect() const {
     const Vec2 size = Size();
@@ -32,10 +30,8 @@ engine::Rect RectTransform::Rect() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const engine::Rect parent = ParentRect();
-    if (axis == 0)
-        _sizeDelta.x = size - parent.width * (_anchorMax.x - _anchorMin.x);
-    else
-        _sizeDelta.y = size - parent.height * (_anchorMax.y - _anchorMin.y);
+    if (axis == 0) _sizeDelta.x = size - parent.width * (_anchorMax.x - _anchorMin.x);
+    else _sizeDelta.y = size - parent.height * (_anchorMax.y - _anchorMin.y);
 }
 
 void RectTransform::StretchToParent() {
@@ -45,9 +41,7 @@ void RectTransform::StretchToParent() {
     _anchoredPosition = {0, 0};
 }
 
-Vec3 RectTransform::LocalPosition() const {
-    return {AnchorReference(ParentRect()) + _anchoredPosition, _localZ};
-}
+Vec3 RectTransform::LocalPosition() const { return {AnchorReference(ParentRect()) + _anchoredPosition, _localZ}; }
 
 void RectTransform::SetLocalPosition(Vec3 p) {
     _anchoredPosition = p.XY() - AnchorReference(ParentRect());

@@ -60,7 +60,8 @@ public:
         const auto key = std::type_index(typeid(T));
         if (_factories.contains(key)) throw std::logic_error("SceneContext: factory for " + Name<T>() + " bound twice");
         // Type-erased as a released T*: Make<T> is the only reader and takes it back as a T.
-        _factories.emplace(key, [factory = std::move(factory)](SceneContext& c) -> void* { return factory(c).release(); });
+        _factories.emplace(key,
+                           [factory = std::move(factory)](SceneContext& c) -> void* { return factory(c).release(); });
     }
 
     template <class T>

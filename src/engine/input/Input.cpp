@@ -9,10 +9,11 @@ namespace zob::engine {
 
 std::string_view KeyName(Key key) {
     static constexpr std::string_view kNames[] = {
-        "Unknown", "Escape", "Return", "Space", "Backspace", "Tab", "Left", "Right", "Up", "Down",
-        "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-        "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-        "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+        "Unknown", "Escape", "Return", "Space", "Backspace", "Tab", "Left", "Right", "Up",  "Down", "A",  "B",
+        "C",       "D",      "E",      "F",     "G",         "H",   "I",    "J",     "K",   "L",    "M",  "N",
+        "O",       "P",      "Q",      "R",     "S",         "T",   "U",    "V",     "W",   "X",    "Y",  "Z",
+        "0",       "1",      "2",      "3",     "4",         "5",   "6",    "7",     "8",   "9",    "F1", "F2",
+        "F3",      "F4",     "F5",     "F6",    "F7",        "F8",  "F9",   "F10",   "F11", "F12"};
     const auto i = static_cast<std::size_t>(key);
     return i < std::size(kNames) ? kNames[i] : "Unknown";
 }
@@ -23,7 +24,9 @@ Input& Input::Of(Engine& engine) {
     return *engine.GetService<Input>();
 }
 
-bool Input::AnyKeyDown() const { return std::any_of(_down.begin(), _down.end(), [](bool b) { return b; }); }
+bool Input::AnyKeyDown() const {
+    return std::any_of(_down.begin(), _down.end(), [](bool b) { return b; });
+}
 
 void Input::BeginFrame() {
     _frame.clear();

@@ -23,7 +23,8 @@ void ScriptedInputBackend::Drag(Engine& engine, Vec2 from, Vec2 to, int steps, i
     Input& input = Input::Of(engine);
     steps = std::max(steps, 1);
     input.Enqueue(InputEvent::Down(from, pointerId));
-    for (int i = 1; i <= steps; ++i) input.Enqueue(InputEvent::Move(Vec2::Lerp(from, to, float(i) / float(steps)), pointerId));
+    for (int i = 1; i <= steps; ++i)
+        input.Enqueue(InputEvent::Move(Vec2::Lerp(from, to, float(i) / float(steps)), pointerId));
     input.Enqueue(InputEvent::Up(to, pointerId));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/base/Math.h"
+#include "engine/core/Engine.h"
 #include "engine/input/InputEvent.h"
 
 namespace zob::engine {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/core/Engine.h"
 #include "engine/base/Math.h"
+#include "engine/core/Engine.h"
 
 namespace zob::engine {
 

@@ -4,10 +4,10 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
 #include <atomic>
 #include <deque>
 #include <mutex>
-#include <strings.h>
 #include <unordered_map>
 
 namespace zob::engine {
@@ -193,8 +193,7 @@ void HttpClient::Poll() {
             r.received = false;
             if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED)
                 r.error = "the answer is larger than " + std::to_string(_settings.maxAnswerBytes) + " bytes";
-            else
-                r.error = t->errorBuffer[0] ? std::string(t->errorBuffer) : std::string(curl_easy_strerror(code));
+            else r.error = t->errorBuffer[0] ? std::string(t->errorBuffer) : std::string(curl_easy_strerror(code));
             r.body.clear();
         }
         if (t->onDone) t->onDone(r);

@@ -21,15 +21,15 @@ struct HttpResponse {
     bool received = false;
     long status = 0;
     std::string reason;  // reason phrase of the final status line
-    std::string body;    // raw bytes of the answer
-    std::string error;   // transport error text when nothing was received
+    std::string body;  // raw bytes of the answer
+    std::string error;  // transport error text when nothing was received
 };
 
 // Every request ends: answered, failed, or given up at one of these limits (0 switches one off).
 struct HttpClientSettings {
     long connectTimeoutMs = 10000;  // a server that does not take the connection within this is unreachable
-    long totalTimeoutMs = 60000;    // the whole request, however its answer trickles in
-    std::string caFile;             // extra trust anchors (PEM); empty = the system store only
+    long totalTimeoutMs = 60000;  // the whole request, however its answer trickles in
+    std::string caFile;  // extra trust anchors (PEM); empty = the system store only
     // An answer slower on average than lowSpeedBytesPerSecond over lowSpeedSeconds is given up: a peer
     // gone silent, or one that drips a byte at a time to keep the request open.
     long lowSpeedBytesPerSecond = 16;

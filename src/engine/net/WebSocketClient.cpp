@@ -1,9 +1,9 @@
 #include "engine/net/WebSocketClient.h"
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/write.hpp>
@@ -24,8 +24,8 @@
 #include <random>
 #include <thread>
 
-#include "engine/net/WebSocketFrameCodec.h"
 #include "engine/base/Log.h"
+#include "engine/net/WebSocketFrameCodec.h"
 
 namespace zob::engine {
 
@@ -40,7 +40,8 @@ using Executor = asio::io_context::executor_type;
 using TcpSocket = asio::basic_stream_socket<tcp, Executor>;
 using Resolver = asio::ip::basic_resolver<tcp, Executor>;
 using SecureStream = ssl::stream<TcpSocket>;
-using Timer = asio::basic_waitable_timer<std::chrono::steady_clock, asio::wait_traits<std::chrono::steady_clock>, Executor>;
+using Timer =
+    asio::basic_waitable_timer<std::chrono::steady_clock, asio::wait_traits<std::chrono::steady_clock>, Executor>;
 
 namespace {
 
@@ -100,22 +101,22 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
     // Other threads only read it (Send, IsOpen).
     enum class State : unsigned char {
         Connecting,  // resolve, TCP, TLS and the upgrade, under one deadline
-        Open,        // frames flow both ways
-        TimedOut,    // the connect deadline passed; the step under way ends with an error
-        Closing,     // our close frame is queued (we asked): nothing of ours follows, data is dropped
+        Open,  // frames flow both ways
+        TimedOut,  // the connect deadline passed; the step under way ends with an error
+        Closing,  // our close frame is queued (we asked): nothing of ours follows, data is dropped
         PeerClosed,  // the peer's close frame arrived; ours echoes it, then the transport ends
-        Failed,      // the peer broke the protocol: already told; the socket goes once our close is out
+        Failed,  // the peer broke the protocol: already told; the socket goes once our close is out
         Ended,
     };
     std::atomic<State> state{State::Connecting};
 
     // Network thread only: every write goes through Flush, one write in flight at a time. Callers'
     // sends are posted to this thread, so a burst of them goes out as one write.
-    std::string pending;           // queued frames, in order
-    std::string pendingPongs;      // one pong per unanswered ping, in order, written first
+    std::string pending;  // queued frames, in order
+    std::string pendingPongs;  // one pong per unanswered ping, in order, written first
     std::string pendingKeepAlive;  // the latest text keep-alive, written after the pongs
-    std::string inFlight;          // the write in progress; empty when none is
-    bool binaryLogged = false;     // binary messages are dropped; the first one of the connection is logged
+    std::string inFlight;  // the write in progress; empty when none is
+    bool binaryLogged = false;  // binary messages are dropped; the first one of the connection is logged
     int closeCode = 0;
     std::string closeReason;
 
@@ -190,7 +191,8 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         idleSeconds = seconds;
         lastFrame = std::chrono::steady_clock::now();
         idleTimer.cancel();
-        if (seconds > 0 && SocketOpen() && Now() != State::Failed && Now() != State::Ended) ArmIdleTimer(Seconds(seconds));
+        if (seconds > 0 && SocketOpen() && Now() != State::Failed && Now() != State::Ended)
+            ArmIdleTimer(Seconds(seconds));
     }
 
     void ArmIdleTimer(std::chrono::steady_clock::duration wait) {
@@ -205,7 +207,8 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         const auto limit = Seconds(idleSeconds);
         const auto quiet = std::chrono::steady_clock::now() - lastFrame;
         if (quiet < limit) return ArmIdleTimer(limit - quiet);
-        Error("read", "nothing received for " + std::to_string(static_cast<long>(idleSeconds * 1000)) + " ms (ping time-out)");
+        Error("read",
+              "nothing received for " + std::to_string(static_cast<long>(idleSeconds * 1000)) + " ms (ping time-out)");
         CloseSocket();
         ReportClose(1006, "ping time-out");
     }
@@ -287,7 +290,8 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         key = Base64(nonce, sizeof nonce);
         std::string host = address.host;
         if (host.find(':') != std::string::npos) host = "[" + host + "]";  // IPv6 literal
-        if ((address.secure && address.port != "443") || (!address.secure && address.port != "80")) host += ":" + address.port;
+        if ((address.secure && address.port != "443") || (!address.secure && address.port != "80"))
+            host += ":" + address.port;
         request = std::make_unique<http::request<http::empty_body>>(http::verb::get, address.target, 11);
         request->set(http::field::host, host);
         request->set(http::field::upgrade, "websocket");
@@ -316,7 +320,8 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         const auto& res = response->get();
         if (res.result() != http::status::switching_protocols || !HasToken(res[http::field::upgrade], "websocket") ||
             !HasToken(res[http::field::connection], "upgrade"))
-            return Fatal("websocket handshake", "the server declined the upgrade (" + std::to_string(res.result_int()) + ")");
+            return Fatal("websocket handshake",
+                         "the server declined the upgrade (" + std::to_string(res.result_int()) + ")");
         if (res[http::field::sec_websocket_accept] != AcceptFor(key))
             return Fatal("websocket handshake", "wrong Sec-WebSocket-Accept");
         // No extension or subprotocol was offered, so none may be chosen.
@@ -386,8 +391,9 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         FrameArrived();
         if (binaryLogged) return;
         binaryLogged = true;
-        Log::Warning("websocket: a binary message (" + std::to_string(bytes) +
-                     " bytes) was dropped; this client reads text only (further ones on this connection are dropped silently)");
+        Log::Warning(
+            "websocket: a binary message (" + std::to_string(bytes) +
+            " bytes) was dropped; this client reads text only (further ones on this connection are dropped silently)");
     }
 
     // Queues our close frame and moves to `next` (Closing, PeerClosed or Failed); nothing of ours
@@ -421,7 +427,7 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         if (status == WebSocketFrameCodec::Status::Closed) {
             if (WriteBusy()) {
                 ArmCloseTimer();  // a peer that stops reading cannot hold our last write, and the socket, for ever
-                return Flush();   // the teardown follows the last write
+                return Flush();  // the teardown follows the last write
             }
             return Teardown();
         }
@@ -545,10 +551,11 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
 
     void DrainUntilEof() {
         auto space = codec.Prepare();
-        plain->async_read_some(asio::buffer(space.data(), space.size()), [self = this](beast::error_code ec, std::size_t) {
-            if (ec) return self->Finish();
-            self->DrainUntilEof();
-        });
+        plain->async_read_some(asio::buffer(space.data(), space.size()),
+                               [self = this](beast::error_code ec, std::size_t) {
+                                   if (ec) return self->Finish();
+                                   self->DrainUntilEof();
+                               });
     }
 
     void Finish() {
@@ -594,7 +601,8 @@ struct WebSocketClient::Impl : WebSocketFrameCodec::Sink {
         pendingKeepAlive.clear();
         pending.clear();
         WithStream([&](auto& s) {
-            asio::async_write(s, asio::buffer(inFlight), [self = this](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+            asio::async_write(s, asio::buffer(inFlight),
+                              [self = this](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
         });
     }
 

@@ -9,7 +9,7 @@
 namespace zob::engine {
 
 struct WebSocketSettings {
-    std::string caFile;                // extra trust anchors (PEM) for wss; the system store is always used too
+    std::string caFile;  // extra trust anchors (PEM) for wss; the system store is always used too
     double handshakeTimeoutSeconds = 30;  // also the close deadline
     // Bytes waiting to be sent, beyond which the peer counts as not reading and the connection fails.
     std::size_t maxQueuedBytes = 16 * 1024 * 1024;
@@ -31,7 +31,7 @@ public:
         std::function<void()> onOpen;
         std::function<void(std::string_view text)> onMessage;
         std::function<void(int code, std::string reason)> onClose;  // after an open connection ends
-        std::function<void(std::string message)> onError;           // failure to connect, or a broken connection
+        std::function<void(std::string message)> onError;  // failure to connect, or a broken connection
     };
 
     WebSocketClient(std::string url, Handlers handlers, WebSocketSettings settings = {});
@@ -39,7 +39,7 @@ public:
     WebSocketClient(const WebSocketClient&) = delete;
     WebSocketClient& operator=(const WebSocketClient&) = delete;
 
-    void Connect();                  // starts the thread and the connection; once
+    void Connect();  // starts the thread and the connection; once
     // Queued in order; false when the connection is not open. Past maxQueuedBytes the connection fails
     // (onError, then onClose with 1006).
     bool Send(std::string text);
@@ -47,7 +47,7 @@ public:
     // queue, and an unsent one is replaced by the next, so a peer that pings without reading cannot grow
     // the queue.
     bool SendKeepAlive(std::string_view text);
-    void Close();                    // clean close handshake; safe to call more than once
+    void Close();  // clean close handshake; safe to call more than once
     // When nothing arrives for `seconds` (0: never) the connection counts as dead: it is closed and
     // reported (onError, then onClose with 1006). Any thread; counts from the call.
     void SetIdleTimeout(double seconds);

@@ -146,12 +146,8 @@ WebSocketFrameCodec::Status WebSocketFrameCodec::Parse(Sink& sink) {
                     _message.clear();
                 }
                 break;
-            case 9:
-                sink.OnPing(payload);
-                break;
-            case 10:
-                sink.OnPong();
-                break;
+            case 9: sink.OnPing(payload); break;
+            case 10: sink.OnPong(); break;
             case 8: {
                 if (payload.size() == 1) return Fail(1002, "close frame with a one-byte payload");
                 int code = 0;
@@ -171,7 +167,8 @@ WebSocketFrameCodec::Status WebSocketFrameCodec::Parse(Sink& sink) {
     return Status::Ok;
 }
 
-void WebSocketFrameCodec::AppendFrame(std::string& out, Opcode opcode, std::string_view payload, const std::uint8_t mask[4]) {
+void WebSocketFrameCodec::AppendFrame(std::string& out, Opcode opcode, std::string_view payload,
+                                      const std::uint8_t mask[4]) {
     unsigned char header[kMaxHeader];
     std::size_t h = 0;
     header[h++] = static_cast<unsigned char>(0x80 | static_cast<unsigned>(opcode));
@@ -227,14 +224,30 @@ std::size_t Utf8Length(const unsigned char* s, std::size_t n, bool partial) {
     std::size_t len;
     unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
     if (c >= 0xC2 && c <= 0xDF) len = 2;
-    else if (c == 0xE0) { len = 3; lo = 0xA0; }      // no overlong forms
-    else if (c >= 0xE1 && c <= 0xEC) len = 3;
-    else if (c == 0xED) { len = 3; hi = 0x9F; }      // no surrogates
-    else if (c >= 0xEE && c <= 0xEF) len = 3;
-    else if (c == 0xF0) { len = 4; lo = 0x90; }      // no overlong forms
-    else if (c >= 0xF1 && c <= 0xF3) len = 4;
-    else if (c == 0xF4) { len = 4; hi = 0x8F; }      // nothing above U+10FFFF
-    else return 0;
+    else if (c == 0xE0) {
+        len = 3;
+        lo = 0xA0;
+    }  // no overlong forms
+    else if (c >= 0xE1 && c <= 0xEC)
+        len = 3;
+    else if (c == 0xED) {
+        len = 3;
+        hi = 0x9F;
+    }  // no surrogates
+    else if (c >= 0xEE && c <= 0xEF)
+        len = 3;
+    else if (c == 0xF0) {
+        len = 4;
+        lo = 0x90;
+    }  // no overlong forms
+    else if (c >= 0xF1 && c <= 0xF3)
+        len = 4;
+    else if (c == 0xF4) {
+        len = 4;
+        hi = 0x8F;
+    }  // nothing above U+10FFFF
+    else
+        return 0;
     for (std::size_t k = 1; k < len; ++k) {
         if (k >= n) return partial ? len : 0;
         const unsigned char b = s[k];

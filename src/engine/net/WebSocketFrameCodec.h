@@ -79,8 +79,8 @@ private:
 
     std::unique_ptr<char[]> _buffer;
     std::size_t _capacity = 0;
-    std::size_t _begin = 0;   // first byte not yet handled
-    std::size_t _end = 0;     // one past the last byte read
+    std::size_t _begin = 0;  // first byte not yet handled
+    std::size_t _end = 0;  // one past the last byte read
     std::size_t _needed = 0;  // size of the incomplete frame at _begin, once its header is known
     std::size_t _maxMessage;
 
@@ -89,7 +89,7 @@ private:
     bool _messageBinary = false;
     std::string _message;
     std::size_t _droppedBytes = 0;  // TextOnly: the binary message being skipped, so far
-    Utf8Stream _utf8;               // the text message being read
+    Utf8Stream _utf8;  // the text message being read
     std::size_t _frameChecked = 0;  // payload bytes of the frame at _begin already fed to _utf8
 
     int _failCode = 0;

@@ -1,10 +1,10 @@
 #include "engine/prefs/AtomicFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #ifdef __EMSCRIPTEN__
 #include "engine/web/BrowserStorage.h"
@@ -83,8 +83,8 @@ void AtomicFile::RemoveLeftovers(const std::filesystem::path& file) {
     std::error_code ec;
     const std::string prefix = file.filename().string() + std::string(TempMarker);
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    for (auto it = std::filesystem::directory_iterator(folder, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         // Exactly our pattern: prefix plus the six characters mkstemp fills in.
         if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {

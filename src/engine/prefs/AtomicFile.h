@@ -16,8 +16,7 @@ public:
 
     // Returns false and fills `error` when the file could not be replaced; the old
     // file is then untouched.
-    static bool Write(const std::filesystem::path& file, std::string_view contents, unsigned mode,
-                      std::string* error);
+    static bool Write(const std::filesystem::path& file, std::string_view contents, unsigned mode, std::string* error);
 
     // Removes temp files a killed writer left next to `file`.
     static void RemoveLeftovers(const std::filesystem::path& file);

@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/FloatChars.h"
+#include "engine/base/JsonDepth.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/StoredFile.h"
-#include "engine/base/JsonDepth.h"
 
 namespace zob::engine {
 
@@ -47,8 +47,10 @@ Preferences::~Preferences() = default;
 
 std::filesystem::path Preferences::DefaultFolder(const std::optional<std::filesystem::path>& dataDir) {
     if (dataDir && !dataDir->empty()) return *dataDir;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "zobzob";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".config" / "zobzob";
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "zobzob";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config" / "zobzob";
     return std::filesystem::current_path() / ".zobzob";
 }
 
@@ -58,7 +60,7 @@ void Preferences::Load() {
         // Only a folder we create is made owner-only; a given one keeps its mode.
         if (std::filesystem::create_directories(_file.parent_path(), ec))
             std::filesystem::permissions(_file.parent_path(), std::filesystem::perms::owner_all,
-                                              std::filesystem::perm_options::replace, ec);
+                                         std::filesystem::perm_options::replace, ec);
     }
     // A writer killed before its rename leaves a temp file; the real file is still whole.
     AtomicFile::RemoveLeftovers(_file);

@@ -29,7 +29,8 @@ StoredFile::Text StoredFile::Read(const std::filesystem::path& file, std::size_t
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         out.error = "is not a regular file";
     } else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        out.error = "is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " it may have";
+        out.error =
+            "is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " it may have";
     } else {
         out.text.resize(static_cast<std::size_t>(st.st_size));
         std::size_t got = 0;

@@ -66,10 +66,8 @@ private:
         std::uint64_t Add(Handler fn) {
             const auto id = nextId++;
             if (!fn) return id;
-            if (depth > 0)
-                pending.push_back({id, std::move(fn), true});
-            else
-                slots.push_back({id, std::move(fn), true});
+            if (depth > 0) pending.push_back({id, std::move(fn), true});
+            else slots.push_back({id, std::move(fn), true});
             return id;
         }
 

@@ -81,10 +81,8 @@ private:
                 if (!v && !self->value) return;
                 self->value = v;
                 for (const auto& o : self->observers) {
-                    if (o->queue)
-                        Post(o, v);
-                    else
-                        direct.push_back(o);
+                    if (o->queue) Post(o, v);
+                    else direct.push_back(o);
                 }
             }
             for (const auto& o : direct) Deliver(o, v);
@@ -99,10 +97,8 @@ private:
             std::lock_guard lock(_state->mutex);
             _state->observers.push_back(observer);
             if (_state->value) {
-                if (queue)
-                    Post(observer, _state->value);
-                else
-                    replay = _state->value;
+                if (queue) Post(observer, _state->value);
+                else replay = _state->value;
             }
         }
         if (replay) Deliver(observer, replay);

@@ -10,11 +10,9 @@
 
 namespace zob::engine {
 
-
 Painter::Painter(SDL_Surface* surface)
-    : _surface(surface),
-      _raster(std::make_unique<SoftwareRasterizer>(static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h,
-                                                   surface->pitch)),
+    : _surface(surface), _raster(std::make_unique<SoftwareRasterizer>(static_cast<std::uint8_t*>(surface->pixels),
+                                                                      surface->w, surface->h, surface->pitch)),
       _white(std::make_shared<Sprite>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255})) {}
 
 Painter::~Painter() = default;
@@ -40,8 +38,8 @@ void Painter::BeginFrame(Vec2 canvasSize, Color clear, Color letterbox) {
     _outputWidth = ow;
     _outputHeight = oh;
     _hash = 14695981039346656037ull;
-    const float frame[] = {float(ow), float(oh), canvasSize.x, canvasSize.y, clear.r, clear.g, clear.b, clear.a,
-                           letterbox.r, letterbox.g, letterbox.b};
+    const float frame[] = {float(ow), float(oh), canvasSize.x, canvasSize.y, clear.r,    clear.g,
+                           clear.b,   clear.a,   letterbox.r,  letterbox.g,  letterbox.b};
     Hash(frame, sizeof frame);
     _frameKey = _hash;
     _gatherClip = {0, 0, ow, oh};
@@ -116,8 +114,9 @@ void AddPart(std::vector<PixelBox>& parts, PixelBox box, const Round& round) {
         const float farthest = std::max(std::fabs(top), std::fabs(bottom));
         if (nearest >= round.outer) continue;
         const float reach = std::sqrt(round.outer * round.outer - nearest * nearest);
-        const PixelBox band = PixelBox{int(std::floor(round.cx - reach)) - 1, y0, int(std::ceil(round.cx + reach)) + 1, y1}
-                                  .Intersect(box);
+        const PixelBox band =
+            PixelBox{int(std::floor(round.cx - reach)) - 1, y0, int(std::ceil(round.cx + reach)) + 1, y1}.Intersect(
+                box);
         if (farthest >= round.inner) {
             AddPart(parts, band);
             continue;
@@ -147,7 +146,8 @@ bool Painter::RedrawChangedParts(bool covered) {
     std::size_t split = shorter;
     if (extra > 0) {
         std::size_t fromEnd = 0;
-        for (std::size_t k = 0; k < shorter; ++k) fromEnd += now > before ? differs(k + extra, k) : differs(k, k + extra);
+        for (std::size_t k = 0; k < shorter; ++k)
+            fromEnd += now > before ? differs(k + extra, k) : differs(k, k + extra);
         std::size_t fromStart = 0, best = fromEnd;
         split = 0;
         for (std::size_t k = 0; k < shorter; ++k) {
@@ -183,7 +183,8 @@ bool Painter::RedrawChangedParts(bool covered) {
     for (const PixelBox& p : _parts) {
         _raster->SetClip(nullptr);
         if (!covered) {
-            if (!(p.Intersect(inner) == p)) _raster->FillRect(p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0, _letterbox.WithAlpha(1));
+            if (!(p.Intersect(inner) == p))
+                _raster->FillRect(p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0, _letterbox.WithAlpha(1));
             const PixelBox q = p.Intersect(inner);
             if (!q.Empty()) _raster->FillRect(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0, _clear);
         }
@@ -220,8 +221,8 @@ bool Painter::FirstDrawCoversOutput() {
         area += a.x * b.y - b.x * a.y;
     }
     const float sign = area >= 0 ? 1.f : -1.f;
-    const Vec2 corners[4] = {{0, 0}, {float(_outputWidth), 0}, {float(_outputWidth), float(_outputHeight)},
-                             {0, float(_outputHeight)}};
+    const Vec2 corners[4] = {
+        {0, 0}, {float(_outputWidth), 0}, {float(_outputWidth), float(_outputHeight)}, {0, float(_outputHeight)}};
     for (int i = 0; i < first.count; ++i) {
         const Vec2 a = p[i], b = p[(i + 1) % first.count];
         const float length = std::hypot(b.x - a.x, b.y - a.y);
@@ -252,7 +253,9 @@ Vec2 Painter::OutputToCanvas(Vec2 p) const {
     return {(p.x - _offset.x) / _scale, _canvas.y - (p.y - _offset.y) / _scale};
 }
 
-Vec2 Painter::CanvasToOutput(Vec2 c) const { return {_offset.x + c.x * _scale, _offset.y + (_canvas.y - c.y) * _scale}; }
+Vec2 Painter::CanvasToOutput(Vec2 c) const {
+    return {_offset.x + c.x * _scale, _offset.y + (_canvas.y - c.y) * _scale};
+}
 
 void Painter::SetClip(std::optional<Rect> clip) {
     _commands.push_back({nullptr, 0, 0, clip, 0, {}});
@@ -372,13 +375,13 @@ void Painter::DrawClipped(const Sprite* sprite, const Vertex* vertices, int coun
     }
     // A pixel is covered when its centre is; one pixel of margin keeps the box conservative.
     if (std::fabs(x0) < 1e6f && std::fabs(y0) < 1e6f && std::fabs(x1) < 1e6f && std::fabs(y1) < 1e6f) {
-        c.box = PixelBox{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1}
-                    .Intersect(_gatherClip);
+        c.box =
+            PixelBox{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1}
+                .Intersect(_gatherClip);
         // Only a large box is worth the look-up.
         constexpr long long kCutArea = 128 * 128;
         if (sprite != _white.get() && c.box.Area() >= kCutArea) CutToReach(*sprite, vertices, count, c);
-    } else
-        c.box = _gatherClip;  // drawn as nothing; kept whole so a change around it is never missed
+    } else c.box = _gatherClip;  // drawn as nothing; kept whole so a change around it is never missed
 }
 
 const Painter::Reach& Painter::ReachOf(const Sprite& sprite) {

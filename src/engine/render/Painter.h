@@ -60,8 +60,8 @@ class Painter {
 public:
     struct Vertex {
         Vec2 position;  // canvas units
-        Vec2 uv;        // 0..1, v from the top of the picture
-        Color color;    // straight alpha, multiplied with the picture
+        Vec2 uv;  // 0..1, v from the top of the picture
+        Color color;  // straight alpha, multiplied with the picture
     };
 
     // Draws straight into an RGBA32 surface, which must outlive the painter.
@@ -131,8 +131,8 @@ private:
         int first, count;
         std::optional<Rect> clip;
         std::uint64_t key = 0;  // a polygon's picture, corners, colour and clip
-        PixelBox box;           // the output pixels a polygon may touch
-        Round round;            // where a round picture's visible band lands; none by default
+        PixelBox box;  // the output pixels a polygon may touch
+        Round round;  // where a round picture's visible band lands; none by default
     };
     // A frame that differs from the last in a few polygons only redraws the parts those polygons
     // cover, before and after: the rest of the picture is already right.

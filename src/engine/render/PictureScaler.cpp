@@ -63,7 +63,8 @@ void PictureScaler::Fit(int pw, int ph, int ow, int oh) {
     // The painter's own fit: the scale that fits, the picture centred.
     const float scale = std::min(ow / float(std::max(pw, 1)), oh / float(std::max(ph, 1)));
     const int x0 = int(std::lround((ow - pw * scale) / 2)), y0 = int(std::lround((oh - ph * scale) / 2));
-    const int w = std::clamp(int(std::lround(pw * scale)), 0, ow - x0), h = std::clamp(int(std::lround(ph * scale)), 0, oh - y0);
+    const int w = std::clamp(int(std::lround(pw * scale)), 0, ow - x0),
+              h = std::clamp(int(std::lround(ph * scale)), 0, oh - y0);
     _inner = {x0, y0, x0 + w, y0 + h};
     _x.Build(pw, x0, w);
     _y.Build(ph, y0, h);
@@ -98,14 +99,16 @@ void PictureScaler::Show(const SDL_Surface& picture, SDL_Surface& output, const 
         const std::size_t yi = std::size_t(y - _y.offset);
         const int ry = _y.first[yi], ky = _y.count[yi];
         const std::uint16_t* wy = &_y.weights[std::size_t(_y.weightAt[yi])];
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(output.pixels) + std::size_t(y) * output.pitch);
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(output.pixels) + std::size_t(y) * output.pitch);
         for (int x = box.x0; x < box.x1; ++x) {
             const std::size_t xi = std::size_t(x - _x.offset);
             const int rx = _x.first[xi], kx = _x.count[xi];
             const std::uint16_t* wx = &_x.weights[std::size_t(_x.weightAt[xi])];
             std::uint32_t r = 0, g = 0, b = 0;
             for (int j = 0; j < ky; ++j) {
-                const auto* line = reinterpret_cast<const std::uint32_t*>(src + std::size_t(ry + j) * picture.pitch) + rx;
+                const auto* line =
+                    reinterpret_cast<const std::uint32_t*>(src + std::size_t(ry + j) * picture.pitch) + rx;
                 std::uint32_t lr = 0, lg = 0, lb = 0;
                 for (int i = 0; i < kx; ++i) {
                     const std::uint32_t p = line[i], w = wx[i];
@@ -140,9 +143,12 @@ void PictureScaler::ShowHalved(const SDL_Surface& picture, SDL_Surface& output, 
     const bool bgraOut = f.Bshift == 0 && f.Gshift == 8 && f.Rshift == 16;
     for (int y = box.y0; y < box.y1; ++y) {
         const int py = 2 * (y - _inner.y0);
-        const auto* a = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) + std::size_t(py) * picture.pitch);
-        const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) + std::size_t(py + 1) * picture.pitch);
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(output.pixels) + std::size_t(y) * output.pitch);
+        const auto* a = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) +
+                                                               std::size_t(py) * picture.pitch);
+        const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) +
+                                                               std::size_t(py + 1) * picture.pitch);
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(output.pixels) + std::size_t(y) * output.pitch);
         int x = box.x0;
 #if defined(__SSE2__)
         if (rgbaOut || bgraOut) {
@@ -167,9 +173,11 @@ void PictureScaler::ShowHalved(const SDL_Surface& picture, SDL_Surface& output, 
                 __m128i q3 = _mm_srli_epi16(_mm_add_epi16(pair(s3), two), 2);  // out 3
                 const __m128i lo = _mm_unpacklo_epi64(q0, q1), hi = _mm_unpacklo_epi64(q2, q3);
                 __m128i rgba = _mm_packus_epi16(lo, hi);  // four RGBA32 pixels
-                if (bgraOut) rgba = _mm_or_si128(_mm_and_si128(rgba, _mm_set1_epi32(int(0xff00ff00u))),
-                                                 _mm_or_si128(_mm_srli_epi32(_mm_and_si128(rgba, _mm_set1_epi32(0x00ff0000)), 16),
-                                                              _mm_slli_epi32(_mm_and_si128(rgba, _mm_set1_epi32(0x000000ff)), 16)));
+                if (bgraOut)
+                    rgba =
+                        _mm_or_si128(_mm_and_si128(rgba, _mm_set1_epi32(int(0xff00ff00u))),
+                                     _mm_or_si128(_mm_srli_epi32(_mm_and_si128(rgba, _mm_set1_epi32(0x00ff0000)), 16),
+                                                  _mm_slli_epi32(_mm_and_si128(rgba, _mm_set1_epi32(0x000000ff)), 16)));
                 rgba = _mm_or_si128(_mm_andnot_si128(_mm_set1_epi32(int(0xff000000u)), rgba), alphaBits);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), rgba);
             }

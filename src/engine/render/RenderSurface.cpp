@@ -127,9 +127,9 @@ public:
 
 private:
     SDL_Window* _window;
-    SDL_Surface* _picture = nullptr;   // the canvas at its own size, RGBA32
+    SDL_Surface* _picture = nullptr;  // the canvas at its own size, RGBA32
     std::unique_ptr<Painter> _painter;  // draws into _picture
-    SDL_Surface* _output = nullptr;    // the window's own, owned by SDL
+    SDL_Surface* _output = nullptr;  // the window's own, owned by SDL
     int _outputWidth = 0, _outputHeight = 0;
     bool _wholeOutput = true;
     PictureScaler _scaler;

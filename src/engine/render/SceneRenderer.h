@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/base/Math.h"
+#include "engine/core/Engine.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/ui/CanvasOrder.h"
 

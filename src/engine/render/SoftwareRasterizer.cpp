@@ -110,8 +110,8 @@ inline std::uint32_t Fetch(const std::uint32_t* texels, int texW, int texH, std:
 // opaque texel is the texel itself, so the picture does not change.
 template <bool Tinted, bool Clamped, Walk W>
 void BlendSpanT(std::uint32_t* d, int n, const std::uint32_t* texels, int texW, int texH, std::int32_t uf,
-                std::int32_t vf, std::int32_t du, std::int32_t dv, std::uint32_t tr, std::uint32_t tg,
-                std::uint32_t tb, std::uint32_t ta, const std::uint32_t* visible = nullptr) {
+                std::int32_t vf, std::int32_t du, std::int32_t dv, std::uint32_t tr, std::uint32_t tg, std::uint32_t tb,
+                std::uint32_t ta, const std::uint32_t* visible = nullptr) {
     static_assert(W == Walk::General || !Clamped, "row walks only for spans inside the picture");
     const std::uint32_t* row = W == Walk::General ? texels : texels + std::ptrdiff_t(vf >> 16) * texW;
     auto fetch = [&](std::int32_t u, std::int32_t v) {
@@ -121,8 +121,8 @@ void BlendSpanT(std::uint32_t* d, int n, const std::uint32_t* texels, int texW, 
     const bool plain = !Tinted && ta == 255;
     int k = 0;
 #if defined(__SSE2__)
-    const __m128i tint = _mm_setr_epi16(short(tr), short(tg), short(tb), short(ta), short(tr), short(tg), short(tb),
-                                        short(ta));
+    const __m128i tint =
+        _mm_setr_epi16(short(tr), short(tg), short(tb), short(ta), short(tr), short(tg), short(tb), short(ta));
     if constexpr (W == Walk::Copy) {
         const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
         const __m128i zero = _mm_setzero_si128();
@@ -144,7 +144,8 @@ void BlendSpanT(std::uint32_t* d, int n, const std::uint32_t* texels, int texW, 
                         const std::size_t at = std::size_t(v >> 16) * std::size_t(texW) + std::size_t(u >> 16);
                         return (visible[at >> 5] >> (at & 31)) & 1u;
                     };
-                    if (!(bit(uf, vf) | bit(uf + du, vf + dv) | bit(uf + 2 * du, vf + 2 * dv) | bit(uf + 3 * du, vf + 3 * dv))) {
+                    if (!(bit(uf, vf) | bit(uf + du, vf + dv) | bit(uf + 2 * du, vf + 2 * dv) |
+                          bit(uf + 3 * du, vf + 3 * dv))) {
                         uf += 4 * du;
                         vf += 4 * dv;
                         continue;  // all transparent
@@ -175,12 +176,15 @@ void BlendSpan(std::uint32_t* d, int n, const std::uint32_t* texels, int texW, i
                std::int32_t vf, std::int32_t du, std::int32_t dv, bool inside, std::uint32_t tr, std::uint32_t tg,
                std::uint32_t tb, std::uint32_t ta, const std::uint32_t* visible) {
     if (!inside) BlendSpanT<Tinted, true, Walk::General>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
-    else if (dv != 0) BlendSpanT<Tinted, false, Walk::General>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta, visible);
-    else if (du == 65536) BlendSpanT<Tinted, false, Walk::Copy>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
+    else if (dv != 0)
+        BlendSpanT<Tinted, false, Walk::General>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta, visible);
+    else if (du == 65536)
+        BlendSpanT<Tinted, false, Walk::Copy>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
     else BlendSpanT<Tinted, false, Walk::Row>(d, n, texels, texW, texH, uf, vf, du, dv, tr, tg, tb, ta);
 }
 
-inline void BlendSpanSolid(std::uint32_t* d, int n, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+inline void BlendSpanSolid(std::uint32_t* d, int n, std::uint32_t r, std::uint32_t g, std::uint32_t b,
+                           std::uint32_t a) {
     const std::uint32_t src = r | (g << 8) | (b << 16) | 0xff000000u;
     if (a == 255) {
         std::fill(d, d + n, src);

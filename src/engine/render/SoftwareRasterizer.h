@@ -17,7 +17,7 @@ class SoftwareRasterizer {
 public:
     struct Vertex {
         Vec2 position;  // output pixels, origin top-left
-        Vec2 uv;        // 0..1, v from the top
+        Vec2 uv;  // 0..1, v from the top
     };
     struct ClipRect {
         int x0, y0, x1, y1;  // half-open

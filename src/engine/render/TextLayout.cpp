@@ -19,7 +19,9 @@ constexpr float kMaxRectUnits = 1e6f;
 constexpr float kMaxLineSpacing = 100;
 constexpr float kMaxFontUnits = 10000;
 
-float Bounded(float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
+float Bounded(float v, float lo, float hi, float fallback) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
 // A pixel position, for sums of glyph advances too (a text of millions of glyphs is far wider than int).
 int PixelFloor(float v) { return int(std::floor(Bounded(v, -1e9f, 1e9f, 0))); }
 int PixelCeil(float v) { return int(std::ceil(Bounded(v, -1e9f, 1e9f, 0))); }
@@ -42,14 +44,22 @@ struct Line {
 
 char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    auto cont = [&](std::size_t k) -> unsigned { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) & 0x3f : 0; };
+    auto cont = [&](std::size_t k) -> unsigned {
+        return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) & 0x3f : 0;
+    };
     char32_t cp;
     std::size_t len = 1;
     if (c < 0x80) cp = c;
-    else if ((c >> 5) == 6) { cp = ((c & 0x1f) << 6) | cont(1); len = 2; }
-    else if ((c >> 4) == 14) { cp = ((c & 0x0f) << 12) | (cont(1) << 6) | cont(2); len = 3; }
-    else if ((c >> 3) == 30) { cp = ((c & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3); len = 4; }
-    else cp = 0xfffd;
+    else if ((c >> 5) == 6) {
+        cp = ((c & 0x1f) << 6) | cont(1);
+        len = 2;
+    } else if ((c >> 4) == 14) {
+        cp = ((c & 0x0f) << 12) | (cont(1) << 6) | cont(2);
+        len = 3;
+    } else if ((c >> 3) == 30) {
+        cp = ((c & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
+        len = 4;
+    } else cp = 0xfffd;
     i += std::min(len, s.size() - i);
     return cp;
 }
@@ -69,7 +79,8 @@ void Composite(std::vector<std::uint8_t>& dst, int dw, int dh, SDL_Surface* src,
     for (int y = 0; y < src->h; ++y) {
         const int dy = oy + y;
         if (dy < 0 || dy >= dh) continue;
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch);
         for (int x = 0; x < src->w; ++x) {
             const int dx = ox + x;
             if (dx < 0 || dx >= dw) continue;
@@ -237,7 +248,11 @@ TextImage TextLayout::Render(FontLibrary& fonts, const TextSettings& s, bool ras
     {
         float w = 0;
         for (const auto& g : glyphs) {
-            if (g.cp == '\n') { unwrapped = std::max(unwrapped, w); w = 0; continue; }
+            if (g.cp == '\n') {
+                unwrapped = std::max(unwrapped, w);
+                w = 0;
+                continue;
+            }
             w += g.advance;
         }
         unwrapped = std::max(unwrapped, w);

@@ -24,8 +24,7 @@ std::shared_ptr<Sprite> ProceduralSprites::Solid(int width, int height, Color co
     std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4);
     const std::uint8_t c[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     for (std::size_t i = 0; i < px.size(); i += 4) std::copy(c, c + 4, px.begin() + static_cast<std::ptrdiff_t>(i));
-    return std::make_shared<Sprite>(width, height, std::move(px), Vec2{0.5f, 0.5f},
-                                    "@solid");
+    return std::make_shared<Sprite>(width, height, std::move(px), Vec2{0.5f, 0.5f}, "@solid");
 }
 
 std::shared_ptr<Sprite> ProceduralSprites::RoundedRect(int width, int height, float radius, Color color) {
@@ -35,7 +34,8 @@ std::shared_ptr<Sprite> ProceduralSprites::RoundedRect(int width, int height, fl
     std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const float cover = radius > 0 ? RoundedCoverage(x + 0.5f, y + 0.5f, float(width), float(height), radius) : 1.f;
+            const float cover =
+                radius > 0 ? RoundedCoverage(x + 0.5f, y + 0.5f, float(width), float(height), radius) : 1.f;
             std::uint8_t* p = px.data() + (static_cast<std::size_t>(y) * width + x) * 4;
             p[0] = ToByte(color.r);
             p[1] = ToByte(color.g);

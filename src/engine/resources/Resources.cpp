@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Engine.h"
-#include "engine/base/Log.h"
-#include "engine/prefs/StoredFile.h"
 #include "engine/base/JsonDepth.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/StoredFile.h"
 #include "engine/resources/ProceduralSprites.h"
 
 namespace zob::engine {
@@ -122,9 +122,11 @@ std::shared_ptr<Sprite> Resources::LoadPicture(std::string_view folder, std::str
             auto parsed = nlohmann::json::parse(text.value_or(""), nullptr, false);
             const nlohmann::json* b = parsed.is_object() && parsed.contains("border") ? &parsed["border"] : nullptr;
             const bool ok = b && b->is_array() && b->size() == 4 &&
-                            std::all_of(b->begin(), b->end(), [](const nlohmann::json& e) { return e.is_number() && e.get<float>() >= 0; });
+                            std::all_of(b->begin(), b->end(),
+                                        [](const nlohmann::json& e) { return e.is_number() && e.get<float>() >= 0; });
             if (ok)
-                sprite->SetBorder({(*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>()});
+                sprite->SetBorder(
+                    {(*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>()});
             else
                 Log::Warning("sprite border file '" + sidecar.string() +
                              "' is not {\"border\": [left, bottom, right, top]}; the picture is drawn unsliced");

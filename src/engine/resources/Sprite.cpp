@@ -44,8 +44,7 @@ Sprite::Sprite(int width, int height, std::vector<std::uint8_t> rgba, Vec2 pivot
                                     std::to_string(height));
 }
 
-std::shared_ptr<Sprite> Sprite::FromEncodedImage(std::span<const std::uint8_t> bytes, Vec2 pivot,
-                                                 std::string* error) {
+std::shared_ptr<Sprite> Sprite::FromEncodedImage(std::span<const std::uint8_t> bytes, Vec2 pivot, std::string* error) {
     if (bytes.empty()) {
         if (error) *error = "empty image data";
         return nullptr;

@@ -22,8 +22,7 @@ struct SpriteBorder {
 // the renderer keys them by Id() and re-uploads when Version() changes.
 class Sprite : public std::enable_shared_from_this<Sprite> {
 public:
-    Sprite(int width, int height, std::vector<std::uint8_t> rgba, Vec2 pivot = {0.5f, 0.5f},
-           std::string name = {});
+    Sprite(int width, int height, std::vector<std::uint8_t> rgba, Vec2 pivot = {0.5f, 0.5f}, std::string name = {});
 
     // Decodes PNG/JPEG/... bytes; nullptr and a message in *error on failure.
     static std::shared_ptr<Sprite> FromEncodedImage(std::span<const std::uint8_t> bytes, Vec2 pivot,
@@ -44,7 +43,10 @@ public:
 
     const std::vector<std::uint8_t>& Pixels() const { return _rgba; }
     // Write access bumps the version so renderers upload again.
-    std::vector<std::uint8_t>& MutablePixels() { ++_version; return _rgba; }
+    std::vector<std::uint8_t>& MutablePixels() {
+        ++_version;
+        return _rgba;
+    }
 
     // Straight-alpha colour of one pixel (x from the left, y from the top).
     Color PixelAt(int x, int y) const;

@@ -12,7 +12,7 @@ constinit thread_local Suspension* tSuspension = nullptr;
 namespace {
 
 constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClasses = 128;         // frames up to 2 KiB are pooled
+constexpr std::size_t kClasses = 128;  // frames up to 2 KiB are pooled
 constexpr std::size_t kMaxPooledPerClass = 4096;  // bounds what a burst of routines leaves behind
 
 thread_local bool tPoolGone = false;  // frames freed during thread teardown bypass the pool
@@ -42,7 +42,7 @@ void* AllocateRoutineFrame(std::size_t size) {
         list.pop_back();
         return p;
     }
-    return ::operator new(cls * kGranule);
+    return ::operator new(cls* kGranule);
 }
 
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
@@ -62,6 +62,5 @@ void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
         ::operator delete(frame);
     }
 }
-
 
 }  // namespace zob::engine::detail

@@ -25,8 +25,8 @@ struct PredicateWait {
 // The scheduler's record of one started routine, read for every routine every frame. The waits write
 // straight into it, so that resuming a routine costs little more than resuming its coroutine.
 struct RoutineSlot {
-    void* leaf;       // the coroutine of the chain that resumes next; null once the routine ended
-    double wake;      // due once the clock reaches it; -inf: next frame; NaN: a predicate decides
+    void* leaf;  // the coroutine of the chain that resumes next; null once the routine ended
+    double wake;  // due once the clock reaches it; -inf: next frame; NaN: a predicate decides
     bool checkOwner;  // its owner's life is checked before each resume
 };
 
@@ -34,7 +34,7 @@ struct RoutineSlot {
 struct Suspension {
     enum Flag : std::uint8_t { StopRequested = 1, Finished = 2, Failed = 4, PredicatePending = 8 };
     RoutineSlot* slot;  // of the chain being resumed (Scheduler::Update says when it may be stale)
-    double now;         // the scheduler's clock
+    double now;  // the scheduler's clock
     PredicateWait* predicate;
     const void* scheduler;
     Suspension* outer;  // a routine may start another, which runs at once
@@ -43,9 +43,7 @@ struct Suspension {
 // The innermost scheduler running routines on this thread, if any.
 extern constinit thread_local Suspension* tSuspension;
 
-inline void SetLeaf(Suspension* s, std::coroutine_handle<> h) noexcept {
-    s->slot->leaf = h.address();
-}
+inline void SetLeaf(Suspension* s, std::coroutine_handle<> h) noexcept { s->slot->leaf = h.address(); }
 
 // Frames of finished routines are kept per size class and reused, so starting a routine in steady
 // state does not touch the heap.

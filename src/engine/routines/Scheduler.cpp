@@ -181,8 +181,7 @@ void Scheduler::EndTask(std::size_t index) {
 void Scheduler::RequestStop(std::size_t index) {
     if (detail::Suspension* running = RunningNow(index))
         running->flags |= detail::Suspension::StopRequested;  // destroyed as soon as it suspends
-    else
-        EndTask(index);
+    else EndTask(index);
 }
 
 void Scheduler::Stop(RoutineHandle handle) {

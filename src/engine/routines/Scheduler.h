@@ -163,7 +163,7 @@ private:
     std::size_t _liveTasks = 0;
     std::size_t _eligibleEnd = 0;
     std::size_t _deadTasks = 0;  // ended, not yet compacted away
-    bool _frameBegun = false;    // without BeginFrame, everything started before Update is due
+    bool _frameBegun = false;  // without BeginFrame, everything started before Update is due
     int _updating = 0;
     bool _tasksDirty = false;
     bool _timersDirty = false;

@@ -23,9 +23,9 @@ constexpr std::pair<const char*, TextAnchor> kAnchors[] = {
     {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
     {"LowerRight", TextAnchor::LowerRight}};
 constexpr std::pair<const char*, HorizontalWrapMode> kHorizontal[] = {{"Wrap", HorizontalWrapMode::Wrap},
-                                                                       {"Overflow", HorizontalWrapMode::Overflow}};
+                                                                      {"Overflow", HorizontalWrapMode::Overflow}};
 constexpr std::pair<const char*, VerticalWrapMode> kVertical[] = {{"Truncate", VerticalWrapMode::Truncate},
-                                                                   {"Overflow", VerticalWrapMode::Overflow}};
+                                                                  {"Overflow", VerticalWrapMode::Overflow}};
 constexpr std::pair<const char*, ImageType> kImageTypes[] = {
     {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}};
 constexpr std::pair<const char*, FillMethod> kFillMethods[] = {

@@ -112,7 +112,8 @@ public:
     // A list of objects, each read by `read` through a binder of its own (errors name the entry as
     // "name[i]"); an entry's field that `read` did not ask for fails. Returns how many entries there
     // were, 0 when the list is not authored.
-    std::size_t Entries(std::string_view name, const std::function<void(TemplateBinder& entry, std::size_t index)>& read);
+    std::size_t Entries(std::string_view name,
+                        const std::function<void(TemplateBinder& entry, std::size_t index)>& read);
 
     bool Has(std::string_view name) const;
     // The authored value as it stands (nullptr when absent), counted as read. For shapes of their
@@ -188,9 +189,11 @@ public:
 }  // namespace zob::engine
 
 // Entries of a view's field list (TemplateBinder::Fields): the member and, as its authored name, its own.
-#define ZOB_VIEW_FIELD_AS(member, how)                                                               \
-    ::zob::engine::detail::ViewField<std::remove_reference_t<decltype(member)>,                      \
-                                     ::zob::engine::detail::FieldRead::how>{member, #member}
+#define ZOB_VIEW_FIELD_AS(member, how)                                          \
+    ::zob::engine::detail::ViewField<std::remove_reference_t<decltype(member)>, \
+                                     ::zob::engine::detail::FieldRead::how> {   \
+        member, #member                                                         \
+    }
 #define ZOB_VIEW_FIELD(member) ZOB_VIEW_FIELD_AS(member, Bind)
 #define ZOB_VIEW_OPTIONAL(member) ZOB_VIEW_FIELD_AS(member, Optional)
 #define ZOB_VIEW_VALUE(member) ZOB_VIEW_FIELD_AS(member, Value)

@@ -63,10 +63,14 @@ std::string IndexedPath(const json& doc, const std::string& path, const std::str
             for (std::size_t i = 0; i < at->size(); ++i) {
                 const json& e = (*at)[i];
                 if (NameOf(e, "name", "") != wanted && NameOf(e, "type", "") != wanted) continue;
-                if (found) throw TemplateError(where + ": two elements of " + (out.empty() ? "/" : out) + " are called '" + wanted + "'");
+                if (found)
+                    throw TemplateError(where + ": two elements of " + (out.empty() ? "/" : out) + " are called '" +
+                                        wanted + "'");
                 found = i;
             }
-            if (!found) throw TemplateError(where + ": nothing in " + (out.empty() ? "/" : out) + " is called '" + wanted + "'");
+            if (!found)
+                throw TemplateError(where + ": nothing in " + (out.empty() ? "/" : out) + " is called '" + wanted +
+                                    "'");
             token = std::to_string(*found);
         }
         if (at && at->is_array() && IsIndex(token)) {
@@ -116,7 +120,8 @@ std::vector<std::string> Templates::List() const {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(_resources.Root() / "templates", ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -136,7 +141,8 @@ std::shared_ptr<const json> Templates::Load(std::string_view name, int depth) {
     if (!base->is_string()) throw TemplateError(where + ": 'base': expected a template name");
     for (const auto& [key, value] : doc->items())
         if (key != "name" && key != "base" && key != "changes")
-            throw TemplateError(where + ": '" + key + "': unknown field of a variant (it takes name, base and changes)");
+            throw TemplateError(where + ": '" + key +
+                                "': unknown field of a variant (it takes name, base and changes)");
     if (depth > kMaxDepth) throw TemplateError(where + ": bases nest too deep (do they include each other?)");
     json made;
     try {
@@ -162,10 +168,8 @@ std::shared_ptr<const json> Templates::Load(std::string_view name, int depth) {
         }
     }
     if (!made.is_object()) throw TemplateError(where + ": the changes must leave one node object");
-    if (auto own = doc->find("name"); own != doc->end())
-        made["name"] = *own;
-    else
-        made.erase("name");
+    if (auto own = doc->find("name"); own != doc->end()) made["name"] = *own;
+    else made.erase("name");
     auto shared = std::make_shared<const json>(std::move(made));
     _variants.emplace(std::string(name), shared);
     return shared;
@@ -238,7 +242,8 @@ void Templates::ApplyRect(const json& rect, Node& node, const detail::InstanceIn
 void Templates::Build(const json& desc, const std::string& pointer, Node& node,
                       const std::shared_ptr<detail::InstanceInfo>& info, std::vector<PendingBind>& binds,
                       std::string_view path, int depth) {
-    const std::string where = "template '" + info->templateName + "', node '" + (path.empty() ? node.Name() : std::string(path)) + "'";
+    const std::string where =
+        "template '" + info->templateName + "', node '" + (path.empty() ? node.Name() : std::string(path)) + "'";
     if (!desc.is_object()) throw TemplateError(where + ": a node must be an object");
     if (depth > kMaxDepth) throw TemplateError(where + ": templates nest too deep (do they include each other?)");
     info->pointers[&node] = pointer;
@@ -273,8 +278,8 @@ void Templates::Build(const json& desc, const std::string& pointer, Node& node,
             const json& c = (*children)[i];
             const std::string childName = NameOf(c, "name", NameOf(c, "template", "Node"));
             Node& child = node.AddChild(childName);
-            Build(c, pointer + "/children/" + std::to_string(i), child, info, binds, Join(path.empty() ? node.Name() : path, childName),
-                  depth + 1);
+            Build(c, pointer + "/children/" + std::to_string(i), child, info, binds,
+                  Join(path.empty() ? node.Name() : path, childName), depth + 1);
         }
     }
     r.FailOnUnused("unknown field");
@@ -286,7 +291,8 @@ void Templates::AddComponent(const json& desc, Node& node, const std::shared_ptr
         throw TemplateError(std::string(where) + ": a component needs a \"type\" name");
     const std::string type = desc["type"].get<std::string>();
     auto it = _types.find(type);
-    if (it == _types.end()) throw TemplateError(std::string(where) + ", component " + type + ": unknown component type (not registered)");
+    if (it == _types.end())
+        throw TemplateError(std::string(where) + ", component " + type + ": unknown component type (not registered)");
 
     Component& made = it->second.make(node);
     TemplateBinder values(*this, *info, node, type, desc);
@@ -328,7 +334,9 @@ void TemplateBinder::Fail(std::string_view field, const std::string& why) const 
                         (_owner.empty() ? std::string() : _owner + " ") + "field '" + std::string(field) + "': " + why);
 }
 
-bool TemplateBinder::Has(std::string_view name) const { return _fields.is_object() && _fields.contains(std::string(name)); }
+bool TemplateBinder::Has(std::string_view name) const {
+    return _fields.is_object() && _fields.contains(std::string(name));
+}
 
 const json* TemplateBinder::Raw(std::string_view name) { return Field(name, false); }
 
@@ -584,7 +592,8 @@ bool TemplateBinder::Value(std::vector<int>& f, std::string_view n) {
     return true;
 }
 
-std::optional<std::size_t> TemplateBinder::Choose(std::string_view n, const std::string_view* names, std::size_t count) {
+std::optional<std::size_t> TemplateBinder::Choose(std::string_view n, const std::string_view* names,
+                                                  std::size_t count) {
     const json* v = Field(n, false);
     if (!v) return std::nullopt;
     if (v->is_string())

@@ -42,8 +42,8 @@ struct InstanceInfo {
 // Every component type is registered by name. The built-in ones (Image, Text, Button, CanvasGroup,
 // Canvas, Raycaster, RectMask: BuiltInComponents.cpp) come with a value reader that runs as the
 // component is added; a view implementing ITemplateBound (TweenClip among the built-in ones) gets its
-// fields after the whole copy exists and before anything in it wakes. Both read through TemplateBinder. A child with "template" is a
-// copy of that template (its own name, active flag and rect values override the copy's).
+// fields after the whole copy exists and before anything in it wakes. Both read through TemplateBinder. A child with
+// "template" is a copy of that template (its own name, active flag and rect values override the copy's).
 //
 // A template can also be another one with changes, so that two layouts that differ in a few nodes have
 // one source:
@@ -106,8 +106,8 @@ private:
     std::shared_ptr<const nlohmann::json> Load(std::string_view name, int depth);
     void ApplyRect(const nlohmann::json& rect, Node& node, const detail::InstanceInfo& info);
     void Build(const nlohmann::json& desc, const std::string& pointer, Node& node,
-               const std::shared_ptr<detail::InstanceInfo>& info, std::vector<PendingBind>& binds, std::string_view path,
-               int depth);
+               const std::shared_ptr<detail::InstanceInfo>& info, std::vector<PendingBind>& binds,
+               std::string_view path, int depth);
     void AddComponent(const nlohmann::json& desc, Node& node, const std::shared_ptr<detail::InstanceInfo>& info,
                       std::vector<PendingBind>& binds, std::string_view path);
     [[noreturn]] void Fail(std::string_view templateName, const Node& node, const std::string& why) const;

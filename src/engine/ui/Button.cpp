@@ -17,7 +17,8 @@ bool Button::IsInteractable() const {
     if (!_interactable || !IsActiveAndEnabled()) return false;
     for (const Node* n = &GetNode(); n; n = n->Parent())
         for (const auto& c : n->Components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->Interactable()) return false;
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->Interactable())
+                return false;
     return true;
 }
 

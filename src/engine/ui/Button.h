@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 #include "engine/reactive/Event.h"
 #include "engine/ui/EventHandlers.h"
 

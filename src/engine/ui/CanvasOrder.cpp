@@ -22,7 +22,8 @@ void Visit(Node& node, bool underCanvas, std::vector<Entry>& out, std::size_t& s
         bool inside = underCanvas;
         if (auto* canvas = child.GetComponent<Canvas>()) {
             if (!canvas->Enabled()) continue;
-            if (!underCanvas || canvas->OverrideSorting()) out.push_back({{&child, false}, canvas->SortingOrder(), ++seq});
+            if (!underCanvas || canvas->OverrideSorting())
+                out.push_back({{&child, false}, canvas->SortingOrder(), ++seq});
             inside = true;
         }
         Visit(child, inside, out, seq);
@@ -45,7 +46,8 @@ void CollectCanvasRoots(Scene& scene, std::vector<CanvasRoot>& roots) {
         entries.clear();
         std::size_t seq = 0;
         Visit(layerNode, false, entries, seq);
-        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.order < b.order; });
         roots.push_back({&layerNode, true});
         for (const auto& e : entries) roots.push_back(e.root);
     }

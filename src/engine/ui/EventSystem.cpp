@@ -4,8 +4,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
@@ -33,7 +33,8 @@ void Execute(Node* node, Fn fn) {
     if (!node) return;
     std::vector<std::pair<Ref<Component>, I*>> targets;
     for (const auto& c : node->Components())
-        if (auto* h = dynamic_cast<I*>(c.get()); h && c->IsActiveAndEnabled()) targets.emplace_back(Ref<Component>(c.get()), h);
+        if (auto* h = dynamic_cast<I*>(c.get()); h && c->IsActiveAndEnabled())
+            targets.emplace_back(Ref<Component>(c.get()), h);
     for (auto& [ref, handler] : targets) {
         if (!ref || !ref->IsActiveAndEnabled()) continue;
         I* target = handler;  // structured bindings cannot be captured by every compiler we build with
@@ -65,7 +66,8 @@ void CollectHits(Node& node, const CanvasRoot& root, Vec2 p, std::vector<EventSy
     }
     const auto& comps = node.Components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it)
-        if (auto* g = dynamic_cast<Graphic*>(it->get()); g && g->IsActiveAndEnabled() && g->RaycastTarget() && g->IsRaycastHit(p))
+        if (auto* g = dynamic_cast<Graphic*>(it->get());
+            g && g->IsActiveAndEnabled() && g->RaycastTarget() && g->IsRaycastHit(p))
             out.push_back({g, &node});
 }
 }  // namespace
@@ -227,8 +229,7 @@ void EventSystem::ProcessEvent(const InputEvent& e) {
                     d.pointerPress.Reset();
                 }
             }
-            if (d.dragging)
-                Execute<IDragHandler>(d.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(d); });
+            if (d.dragging) Execute<IDragHandler>(d.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(d); });
             break;
         }
         case InputEvent::Type::PointerDown: {
@@ -263,8 +264,7 @@ void EventSystem::ProcessEvent(const InputEvent& e) {
             Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
             if (press && d.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == press)
                 Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
-            if (d.dragging)
-                Execute<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+            if (d.dragging) Execute<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
             p.pressed = false;
             d.dragging = false;
             d.eligibleForClick = false;

@@ -8,9 +8,7 @@
 
 namespace zob::engine {
 
-void Image::SetFillAmount(float amount) {
-    _fillAmount = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f);
-}
+void Image::SetFillAmount(float amount) { _fillAmount = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f); }
 
 void Image::SetNativeSize() {
     if (!_sprite) return;

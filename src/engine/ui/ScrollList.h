@@ -19,15 +19,19 @@ class Node;
 //  - Rows are made when the caller adds them (nothing is made ahead); RowsInView says which are
 //    on screen, for a caller that fills rows lazily.
 //  - Knows nothing of what the rows show. Main thread only.
-class ScrollList : public Component, public ITemplateBound, public IBeginDragHandler, public IDragHandler,
-                   public IEndDragHandler, public IScrollHandler {
+class ScrollList : public Component,
+                   public ITemplateBound,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     // Authored.
     Ref<Node> _content;  // the moving parent of the rows, a child of the (masked) viewport
     float _rowHeight = 100;
     float _spacing = 0;
     float _deceleration = 0.135f;  // velocity kept per second of gliding
-    float _wheelStep = 120;        // canvas pixels per wheel notch
+    float _wheelStep = 120;  // canvas pixels per wheel notch
 
     void BindTemplate(TemplateBinder& binder) override;
 

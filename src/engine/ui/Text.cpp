@@ -29,9 +29,9 @@ void Text::SetFont(std::shared_ptr<const Font> font) {
     Invalidate();
 }
 
-#define ZOB_TEXT_SETTER(Name, field)   \
-    if (field == value) return;        \
-    field = value;                     \
+#define ZOB_TEXT_SETTER(Name, field) \
+    if (field == value) return;      \
+    field = value;                   \
     Invalidate();
 
 void Text::SetFontSize(float value) { ZOB_TEXT_SETTER(FontSize, _fontSize) }

@@ -123,7 +123,8 @@ void TweenClip::BindTemplate(TemplateBinder& binder) {
                 Key key;
                 if (!k.Value(key.at, "at")) k.Fail("at", "missing");
                 // Compared as floats: 2.4 authored is a little more than 2.4 as a double.
-                if (!(key.at >= 0 && key.at <= static_cast<float>(duration))) k.Fail("at", "must be within the track's duration");
+                if (!(key.at >= 0 && key.at <= static_cast<float>(duration)))
+                    k.Fail("at", "must be within the track's duration");
                 if (!t.keys.empty() && key.at < t.keys.back().at) k.Fail("at", "keys must be in time order");
                 if (!ReadValue(k, property, "value", key.value)) k.Fail("value", "missing");
                 t.keys.push_back(key);
@@ -153,10 +154,8 @@ void TweenClip::SetBool(std::string_view name, bool value) {
         return;
     }
     if (value == _playing) return;
-    if (value)
-        Play();
-    else
-        Stop();
+    if (value) Play();
+    else Stop();
 }
 
 void TweenClip::Play() {
@@ -215,10 +214,8 @@ void TweenClip::Write(const Track& track, double seconds) {
         case Property::Alpha: {
             // Back and elastic easings overshoot; an alpha cannot.
             const float a = std::clamp(v[0], 0.0f, 1.0f);
-            if (auto* g = track.group.Get())
-                g->SetAlpha(a);
-            else if (auto* graphic = track.graphic.Get())
-                graphic->SetAlpha(a);
+            if (auto* g = track.group.Get()) g->SetAlpha(a);
+            else if (auto* graphic = track.graphic.Get()) graphic->SetAlpha(a);
             break;
         }
         case Property::Color:

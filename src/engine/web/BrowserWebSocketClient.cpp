@@ -38,9 +38,9 @@ struct BrowserSocket {
     bool closeRequested = false;
     bool closeReported = false;
     bool errorReported = false;  // for this connection's failure, so the browser's error + close say it once
-    bool muted = false;          // after Shutdown
+    bool muted = false;  // after Shutdown
     bool binaryLogged = false;
-    long deadlineTimer = 0;      // the handshake's, then the close's
+    long deadlineTimer = 0;  // the handshake's, then the close's
     long idleTimer = 0;
     double idleSeconds = 0;
     double lastMessage = 0;  // emscripten_get_now() milliseconds
@@ -144,7 +144,8 @@ EM_BOOL OnError(int, const EmscriptenWebSocketErrorEvent*, void* tag) {
     auto self = Find(tag);
     if (!self || self->closeReported) return EM_TRUE;
     // The browser tells nothing more (on purpose: pages may not probe the network).
-    if (!self->closeRequested) self->Error(self->open ? "read: the connection broke" : "connect: the server cannot be reached");
+    if (!self->closeRequested)
+        self->Error(self->open ? "read: the connection broke" : "connect: the server cannot be reached");
     return EM_TRUE;
 }
 
@@ -158,7 +159,8 @@ EM_BOOL OnClose(int, const EmscriptenWebSocketCloseEvent* e, void* tag) {
         self->StopTimers();
         return EM_TRUE;
     }
-    if (!e->wasClean && !self->closeRequested) self->Error("read: the connection broke (code " + std::to_string(e->code) + ")");
+    if (!e->wasClean && !self->closeRequested)
+        self->Error("read: the connection broke (code " + std::to_string(e->code) + ")");
     self->ReportClose(e->code, e->reason);
     return EM_TRUE;
 }

@@ -6,9 +6,10 @@ ZOB_JSON_RECORD(BaseSocketReceive, ZOB_FIELD_AS(evt, "event"))
 
 ZOB_JSON_RECORD(Card, ZOB_FIELD(suit), ZOB_FIELD(value))
 ZOB_JSON_RECORD(TooltipData, ZOB_FIELD(cardName), ZOB_FIELD(collectCount))
-ZOB_JSON_RECORD(UserInfo, ZOB_FIELD(userId), ZOB_FIELD(userName), ZOB_FIELD(name), ZOB_FIELD(avatarURL), ZOB_FIELD(wins),
-                ZOB_FIELD(loses), ZOB_FIELD(total), ZOB_FIELD(level), ZOB_FIELD(gifts), ZOB_FIELD(gender),
-                ZOB_FIELD(rate), ZOB_FIELD(isBot), ZOB_FIELD(cardsCount), ZOB_FIELD(timeout), ZOB_FIELD(seat))
+ZOB_JSON_RECORD(UserInfo, ZOB_FIELD(userId), ZOB_FIELD(userName), ZOB_FIELD(name), ZOB_FIELD(avatarURL),
+                ZOB_FIELD(wins), ZOB_FIELD(loses), ZOB_FIELD(total), ZOB_FIELD(level), ZOB_FIELD(gifts),
+                ZOB_FIELD(gender), ZOB_FIELD(rate), ZOB_FIELD(isBot), ZOB_FIELD(cardsCount), ZOB_FIELD(timeout),
+                ZOB_FIELD(seat))
 ZOB_JSON_RECORD(UserHand, ZOB_FIELD(userId), ZOB_FIELD(userCardsCount), ZOB_FIELD(newCardCount))
 ZOB_JSON_RECORD(PublicInfo, ZOB_FIELD(deckCount), ZOB_FIELD(timeout), ZOB_FIELD(users), ZOB_FIELD(roomType))
 ZOB_JSON_RECORD(DataUsers, ZOB_FIELD(usersInfo), ZOB_FIELD(users), ZOB_FIELD(roomType))
@@ -30,8 +31,8 @@ ZOB_JSON_RECORD(RoundEndBody, ZOB_EVT, ZOB_FIELD(roomType), ZOB_FIELD(gameEnded)
                 ZOB_FIELD(usersInfo), ZOB_FIELD(winner))
 ZOB_JSON_RECORD(PlayedCardBody, ZOB_EVT, ZOB_FIELD(affectedUser), ZOB_FIELD(botCount), ZOB_FIELD(card),
                 ZOB_FIELD(currentHand), ZOB_FIELD(isBot), ZOB_FIELD(nextDirection), ZOB_FIELD(nextUser),
-                ZOB_FIELD(sayAce), ZOB_FIELD(sayEight), ZOB_FIELD(sayZob), ZOB_FIELD(tooltipObject),
-                ZOB_FIELD(timeout), ZOB_FIELD(type), ZOB_FIELD(userId), ZOB_FIELD(wishSuit), ZOB_FIELD(longSound))
+                ZOB_FIELD(sayAce), ZOB_FIELD(sayEight), ZOB_FIELD(sayZob), ZOB_FIELD(tooltipObject), ZOB_FIELD(timeout),
+                ZOB_FIELD(type), ZOB_FIELD(userId), ZOB_FIELD(wishSuit), ZOB_FIELD(longSound))
 ZOB_JSON_RECORD(NewRoundBody, ZOB_EVT, ZOB_FIELD(publicInfo))
 ZOB_JSON_RECORD(UpdateRoundScoreBody, ZOB_EVT)
 ZOB_JSON_RECORD(CollectCardsBody, ZOB_EVT)

@@ -29,8 +29,8 @@ struct BaseSocketReceive {
 // ---------------------------------------------------------------- shared records
 
 struct Card {
-    int suit = 0;               // CardSuit
-    std::optional<int> value;   // index within the suit; null means 0
+    int suit = 0;  // CardSuit
+    std::optional<int> value;  // index within the suit; null means 0
     ZOB_JSON_RECORD_DECL();
 };
 
@@ -169,7 +169,7 @@ struct PlayedCardBody : BaseSocketReceive {
     bool sayZob = false;
     std::optional<TooltipData> tooltipObject;
     int timeout = 0;  // milliseconds
-    int type = 0;     // PlayedActionType
+    int type = 0;  // PlayedActionType
     std::optional<int> userId;  // absent for the table's opening card
     std::optional<int> wishSuit;
     bool longSound = false;
@@ -242,8 +242,8 @@ struct ReconnectGameStateData {
     std::vector<int> users;
     int totalRates = 0;
     ValidCardsBody validCards;
-    int nextDirection = 0;           // 1 or -1; 0 when the server does not say
-    std::optional<int> wishSuit;     // the suit in force, when one was wished
+    int nextDirection = 0;  // 1 or -1; 0 when the server does not say
+    std::optional<int> wishSuit;  // the suit in force, when one was wished
     ZOB_JSON_RECORD_DECL();
 };
 
@@ -275,18 +275,18 @@ struct FriendRoomPlayer {
 
 // The server's word on the player's friends room. Fields a status does not use stay empty.
 struct FriendRoomBody : BaseSocketReceive {
-    std::string status;        // "open", "none", "left", "closed", "started", "refused"
-    std::string roomCode;      // six digits, leading zeros kept
+    std::string status;  // "open", "none", "left", "closed", "started", "refused"
+    std::string roomCode;  // six digits, leading zeros kept
     std::string baseRoomType;  // the room type whose seats and stake apply
     int seats = 0;
     int bet = 0;
     int hostId = 0;
     bool isHost = false;
     std::vector<FriendRoomPlayer> players;
-    std::int64_t expiresAt = 0;     // ms since the epoch
-    std::string reason;             // for "refused" and "closed"
+    std::int64_t expiresAt = 0;  // ms since the epoch
+    std::string reason;  // for "refused" and "closed"
     std::int64_t retryAfterMs = 0;  // for the reason "tooManyTries"
-    int request = 0;                // for "refused": the event id refused
+    int request = 0;  // for "refused": the event id refused
     ZOB_JSON_RECORD_DECL();
 };
 

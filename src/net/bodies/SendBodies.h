@@ -38,9 +38,9 @@ struct PlaySendBody : BaseSendBody {
     PlaySendBody() : BaseSendBody(WebSocketEvents::Play, "roomChannel.play") {}
     std::optional<std::string> card;  // the code played, or "false" for take, pass and wish
     std::optional<std::string> roomId;
-    int type = 0;                     // PlayedActionType
+    int type = 0;  // PlayedActionType
     int userId = 0;
-    std::optional<int> wishSuit;      // CardSuit, for a wish only
+    std::optional<int> wishSuit;  // CardSuit, for a wish only
     ZOB_JSON_RECORD_DECL();
 };
 

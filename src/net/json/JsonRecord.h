@@ -38,21 +38,23 @@ struct FieldInfo {
 // Type-erased operations on one C++ type; only those of its kind are set.
 struct TypeInfo {
     Kind kind;
-    void (*reset)(void*) = nullptr;                      // back to the zero value
-    const TypeInfo& (*element)() = nullptr;              // Optional, List, Map
-    std::span<const FieldInfo> (*fields)() = nullptr;    // Record
-    bool (*hasValue)(const void*) = nullptr;             // Optional
-    const void* (*value)(const void*) = nullptr;         // Optional
-    void* (*emplace)(void*) = nullptr;                   // Optional: engage; List: append
-    std::size_t (*size)(const void*) = nullptr;          // List, Map
-    const void* (*at)(const void*, std::size_t) = nullptr; // List
-    void (*reserve)(void*, std::size_t) = nullptr;       // List
+    void (*reset)(void*) = nullptr;  // back to the zero value
+    const TypeInfo& (*element)() = nullptr;  // Optional, List, Map
+    std::span<const FieldInfo> (*fields)() = nullptr;  // Record
+    bool (*hasValue)(const void*) = nullptr;  // Optional
+    const void* (*value)(const void*) = nullptr;  // Optional
+    void* (*emplace)(void*) = nullptr;  // Optional: engage; List: append
+    std::size_t (*size)(const void*) = nullptr;  // List, Map
+    const void* (*at)(const void*, std::size_t) = nullptr;  // List
+    void (*reserve)(void*, std::size_t) = nullptr;  // List
     void* (*insert)(void*, std::string_view) = nullptr;  // Map
-    void (*forEach)(const void*, void* ctx, void (*fn)(void* ctx, std::string_view, const void*)) = nullptr; // Map
+    void (*forEach)(const void*, void* ctx, void (*fn)(void* ctx, std::string_view, const void*)) = nullptr;  // Map
 };
 
 template <class T>
-concept JsonRecordType = requires { { T::JsonFields() } -> std::same_as<std::span<const FieldInfo>>; };
+concept JsonRecordType = requires {
+    { T::JsonFields() } -> std::same_as<std::span<const FieldInfo>>;
+};
 
 template <class T>
 struct TypeTraits;
@@ -64,7 +66,9 @@ const TypeInfo& TypeOf() {
 }
 
 template <class T>
-void ResetTo(void* p) { *static_cast<T*>(p) = T{}; }
+void ResetTo(void* p) {
+    *static_cast<T*>(p) = T{};
+}
 
 template <class T>
 TypeInfo ScalarInfo(Kind kind) {
@@ -73,12 +77,30 @@ TypeInfo ScalarInfo(Kind kind) {
     return info;
 }
 
-template <> struct TypeTraits<bool> { static TypeInfo Make() { return ScalarInfo<bool>(Kind::Bool); } };
-template <> struct TypeTraits<int> { static TypeInfo Make() { return ScalarInfo<int>(Kind::Int32); } };
-template <> struct TypeTraits<std::int64_t> { static TypeInfo Make() { return ScalarInfo<std::int64_t>(Kind::Int64); } };
-template <> struct TypeTraits<float> { static TypeInfo Make() { return ScalarInfo<float>(Kind::Float); } };
-template <> struct TypeTraits<double> { static TypeInfo Make() { return ScalarInfo<double>(Kind::Double); } };
-template <> struct TypeTraits<std::string> { static TypeInfo Make() { return ScalarInfo<std::string>(Kind::String); } };
+template <>
+struct TypeTraits<bool> {
+    static TypeInfo Make() { return ScalarInfo<bool>(Kind::Bool); }
+};
+template <>
+struct TypeTraits<int> {
+    static TypeInfo Make() { return ScalarInfo<int>(Kind::Int32); }
+};
+template <>
+struct TypeTraits<std::int64_t> {
+    static TypeInfo Make() { return ScalarInfo<std::int64_t>(Kind::Int64); }
+};
+template <>
+struct TypeTraits<float> {
+    static TypeInfo Make() { return ScalarInfo<float>(Kind::Float); }
+};
+template <>
+struct TypeTraits<double> {
+    static TypeInfo Make() { return ScalarInfo<double>(Kind::Double); }
+};
+template <>
+struct TypeTraits<std::string> {
+    static TypeInfo Make() { return ScalarInfo<std::string>(Kind::String); }
+};
 
 template <class X>
 struct TypeTraits<std::optional<X>> {
@@ -154,11 +176,11 @@ FieldInfo MakeField(std::string_view key) {
 #define ZOB_JSON_RECORD_DECL() static std::span<const ::zob::json::FieldInfo> JsonFields()
 
 // In a source file: defines the field table of T, fields in wire order.
-#define ZOB_JSON_RECORD(T, ...)                                           \
-    std::span<const ::zob::json::FieldInfo> T::JsonFields() {             \
-        using Self = T;                                                   \
-        static const ::zob::json::FieldInfo fields[] = {__VA_ARGS__};     \
-        return fields;                                                    \
+#define ZOB_JSON_RECORD(T, ...)                                       \
+    std::span<const ::zob::json::FieldInfo> T::JsonFields() {         \
+        using Self = T;                                               \
+        static const ::zob::json::FieldInfo fields[] = {__VA_ARGS__}; \
+        return fields;                                                \
     }
 #define ZOB_JSON_RECORD_EMPTY(T) \
     std::span<const ::zob::json::FieldInfo> T::JsonFields() { return {}; }

@@ -53,13 +53,22 @@ void AppendString(std::string& out, std::string_view s) {
         int length = 0;
         unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
         if (c >= 0xC2 && c <= 0xDF) length = 2;
-        else if (c == 0xE0) { length = 3; lo = 0xA0; }
-        else if (c >= 0xE1 && c <= 0xEC) length = 3;
-        else if (c == 0xED) { length = 3; hi = 0x9F; }
-        else if (c >= 0xEE && c <= 0xEF) length = 3;
-        else if (c == 0xF0) { length = 4; lo = 0x90; }
-        else if (c >= 0xF1 && c <= 0xF3) length = 4;
-        else if (c == 0xF4) { length = 4; hi = 0x8F; }
+        else if (c == 0xE0) {
+            length = 3;
+            lo = 0xA0;
+        } else if (c >= 0xE1 && c <= 0xEC) length = 3;
+        else if (c == 0xED) {
+            length = 3;
+            hi = 0x9F;
+        } else if (c >= 0xEE && c <= 0xEF) length = 3;
+        else if (c == 0xF0) {
+            length = 4;
+            lo = 0x90;
+        } else if (c >= 0xF1 && c <= 0xF3) length = 4;
+        else if (c == 0xF4) {
+            length = 4;
+            hi = 0x8F;
+        }
         if (length == 0) {
             AppendReplacement(out);
             ++p;
@@ -406,7 +415,8 @@ simdjson::dom::parser& ParserFor(std::size_t length, std::unique_ptr<simdjson::d
     // The depth limit stays with a parser when it grows.
     auto limited = [](std::size_t capacity) {
         auto parser = std::make_unique<simdjson::dom::parser>();
-        if (parser->allocate(capacity, kMaxDepth) != simdjson::SUCCESS) parser = std::make_unique<simdjson::dom::parser>();
+        if (parser->allocate(capacity, kMaxDepth) != simdjson::SUCCESS)
+            parser = std::make_unique<simdjson::dom::parser>();
         return parser;
     };
     thread_local std::unique_ptr<simdjson::dom::parser> parser = limited(4096);
@@ -505,7 +515,6 @@ bool AdmissibleText(std::string_view text) {
     }
     return true;
 }
-
 
 std::string WriteText(const TypeInfo& type, const void* value) {
     std::string out;

@@ -12,7 +12,7 @@ class IBasicListener {
 public:
     virtual ~IBasicListener() = default;
     virtual void OnMessage(std::string_view text) = 0;  // every text frame received
-    virtual void OnSent(std::string_view text) = 0;     // every text frame sent
+    virtual void OnSent(std::string_view text) = 0;  // every text frame sent
     virtual void OnConnected(Socket& socket) = 0;
     virtual void OnDisconnected(Socket& socket, int code, const std::string& reason) = 0;
     virtual void OnConnectError(Socket& socket, const std::string& message) = 0;

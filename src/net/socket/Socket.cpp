@@ -99,8 +99,8 @@ void Socket::Unsubscribe(const std::string& channel) {
 }
 
 void Socket::Publish(const std::string& channel, std::string bodyJson) {
-    Send(fmt::format(R"({{"event":"#publish","data":{{"channel":{},"data":{}}},"cid":{}}})", QuoteJson(channel), bodyJson,
-                     NextCallId()));
+    Send(fmt::format(R"({{"event":"#publish","data":{{"channel":{},"data":{}}},"cid":{}}})", QuoteJson(channel),
+                     bodyJson, NextCallId()));
 }
 
 void Socket::Emit(const std::string& event, std::string dataJson) {
@@ -164,9 +164,7 @@ void Socket::HandleMessage(WebsocketMessage& message) {
             if (onEvent) onEvent(publish.eventId, publish.channel, std::move(publish.body));
             break;
         }
-        case WebsocketMessageType::RemoveToken:
-            SetAuthToken("");
-            break;
+        case WebsocketMessageType::RemoveToken: SetAuthToken(""); break;
         case WebsocketMessageType::SetToken:
             if (auto* l = _listener.load()) l->OnSetAuthToken(std::get<SocketSetToken>(message.data).token, *this);
             break;
@@ -185,8 +183,7 @@ void Socket::HandleMessage(WebsocketMessage& message) {
             break;
         }
         case WebsocketMessageType::Event:
-        case WebsocketMessageType::None:
-            break;
+        case WebsocketMessageType::None: break;
     }
 }
 

@@ -25,7 +25,8 @@ struct WebsocketMessage;
 class Socket {
 public:
     // (channel name, error JSON text or "" when none, data JSON text or "")
-    using AckCallback = std::function<void(const std::string& channel, const std::string& error, const std::string& data)>;
+    using AckCallback =
+        std::function<void(const std::string& channel, const std::string& error, const std::string& data)>;
     // (event id, channel, the body decoded for that id or null when the id has none); network thread.
     using EventCallback =
         std::function<void(int eventId, std::string_view channel, std::shared_ptr<const BaseSocketReceive> body)>;

@@ -8,7 +8,15 @@
 
 namespace zob {
 
-enum class WebsocketMessageType { None = 0, IsAuthenticated = 1, Publish = 2, RemoveToken = 3, SetToken = 4, Event = 5, AckReceive = 6 };
+enum class WebsocketMessageType {
+    None = 0,
+    IsAuthenticated = 1,
+    Publish = 2,
+    RemoveToken = 3,
+    SetToken = 4,
+    Event = 5,
+    AckReceive = 6
+};
 
 // The handshake answer's data.
 struct SocketAuthentication {

@@ -11,7 +11,8 @@ void MessagePopup::BindTemplate(engine::TemplateBinder& binder) {
     binder.Fields(ZOB_VIEW_OPTIONAL(_closeButton), ZOB_VIEW_FIELD(_message));
 }
 
-void MessagePopup::Initialise(const std::string& message, std::function<void()> onClose, const std::string& buttonName) {
+void MessagePopup::Initialise(const std::string& message, std::function<void()> onClose,
+                              const std::string& buttonName) {
     SetCloseButtonInteractable(false);
     _message->SetText(message);
     if (!_closeButton) return;

@@ -24,7 +24,8 @@ void PopupAutoplay::Update(double dt) {
     if (_pressed || _shownFor < PressAfterSeconds) return;
     Button* button = popup->AutoplayButton();
     if (!button) return;
-    if (auto* label = button->GetNode().GetComponentInChildren<Text>(true); label && _refuses && _refuses(label->GetText()))
+    if (auto* label = button->GetNode().GetComponentInChildren<Text>(true);
+        label && _refuses && _refuses(label->GetText()))
         return;
     _pressed = true;
     button->Click();

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Object.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace zob {
 

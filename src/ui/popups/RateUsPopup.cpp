@@ -21,7 +21,8 @@ void RateUsPopup::Initialise(std::function<void(int)> onRate, std::function<void
         if (onRate) onRate(_rateStarsCount);
     });
     for (std::size_t i = 0; i < _starButtons.size(); ++i)
-        if (auto* star = _starButtons[i].Get()) star->Init(static_cast<int>(i), [this](int index) { FillStars(index); });
+        if (auto* star = _starButtons[i].Get())
+            star->Init(static_cast<int>(i), [this](int index) { FillStars(index); });
 }
 
 void RateUsPopup::FillStars(int index) {

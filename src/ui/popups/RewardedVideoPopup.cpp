@@ -50,7 +50,8 @@ void RewardedVideoPopup::End(bool watched) {
     if (onEnd) onEnd(watched);
 }
 
-std::function<bool(double, std::function<void(bool)>)> RewardedVideoPlayer(engine::Engine& engine, PopupsManager* popups) {
+std::function<bool(double, std::function<void(bool)>)> RewardedVideoPlayer(engine::Engine& engine,
+                                                                           PopupsManager* popups) {
     return [&engine, popups](double seconds, std::function<void(bool)> onEnd) {
         engine::Node& layer = engine.GetScene().Layer(engine::SceneLayer::Popups);
         RewardedVideoPopup* popup = nullptr;
@@ -63,16 +64,12 @@ std::function<bool(double, std::function<void(bool)>)> RewardedVideoPlayer(engin
         engine::Ref<RewardedVideoPopup> shown(popup);
         popup->Play(seconds, [popups, shown, onEnd = std::move(onEnd)](bool watched) {
             // The video is the popup on screen while it plays.
-            if (popups)
-                popups->HidePopup();
-            else if (shown)
-                shown->Hide({}, {});
+            if (popups) popups->HidePopup();
+            else if (shown) shown->Hide({}, {});
             if (onEnd) onEnd(watched);
         });
-        if (popups)
-            popups->ShowCustomPopup(*popup);
-        else
-            popup->Show({}, {});
+        if (popups) popups->ShowCustomPopup(*popup);
+        else popup->Show({}, {});
         return true;
     };
 }

@@ -49,6 +49,6 @@ private:
 // The desktop's video player: each video is this popup, waiting its turn in the popup queue when
 // there is one (shown at once otherwise) and hidden when it ends. False when the popup cannot be made.
 std::function<bool(double seconds, std::function<void(bool watched)> onEnd)> RewardedVideoPlayer(engine::Engine& engine,
-                                                                                               PopupsManager* popups);
+                                                                                                 PopupsManager* popups);
 
 }  // namespace zob

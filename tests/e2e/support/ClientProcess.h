@@ -26,8 +26,17 @@ public:
         : _log(log) {
         namespace fs = std::filesystem;
         std::vector<std::string> args = {(fs::path(ZOB_BINARY_DIR) / "src" / "app" / "zobzob").string(),
-                                         "--api-url", server.ApiUrl(), "--socket-url", server.SocketUrl(),
-                                         "--data-dir", dataDir.string(), "--user", user, "--headless", "--log-level", "info"};
+                                         "--api-url",
+                                         server.ApiUrl(),
+                                         "--socket-url",
+                                         server.SocketUrl(),
+                                         "--data-dir",
+                                         dataDir.string(),
+                                         "--user",
+                                         user,
+                                         "--headless",
+                                         "--log-level",
+                                         "info"};
         args.insert(args.end(), extra.begin(), extra.end());
         _pid = fork();
         if (_pid == 0) {
@@ -52,7 +61,8 @@ public:
         const auto until = std::chrono::steady_clock::now() + limit;
         while (!_status && std::chrono::steady_clock::now() < until) {
             int status = 0;
-            if (waitpid(_pid, &status, WNOHANG) == _pid) _status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            if (waitpid(_pid, &status, WNOHANG) == _pid)
+                _status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             else std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return _status;

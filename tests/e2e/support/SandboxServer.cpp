@@ -106,8 +106,7 @@ TempDir::~TempDir() {
 }
 
 SandboxServer::SandboxServer(SandboxOptions options, std::chrono::seconds startupTimeout)
-    : _root("zob-e2e-server-"),
-      _data(options.dataDir.empty() ? _root.Path() / "data" : options.dataDir),
+    : _root("zob-e2e-server-"), _data(options.dataDir.empty() ? _root.Path() / "data" : options.dataDir),
       _logFile(_root.Path() / "server.log") {
     signal(SIGPIPE, SIG_IGN);
     int out[2];
@@ -121,13 +120,20 @@ SandboxServer::SandboxServer(SandboxOptions options, std::chrono::seconds startu
     if (pipe2(out, O_CLOEXEC) != 0) return;
     std::vector<std::string> args = {
         (SourceDir() / "server" / "index.js").string(),
-        "--port", "0",
-        "--host", "127.0.0.1",
-        "--data", _data.string(),
-        "--bot-delay-ms", std::to_string(options.botDelayMs),
-        "--turn-timeout-ms", std::to_string(options.turnTimeoutMs),
-        "--wait-for-players-ms", std::to_string(options.waitForPlayersMs),
-        "--poll-ms", std::to_string(options.pollMs),
+        "--port",
+        "0",
+        "--host",
+        "127.0.0.1",
+        "--data",
+        _data.string(),
+        "--bot-delay-ms",
+        std::to_string(options.botDelayMs),
+        "--turn-timeout-ms",
+        std::to_string(options.turnTimeoutMs),
+        "--wait-for-players-ms",
+        std::to_string(options.waitForPlayersMs),
+        "--poll-ms",
+        std::to_string(options.pollMs),
     };
     args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
     _pid = SpawnNode(args, out[1], _logFile);

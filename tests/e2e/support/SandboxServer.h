@@ -43,7 +43,7 @@ public:
 
     bool Running() const { return _port > 0; }
     int Port() const { return _port; }
-    std::string ApiUrl() const;     // http://127.0.0.1:PORT/api
+    std::string ApiUrl() const;  // http://127.0.0.1:PORT/api
     std::string SocketUrl() const;  // ws://127.0.0.1:PORT/socket/socketcluster/?token=
     const std::filesystem::path& DataDir() const { return _data; }
     // The server's log (stderr) so far, for failure messages.

@@ -10,24 +10,24 @@
 #include <string>
 #include <thread>
 
-#include "support/Pictures.h"
-#include "engine/core/SceneContext.h"
-#include "store/StoreInstaller.h"
-#include "leaderboard/LeaderboardInstaller.h"
 #include "e2e/support/SandboxServer.h"
+#include "engine/core/SceneContext.h"
 #include "engine/net/HttpClient.h"
 #include "engine/templates/Templates.h"
+#include "leaderboard/LeaderboardInstaller.h"
 #include "net/NetworkService.h"
 #include "net/bodies/RequestBodies.h"
 #include "session/PavendriSDK.h"
 #include "session/ReportingService.h"
-#include "ui/popups/RewardedVideoPopup.h"
 #include "session/SandboxStore.h"
 #include "session/StoreService.h"
 #include "session/UserService.h"
 #include "store/SandboxPurchasePopup.h"
+#include "store/StoreInstaller.h"
+#include "support/Pictures.h"
 #include "ui/ScreenManager.h"
 #include "ui/popups/PopupsFixture.h"
+#include "ui/popups/RewardedVideoPopup.h"
 
 namespace zob::test {
 
@@ -39,8 +39,12 @@ public:
         NetworkSettings settings;
         settings.apiBaseUrl = server->ApiUrl();
         settings.socketUrl = server->SocketUrl();
-        NetworkPlatform platform{.currentPlatform = "default", .isAndroid = false, .applicationVersion = "1.0.0",
-                                 .operatingSystem = "Debian GNU/Linux 12", .deviceName = "e2e", .deviceModel = "loopback"};
+        NetworkPlatform platform{.currentPlatform = "default",
+                                 .isAndroid = false,
+                                 .applicationVersion = "1.0.0",
+                                 .operatingSystem = "Debian GNU/Linux 12",
+                                 .deviceName = "e2e",
+                                 .deviceModel = "loopback"};
         auto& c = container;
         c.Bind(std::shared_ptr<engine::Engine>(&engine, [](engine::Engine*) {}));
         auto& net = c.Bind(std::make_shared<NetworkService>(
@@ -48,11 +52,10 @@ public:
             [this](double s, std::function<void()> fn) { engine.Routines().After(s, std::move(fn)); }));
         auto& user = c.Bind(std::make_shared<UserService>(engine));
         auto& reporting = c.Bind(std::make_shared<ReportingService>());
-        sandbox = std::make_shared<SandboxStore>(folder / "purchases.json",
-                                                 [this](const PurchaseProduct& p, std::function<void(bool)> answer) {
-                                                     SandboxPurchasePopup::Ask(engine, popups.get(), container.Find<UserService>(),
-                                                                               p, std::move(answer));
-                                                 });
+        sandbox = std::make_shared<SandboxStore>(
+            folder / "purchases.json", [this](const PurchaseProduct& p, std::function<void(bool)> answer) {
+                SandboxPurchasePopup::Ask(engine, popups.get(), container.Find<UserService>(), p, std::move(answer));
+            });
         c.Bind(std::make_shared<StoreService>(reporting, net, user, sandbox, engine, 10));
         PavendriSDK::Settings sdk;
         sdk.accountFile = folder / "account.json";
@@ -67,10 +70,12 @@ public:
         if (!templates.IsRegistered("RewardedVideoPopup")) templates.Register<RewardedVideoPopup>("RewardedVideoPopup");
         InstallStore(c);
         InstallLeaderboard(c);
-        engine.SetService<engine::SceneContext>(std::shared_ptr<engine::SceneContext>(&container, [](engine::SceneContext*) {}));
+        engine.SetService<engine::SceneContext>(
+            std::shared_ptr<engine::SceneContext>(&container, [](engine::SceneContext*) {}));
         // The pictures and the texts the tests read are the English ones, whatever the machine's locale;
         // pictures for the docs can be drawn in Chinese (ZOB_SCREENS_LANG=zh, with ZOB_SCREENS_DIR).
-        localization->SetLocalizationLanguage(ChinesePictures() ? LocalizationLanguage::China : LocalizationLanguage::English);
+        localization->SetLocalizationLanguage(ChinesePictures() ? LocalizationLanguage::China
+                                                                : LocalizationLanguage::English);
     }
     ~StoreWorld() override {
         if (auto* net = container.Find<NetworkService>()) net->DisconnectSocket();
@@ -102,22 +107,32 @@ public:
         AuthRequestBody auth;
         auth.uid = uid;
         auth.name = uid;
-        Net().UserAuth(auth, [&](const AuthResponseBody& a) { User().SetAuthData(a); done = true; },
-                       [&](int, const std::string&) { done = true; });
+        Net().UserAuth(
+            auth,
+            [&](const AuthResponseBody& a) {
+                User().SetAuthData(a);
+                done = true;
+            },
+            [&](int, const std::string&) { done = true; });
         ASSERT_TRUE(Until([&] { return done; }));
         ASSERT_TRUE(User().HasSession());
         // As the start-up: the realtime channel names the player for the requests that follow.
         Net().StartSocket(User().AuthData().jwt, User().UserId());
         done = false;
-        Net().GetStoreItems([&](const StoreItemsResponse& s) { User().SetStoreData(s); done = true; },
-                            [&](int, const std::string&) { done = true; });
+        Net().GetStoreItems(
+            [&](const StoreItemsResponse& s) {
+                User().SetStoreData(s);
+                done = true;
+            },
+            [&](int, const std::string&) { done = true; });
         ASSERT_TRUE(Until([&] { return done; }));
         if (auto data = User().StoreData().Value()) container.Get<StoreService>().Initialize(GoldStoreItems(*data));
     }
 
     int ServerBalance() {
         std::optional<int> gold;
-        Net().UpdateUserInfo([&](const UserUpdateResponseBody& u) { gold = u.gold; }, [&](int, const std::string&) { gold = -1; });
+        Net().UpdateUserInfo([&](const UserUpdateResponseBody& u) { gold = u.gold; },
+                             [&](int, const std::string&) { gold = -1; });
         EXPECT_TRUE(Until([&] { return gold.has_value(); }));
         return gold.value_or(-1);
     }

@@ -33,7 +33,8 @@ struct ShapeDiff {
     std::set<std::string> ignored;
 };
 
-inline void CompareShape(const json::TypeInfo& type, const nlohmann::json& value, const std::string& path, ShapeDiff& out) {
+inline void CompareShape(const json::TypeInfo& type, const nlohmann::json& value, const std::string& path,
+                         ShapeDiff& out) {
     switch (type.kind) {
         case json::Kind::Record: {
             if (!value.is_object()) return;
@@ -58,10 +59,10 @@ inline void CompareShape(const json::TypeInfo& type, const nlohmann::json& value
             return;
         case json::Kind::Map:
             if (value.is_object())
-                for (auto it = value.begin(); it != value.end(); ++it) CompareShape(type.element(), it.value(), path + "{}", out);
+                for (auto it = value.begin(); it != value.end(); ++it)
+                    CompareShape(type.element(), it.value(), path + "{}", out);
             return;
-        default:
-            return;
+        default: return;
     }
 }
 

@@ -1,5 +1,5 @@
-#include "support/LogCapture.h"
 #include "engine/anim/TweenManager.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +84,8 @@ TEST_F(TweenManagerTest, StartValueIsReadWhenTheDelayIsOver) {
     Step(15);
     EXPECT_EQ(target.value, 1.0f);  // untouched during the delay
     target.value = 2;  // moved by someone else meanwhile
-    Step(15);          // 0.5 s: the delay ends exactly here
-    Step(30);          // half way
+    Step(15);  // 0.5 s: the delay ends exactly here
+    Step(30);  // half way
     EXPECT_NEAR(target.value, 2.5f, 1e-4f);
 }
 
@@ -122,7 +122,8 @@ TEST_F(TweenManagerTest, LoopsEndAtTheRightValue) {
 
 TEST_F(TweenManagerTest, YoyoRunsBackwardsAndRestartJumpsBack) {
     target.value = 0;
-    auto yoyo = tweens.To(target, &target.value, 4.0f, 1.0).SetLoops(kInfiniteLoops, LoopType::Yoyo).SetEase(Ease::Linear);
+    auto yoyo =
+        tweens.To(target, &target.value, 4.0f, 1.0).SetLoops(kInfiniteLoops, LoopType::Yoyo).SetEase(Ease::Linear);
     tweens.Update(1.25);  // a quarter into the backward loop
     EXPECT_NEAR(target.value, 3.0f, 1e-5f);
     yoyo.Kill();
@@ -193,7 +194,9 @@ TEST_F(TweenManagerTest, KillTargetDropsOnlyThatTargetsTweensQuietly) {
 TEST_F(TweenManagerTest, TweenKeyedByIdEndsWithKillTarget) {
     float counter = 0;
     int completed = 0;
-    tweens.To<float>(ObjectId{424242}, [&] { return counter; }, [&](float v) { counter = v; }, 100.0f, 1.0)
+    tweens
+        .To<float>(
+            ObjectId{424242}, [&] { return counter; }, [&](float v) { counter = v; }, 100.0f, 1.0)
         .OnComplete([&] { ++completed; });
     Step(3);
     const float reached = counter;
@@ -272,7 +275,14 @@ TEST_F(TweenManagerTest, PauseHoldsTheTweenWhereItIs) {
 TEST_F(TweenManagerTest, GetterSetterTweenAndFromValue) {
     float volume = 0.7f;
     std::vector<float> seen;
-    tweens.To<float>(nullptr, [&] { return volume; }, [&](float v) { volume = v; seen.push_back(v); }, 1.0f, 0.5)
+    tweens
+        .To<float>(
+            nullptr, [&] { return volume; },
+            [&](float v) {
+                volume = v;
+                seen.push_back(v);
+            },
+            1.0f, 0.5)
         .From(0.0f)
         .SetEase(Ease::Linear);
     Step(30);

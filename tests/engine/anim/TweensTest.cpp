@@ -15,7 +15,6 @@
 namespace zob::engine {
 namespace {
 
-
 // Shaped like the UI's graphics: a colour, and a fill amount.
 struct Swatch : Component {
     Color GetColor() const { return color; }

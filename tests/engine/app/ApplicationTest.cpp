@@ -1,9 +1,9 @@
 #include "engine/app/Application.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdio>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ TEST(Application, ReloadTearsTheSceneDownAndRunsTheStartUpAgain) {
     auto sub = app.SceneLoaded.Add([&](const std::string& n) { loaded.push_back(n); });
     EXPECT_TRUE(app.LoadScene("Main"));
     EXPECT_TRUE(app.LoadScene("Main"));  // twice in one frame: one reload
-    EXPECT_EQ(startUps, 1);              // never inside the call
+    EXPECT_EQ(startUps, 1);  // never inside the call
     engine.Step(1.0 / 60);
     EXPECT_EQ(startUps, 2);
     EXPECT_EQ(aliveServices, 1);  // the old services went with the old scene

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 namespace zob::engine {
 namespace {

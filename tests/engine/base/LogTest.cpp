@@ -35,18 +35,22 @@ struct LogFile : ::testing::Test {
         s << in.rdbuf();
         return s.str();
     }
-    static std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+    static std::size_t Lines(const std::string& text) {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    }
 };
 
 TEST_F(LogFile, ALineRepeatedManyTimesASecondIsWrittenAFewTimesAndThenSummarised) {
     Log::SetFile(file);
     for (int i = 0; i < 4000 + Log::BurstLines; ++i) Log::Error("unknown event from the server");
     // Lines that differ only in their numbers or their tail share a shape, and say so.
-    for (int i = 0; i < 100 + Log::BurstLines; ++i) Log::Info("frame " + std::to_string(i) + " dropped from a peer that keeps sending " + std::string(i, 'x'));
+    for (int i = 0; i < 100 + Log::BurstLines; ++i)
+        Log::Info("frame " + std::to_string(i) + " dropped from a peer that keeps sending " + std::string(i, 'x'));
     Log::Info("something else");
     const std::string text = Read(file);
     EXPECT_EQ(Lines(text), static_cast<std::size_t>(2 * Log::BurstLines + 3)) << text;
-    EXPECT_NE(text.find("[error] \u2026repeated 4,000 times: unknown event from the server\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[error] \u2026repeated 4,000 times: unknown event from the server\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("[info] \u2026lines like this one repeated 100 times: frame"), std::string::npos) << text;
     EXPECT_NE(text.find("something else"), std::string::npos);
 }
@@ -63,7 +67,7 @@ TEST_F(LogFile, SinksStillHearEveryLine) {
 TEST_F(LogFile, ALongLineIsCutWithItsLengthNoted) {
     Log::SetFile(file);
     // A cut never splits a character: 'é' is two bytes.
-    Log::Info(std::string(3, 'a') + std::string(100000, '\xC3') );
+    Log::Info(std::string(3, 'a') + std::string(100000, '\xC3'));
     std::string accents;
     for (int i = 0; i < 5000; ++i) accents += "\xC3\xA9";
     Log::Info(accents);
@@ -75,7 +79,8 @@ TEST_F(LogFile, ALongLineIsCutWithItsLengthNoted) {
 
 TEST_F(LogFile, TheFileRotatesAtItsLimitAndKeepsAFewOldOnes) {
     Log::SetFile(file, 10000, 2);
-    for (int i = 0; i < 2000; ++i) Log::Info("line " + std::string(1 + i % 40, 'a' + i % 26));  // shapes differ by their letters
+    for (int i = 0; i < 2000; ++i)
+        Log::Info("line " + std::string(1 + i % 40, 'a' + i % 26));  // shapes differ by their letters
     Log::SetFile({});
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(fs::exists(dir / "zobzob.log.1"));

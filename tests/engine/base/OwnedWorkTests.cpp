@@ -23,8 +23,10 @@ protected:
     void QueueFor(Owner& owner, const std::string& name) {
         std::thread network([&] { engine.Queue().Post(owner, [this, name] { ran.push_back(name + " post"); }); });
         network.join();
-        answers.push_back(WhileAlive(owner, [this, name](int value) { ran.push_back(name + " answer " + std::to_string(value)); }));
-        engine.Routines().After(0.5, [this, name] { ran.push_back(name + " timer"); }, &owner);
+        answers.push_back(
+            WhileAlive(owner, [this, name](int value) { ran.push_back(name + " answer " + std::to_string(value)); }));
+        engine.Routines().After(
+            0.5, [this, name] { ran.push_back(name + " timer"); }, &owner);
     }
 
     std::vector<std::string> ran;

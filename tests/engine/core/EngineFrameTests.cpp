@@ -34,8 +34,9 @@ TEST(EngineFrame, StepRunsQueueHooksUpdatesRoutinesThenDestruction) {
     engine.Step(1.0 / 60);
     engine.Destroy(node);
     engine.Step(1.0 / 60);
-    const std::vector<std::string> expected{"r.Awake", "r.OnEnable", "queued", "hook", "r.Start", "r.Update",
-                                            "timer",   "hook",       "r.Update", "r.OnDisable", "r.OnDestroy"};
+    const std::vector<std::string> expected{"r.Awake",  "r.OnEnable",  "queued",     "hook",
+                                            "r.Start",  "r.Update",    "timer",      "hook",
+                                            "r.Update", "r.OnDisable", "r.OnDestroy"};
     EXPECT_EQ(log, expected);
 }
 

@@ -10,9 +10,9 @@
 
 #include "engine/anim/TweenManager.h"
 #include "engine/anim/Tweens.h"
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
@@ -161,7 +161,8 @@ TEST_F(LifecycleFixture, ExceptionInUpdateOrQueuedWorkIsLoggedAndTheFrameGoesOn)
     errorLog.Stop();
     const auto errors = errorLog.Texts();
     EXPECT_EQ(after, 1);
-    EXPECT_EQ(journal.Take(), "bad.Awake bad.OnEnable good.Awake good.OnEnable bad.Start good.Start bad.Update good.Update");
+    EXPECT_EQ(journal.Take(),
+              "bad.Awake bad.OnEnable good.Awake good.OnEnable bad.Start good.Start bad.Update good.Update");
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("work broke"), std::string::npos);
     EXPECT_NE(errors[1].find("update broke"), std::string::npos);

@@ -11,10 +11,10 @@
 
 #include <fmt/format.h>
 
-#include "support/LogCapture.h"
 #include "engine/base/Log.h"
 #include "engine/net/WebSocketClient.h"
 #include "engine/net/support/NodeProcess.h"
+#include "support/LogCapture.h"
 
 namespace zob::engine {
 namespace {
@@ -27,7 +27,8 @@ class WebSocketClientTest : public ::testing::TestWithParam<bool> {
 protected:
     bool secure = GetParam();
     test::SelfSignedCert cert;
-    NodeProcess server{"ws-peer.js", secure ? std::vector<std::string>{"--tls", cert.cert, cert.key} : std::vector<std::string>{}};
+    NodeProcess server{"ws-peer.js",
+                       secure ? std::vector<std::string>{"--tls", cert.cert, cert.key} : std::vector<std::string>{}};
     std::mutex mutex;
     std::vector<std::string> messages, errors;
     int closeCode = -1;
@@ -65,8 +66,8 @@ protected:
         };
         h.onError = [this](std::string message) { Locked([&] { errors.push_back(std::move(message)); }); };
         if (secure) settings.caFile = cert.cert;
-        client = std::make_unique<WebSocketClient>(fmt::format("{}://127.0.0.1:{}/socket", secure ? "wss" : "ws", server.Port()),
-                                                   std::move(h), settings);
+        client = std::make_unique<WebSocketClient>(
+            fmt::format("{}://127.0.0.1:{}/socket", secure ? "wss" : "ws", server.Port()), std::move(h), settings);
         client->Connect();
         ASSERT_TRUE(Eventually([&] { return opened; }));
     }
@@ -120,10 +121,12 @@ TEST_P(WebSocketClientTest, SendsFromManyThreadsArriveWholeAndInEachThreadsOrder
     std::vector<std::thread> senders;
     for (int t = 0; t < kThreads; ++t)
         senders.emplace_back([&, t] {
-            for (int i = 0; i < kEach; ++i) EXPECT_TRUE(client->Send(fmt::format("{}:{}:{}", t, i, std::string(i % 50, 'x'))));
+            for (int i = 0; i < kEach; ++i)
+                EXPECT_TRUE(client->Send(fmt::format("{}:{}:{}", t, i, std::string(i % 50, 'x'))));
         });
     for (auto& sender : senders) sender.join();
-    ASSERT_TRUE(ServerEventually([](const json& s) { return s["messages"].size() == kThreads * kEach && s["pongs"].size() == 200; }));
+    ASSERT_TRUE(ServerEventually(
+        [](const json& s) { return s["messages"].size() == kThreads * kEach && s["pongs"].size() == 200; }));
     std::vector<int> next(kThreads, 0);
     for (const auto& m : State()["messages"]) {
         const std::string text = m;
@@ -159,7 +162,11 @@ TEST_P(WebSocketClientTest, ClientCloseIsACleanHandshake) {
 }
 
 TEST_P(WebSocketClientTest, ProtocolBreachIsAnErrorAndTheServerHearsWhy) {
-    server.Command({{"cmd", "raw"}, {"hex", "8105" "68656c6c6f" "c100"}});  // "hello", then a frame with a reserved bit
+    server.Command({{"cmd", "raw"},
+                    {"hex",
+                     "8105"
+                     "68656c6c6f"
+                     "c100"}});  // "hello", then a frame with a reserved bit
     ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
     Locked([&] {
         EXPECT_EQ(messages, std::vector<std::string>{"hello"});
@@ -184,7 +191,8 @@ TEST_P(WebSocketClientTest, FloodArrivesWholeAndInOrderAndCloseStillEndsIt) {
     ASSERT_TRUE(Eventually([&] { return messages.size() == static_cast<std::size_t>(n); }, 120));
     Locked([&] {
         for (int i = 0; i < n; ++i)
-            if (messages[i].substr(0, messages[i].find(':')) != std::to_string(i)) FAIL() << "message " << i << ": " << messages[i];
+            if (messages[i].substr(0, messages[i].find(':')) != std::to_string(i))
+                FAIL() << "message " << i << ": " << messages[i];
     });
     server.Command({{"cmd", "flood"}, {"count", n}, {"pad", 300}});
     ASSERT_TRUE(Eventually([&] { return messages.size() > static_cast<std::size_t>(n) + 100; }, 120));
@@ -210,7 +218,8 @@ TEST_P(WebSocketClientTest, AfterABurstItsTailAndALoneMessageStillArrive) {
         ASSERT_TRUE(Eventually([&] { return messages.size() == expected; })) << "round " << round;
         Locked([&] {
             for (std::size_t i = 0; i < 12; ++i)
-                EXPECT_EQ(messages[expected - 13 + i].substr(0, messages[expected - 13 + i].find(':')), std::to_string(i));
+                EXPECT_EQ(messages[expected - 13 + i].substr(0, messages[expected - 13 + i].find(':')),
+                          std::to_string(i));
             EXPECT_EQ(messages.back(), "0:");
         });
     }
@@ -238,7 +247,10 @@ TEST_P(WebSocketClientTest, SilenceForTheIdleTimeOutClosesAndReportsTheConnectio
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     Locked([&] { EXPECT_EQ(closeCode, -1) << "closed while frames were arriving"; });
-    server.Command({{"cmd", "raw"}, {"hex", "8105" "6865"}});  // half of "hello", then nothing
+    server.Command({{"cmd", "raw"},
+                    {"hex",
+                     "8105"
+                     "6865"}});  // half of "hello", then nothing
     ASSERT_TRUE(Eventually([&] { return closeCode != -1; }, 10));
     Locked([&] {
         EXPECT_EQ(closeCode, 1006);
@@ -277,8 +289,8 @@ TEST_P(WebSocketClientTest, APeersCloseIsReportedWithItsCodeEvenWhenItDropsRight
         const char* hex;
         int code;
     };
-    for (const Case& c : {Case{"closeAndDrop", "880203e9", 1001}, Case{"closeAndDrop", "8800", 1005},
-                          Case{"raw", "8800", 1005}}) {
+    for (const Case& c :
+         {Case{"closeAndDrop", "880203e9", 1001}, Case{"closeAndDrop", "8800", 1005}, Case{"raw", "8800", 1005}}) {
         for (int round = 0; round < 5; ++round) {  // the drop races our echo: a few rounds show both orders
             SCOPED_TRACE(fmt::format("{} {} round {}", c.cmd, c.hex, round));
             Open();
@@ -295,7 +307,10 @@ TEST_P(WebSocketClientTest, APeersCloseIsReportedWithItsCodeEvenWhenItDropsRight
 
 // A bad byte fails the connection with 1007 as soon as it arrives, not when its frame is whole.
 TEST_P(WebSocketClientTest, BadUtf8FailsTheConnectionAtOnceWith1007) {
-    server.Command({{"cmd", "raw"}, {"hex", "817e03e8" "6162ff"}});  // a 1000-byte text frame: its first three bytes only
+    server.Command({{"cmd", "raw"},
+                    {"hex",
+                     "817e03e8"
+                     "6162ff"}});  // a 1000-byte text frame: its first three bytes only
     ASSERT_TRUE(Eventually([&] { return closeCode != -1; }));
     Locked([&] {
         EXPECT_EQ(closeCode, 1006);

@@ -63,10 +63,10 @@ Codec::Status FeedInSteps(Codec& codec, Recorder& r, const std::string& bytes, s
 
 TEST(WebSocketFrameCodec, FramesComeOutWholeAndInOrderHoweverTheReadsSplitThem) {
     std::string big(70000, 'x');  // 64-bit length
-    std::string mid(300, 'y');    // 16-bit length
-    std::string stream = Frame(1, "first") + Frame(1, mid) + Frame(9, "are you there") + Frame(2, std::string("\0\1", 2)) +
-                         Frame(1, "frag", false) + Frame(10, "pong") + Frame(0, "men", false) + Frame(0, "ted") +
-                         Frame(1, big) + Frame(1, "") + Frame(1, "last");
+    std::string mid(300, 'y');  // 16-bit length
+    std::string stream = Frame(1, "first") + Frame(1, mid) + Frame(9, "are you there") +
+                         Frame(2, std::string("\0\1", 2)) + Frame(1, "frag", false) + Frame(10, "pong") +
+                         Frame(0, "men", false) + Frame(0, "ted") + Frame(1, big) + Frame(1, "") + Frame(1, "last");
     for (std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{1000}, stream.size()}) {
         SCOPED_TRACE(step);
         Codec codec;
@@ -165,7 +165,8 @@ TEST(WebSocketFrameCodec, MessagesOverTheLimitFailBeforeTheyAreBuffered) {
 
 TEST(WebSocketFrameCodec, ClientFramesAreMaskedWithTheirKeyAndReadBack) {
     const std::uint8_t mask[4] = {0x12, 0x34, 0x56, 0x78};
-    for (std::size_t n : {std::size_t{0}, std::size_t{5}, std::size_t{125}, std::size_t{126}, std::size_t{65535}, std::size_t{65536}}) {
+    for (std::size_t n :
+         {std::size_t{0}, std::size_t{5}, std::size_t{125}, std::size_t{126}, std::size_t{65535}, std::size_t{65536}}) {
         SCOPED_TRACE(n);
         std::string payload(n, '\0');
         for (std::size_t i = 0; i < n; ++i) payload[i] = static_cast<char>('a' + i % 26);
@@ -209,12 +210,12 @@ TEST(WebSocketFrameCodec, Utf8Validation) {
         {"", true},
         {"plain ascii that is longer than eight bytes", true},
         {"caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x83\x8F", true},  // 2, 3 and 4 byte forms
-        {"\xC0\xAF", false},                                             // overlong
-        {"\xE0\x80\xAF", false},                                         // overlong
-        {"\xED\xA0\x80", false},                                         // surrogate
-        {"\xF4\x90\x80\x80", false},                                     // beyond U+10FFFF
-        {"abcdefgh\xE4\xB8", false},                                     // cut short
-        {"\x80", false},                                                 // lone continuation
+        {"\xC0\xAF", false},  // overlong
+        {"\xE0\x80\xAF", false},  // overlong
+        {"\xED\xA0\x80", false},  // surrogate
+        {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+        {"abcdefgh\xE4\xB8", false},  // cut short
+        {"\x80", false},  // lone continuation
     };
     for (const auto& c : cases) EXPECT_EQ(Codec::IsValidUtf8(c.text), c.valid) << c.text;
 }
@@ -229,12 +230,14 @@ TEST(WebSocketFrameCodec, Utf8PrefixesAndRepair) {
     const std::string fffd = "\xEF\xBF\xBD";
     const std::vector<Case> cases = {
         {"ok", true, 0, "ok"},
-        {"caf\xC3", true, 1, "caf" + fffd},              // a character cut off: fine as a prefix
-        {"\xF0\x9F\x83", true, 3, fffd},                  // one U+FFFD for the whole cut-off character
-        {"\xE0\x80", false, 0, fffd + fffd},              // no overlong form can follow E0 80
-        {"a\xFF" "b", false, 0, "a" + fffd + "b"},
-        {"\xE4\xB8x", false, 0, fffd + "x"},               // a character broken off inside the text
-        {"\xED\xA0\x80", false, 0, fffd + fffd + fffd},    // surrogates are three bad bytes
+        {"caf\xC3", true, 1, "caf" + fffd},  // a character cut off: fine as a prefix
+        {"\xF0\x9F\x83", true, 3, fffd},  // one U+FFFD for the whole cut-off character
+        {"\xE0\x80", false, 0, fffd + fffd},  // no overlong form can follow E0 80
+        {"a\xFF"
+         "b",
+         false, 0, "a" + fffd + "b"},
+        {"\xE4\xB8x", false, 0, fffd + "x"},  // a character broken off inside the text
+        {"\xED\xA0\x80", false, 0, fffd + fffd + fffd},  // surrogates are three bad bytes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

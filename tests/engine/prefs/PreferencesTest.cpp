@@ -1,10 +1,10 @@
 #include "engine/prefs/Preferences.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <fstream>
 #include <thread>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -98,8 +98,8 @@ TEST_F(PreferencesTest, CorruptFileReadsAsDefaultsAndIsKeptAside) {
         Preferences prefs(_file);
         EXPECT_EQ(prefs.GetInt("Language", 1), 1);
         EXPECT_FALSE(fs::exists(_file));
-        const fs::path aside = i == 0 ? fs::path(_file.string() + ".corrupt")
-                                      : fs::path(_file.string() + ".corrupt." + std::to_string(i));
+        const fs::path aside =
+            i == 0 ? fs::path(_file.string() + ".corrupt") : fs::path(_file.string() + ".corrupt." + std::to_string(i));
         EXPECT_EQ(Read(aside), cases[i]);
     }
     // Writing after a corrupt start makes a fresh, valid file.
@@ -136,7 +136,8 @@ TEST_F(PreferencesTest, HostileFilesReadAsDefaultsWithoutHarm) {
 TEST_F(PreferencesTest, AnEscapedNulIsReadWholeAndAFileFarTooLargeOrNotAFileIsSetAside) {
     fs::create_directories(_file.parent_path());
     Write(_file, R"({"WebsocketAuthToken": "ab\u0000cd"})");
-    EXPECT_EQ(Preferences(_file).GetString("WebsocketAuthToken"), std::string("ab\0cd", 5)) << "never the part before the NUL";
+    EXPECT_EQ(Preferences(_file).GetString("WebsocketAuthToken"), std::string("ab\0cd", 5))
+        << "never the part before the NUL";
 
     Write(_file, std::string(2u << 20, ' ') + R"({"Language": 2})");
     EXPECT_EQ(Preferences(_file).GetInt("Language", 1), 1);

@@ -5,13 +5,13 @@
 #include <thread>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/reactive/CompositeDisposable.h"
 #include "engine/reactive/Event.h"
 #include "engine/reactive/EventSlot.h"
 #include "engine/reactive/ReactiveProperty.h"
+#include "support/LogCapture.h"
 
 namespace zob::engine {
 namespace {

@@ -233,9 +233,26 @@ TEST_F(OffscreenPixels, ABackgroundThatLetsAnyPixelThroughStillClears) {
     };
     const Case cases[] = {
         {"opaque over all", [&] { bg.SetColor(kBlue); }, {150, 225}, kBlue},
-        {"a see-through texel", [&] { bg.SetSprite(holedSprite); bg.SetColor(kBlue); }, {150, 225}, kBlack},
-        {"one pixel short", [&] { bg.Transform().SetAnchoredPosition({101, 150}); bg.SetColor(kBlue); }, {0, 150}, kBlack},
-        {"faded", [&] { bg.SetColor({0, 0, 1, 0.5f}); }, {100, 150}, Color(0, 0, 0.5f, 1)},
+        {"a see-through texel",
+         [&] {
+             bg.SetSprite(holedSprite);
+             bg.SetColor(kBlue);
+         },
+         {150, 225},
+         kBlack},
+        {"one pixel short",
+         [&] {
+             bg.Transform().SetAnchoredPosition({101, 150});
+             bg.SetColor(kBlue);
+         },
+         {0, 150},
+         kBlack},
+        {"faded",
+         [&] {
+             bg.SetColor({0, 0, 1, 0.5f});
+         },
+         {100, 150},
+         Color(0, 0, 0.5f, 1)},
     };
     for (const Case& c : cases) {
         bg.SetSprite(nullptr);

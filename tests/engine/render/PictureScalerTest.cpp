@@ -55,8 +55,8 @@ TEST(PictureScaler, TheHalvingPathGivesTheGeneralFiltersPixels) {
             scaler.Show(*picture, *fast, box);
             scaler.UseFastPaths(false);
             scaler.Show(*picture, *general, box);
-            EXPECT_TRUE(Bytes(*fast) == Bytes(*general))
-                << SDL_GetPixelFormatName(format) << " box " << box.x0 << "," << box.y0 << " to " << box.x1 << "," << box.y1;
+            EXPECT_TRUE(Bytes(*fast) == Bytes(*general)) << SDL_GetPixelFormatName(format) << " box " << box.x0 << ","
+                                                         << box.y0 << " to " << box.x1 << "," << box.y1;
         }
     }
 }

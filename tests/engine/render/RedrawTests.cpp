@@ -46,9 +46,18 @@ TEST_F(Redraw, AStaticFrameIsSkippedAndAChangedOneDrawn) {
         std::function<void()> change;
     };
     const Case changes[] = {
-        {"colour", [&] { box->SetColor({0, 0, 1, 1}); }},
-        {"position", [&] { box->GetNode().Transform().SetAnchoredPosition({52, 60}); }},
-        {"scale", [&] { box->GetNode().Transform().SetLocalScale({1.5f, 1, 1}); }},
+        {"colour",
+         [&] {
+             box->SetColor({0, 0, 1, 1});
+         }},
+        {"position",
+         [&] {
+             box->GetNode().Transform().SetAnchoredPosition({52, 60});
+         }},
+        {"scale",
+         [&] {
+             box->GetNode().Transform().SetLocalScale({1.5f, 1, 1});
+         }},
         {"text", [&] { label->SetText("12 600"); }},
         {"alpha of a group", [&] { box->GetNode().AddComponent<CanvasGroup>().SetAlpha(0.5f); }},
         {"hidden", [&] { box->GetNode().SetActive(false); }},
@@ -82,7 +91,8 @@ TEST_F(Redraw, RedrawingOnlyTheChangedPartsGivesTheWholeFramesPicture) {
     auto rounded = ProceduralSprites::RoundedRect(60, 40, 12);
     std::vector<Image*> shapes;
     for (int i = 0; i < 6; ++i) {
-        Image& img = SolidBox(screen, "Shape", {40.f + 23 * i, 110.f + 9 * i}, {60, 40}, {0.3f + 0.1f * i, 0.8f, 0.5f, 0.75f});
+        Image& img =
+            SolidBox(screen, "Shape", {40.f + 23 * i, 110.f + 9 * i}, {60, 40}, {0.3f + 0.1f * i, 0.8f, 0.5f, 0.75f});
         img.SetSprite(i % 2 ? circle : rounded);
         img.Transform().SetLocalRotation(17.f * i);
         shapes.push_back(&img);
@@ -107,14 +117,32 @@ TEST_F(Redraw, RedrawingOnlyTheChangedPartsGivesTheWholeFramesPicture) {
         bool inParts;
     };
     const Case cases[] = {
-        {"a nudge", [&] { shapes[2]->GetNode().Transform().SetAnchoredPosition({87.3f, 128.6f}); }, true},
+        {"a nudge",
+         [&] {
+             shapes[2]->GetNode().Transform().SetAnchoredPosition({87.3f, 128.6f});
+         },
+         true},
         {"a turn", [&] { shapes[3]->Transform().SetLocalRotation(40); }, true},
-        {"a fade", [&] { shapes[4]->SetColor({1, 0.2f, 0.2f, 0.4f}); }, true},
-        {"two far apart", [&] { box->SetColor({0, 1, 0, 1}); label->SetText("99"); }, true},
-        {"the mask moves", [&] { window.Transform().SetAnchoredPosition({126, 233}); }, true},
+        {"a fade",
+         [&] {
+             shapes[4]->SetColor({1, 0.2f, 0.2f, 0.4f});
+         },
+         true},
+        {"two far apart",
+         [&] {
+             box->SetColor({0, 1, 0, 1});
+             label->SetText("99");
+         },
+         true},
+        {"the mask moves",
+         [&] {
+             window.Transform().SetAnchoredPosition({126, 233});
+         },
+         true},
         {"order", [&] { shapes[1]->GetNode().SetAsLastSibling(); }, true},
         {"one hidden", [&] { shapes[0]->GetNode().SetActive(false); }, true},
-        {"one shown again and one moved", [&] { shapes[0]->GetNode().SetActive(true), shapes[5]->Transform().SetLocalRotation(3); }, true},
+        {"one shown again and one moved",
+         [&] { shapes[0]->GetNode().SetActive(true), shapes[5]->Transform().SetLocalRotation(3); }, true},
         {"two hidden", [&] { shapes[1]->GetNode().SetActive(false), shapes[4]->GetNode().SetActive(false); }, true},
     };
     for (const Case& c : cases) {
@@ -167,9 +195,21 @@ TEST_F(Redraw, ATurningRingRedrawsAroundItsHoleOnly) {
     } cases[] = {
         {"a small turn", [&] { t.SetLocalRotation(0.4f); }, true},
         {"a large turn", [&] { t.SetLocalRotation(137); }, true},
-        {"flipped", [&] { t.SetLocalScale({-1, 1, 1}); }, true},
-        {"stretched", [&] { t.SetLocalScale({1.3f, 0.8f, 1}); }, false},
-        {"moved", [&] { t.SetLocalScale({1, 1, 1}), t.SetAnchoredPosition({93, 141}); }, false},
+        {"flipped",
+         [&] {
+             t.SetLocalScale({-1, 1, 1});
+         },
+         true},
+        {"stretched",
+         [&] {
+             t.SetLocalScale({1.3f, 0.8f, 1});
+         },
+         false},
+        {"moved",
+         [&] {
+             t.SetLocalScale({1, 1, 1}), t.SetAnchoredPosition({93, 141});
+         },
+         false},
     };
     for (const auto& c : cases) {
         c.change();
@@ -179,7 +219,8 @@ TEST_F(Redraw, ATurningRingRedrawsAroundItsHoleOnly) {
         if (c.holeKept) {
             const PixelBox middle{95, 145, 105, 155};
             for (const PixelBox& changed : painter->ChangedBoxes())
-                EXPECT_FALSE(changed.Intersects(middle)) << c.what << " " << changed.x0 << "," << changed.y0 << " " << changed.x1 << "," << changed.y1;
+                EXPECT_FALSE(changed.Intersects(middle))
+                    << c.what << " " << changed.x0 << "," << changed.y0 << " " << changed.x1 << "," << changed.y1;
         }
         const auto inParts = picture();
         renderer->Invalidate();

@@ -46,9 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"named", "a<color=red>b</color>c", {{"a", W, 30, false}, {"b", Red, 30, false}, {"c", W, 30, false}}},
         Case{"hex6", "<color=#FF0000>x</color>", {{"x", Red, 30, false}}},
         Case{"hex8", "<color=#11223380>x</color>", {{"x", Half, 30, false}}},
-        Case{"quotedSize", "{0} <size='48'><b>7</b></size> / 9",
+        Case{"quotedSize",
+             "{0} <size='48'><b>7</b></size> / 9",
              {{"{0} ", W, 30, false}, {"7", W, 48, true}, {" / 9", W, 30, false}}},
-        Case{"nested", "<b><color=green>g<size=10>s</size></color>b</b>",
+        Case{"nested",
+             "<b><color=green>g<size=10>s</size></color>b</b>",
              {{"g", Green, 30, true}, {"s", Green, 10, true}, {"b", W, 30, true}}},
         Case{"unclosedRunsToEnd", "<color=red>rest", {{"rest", Red, 30, false}}},
         Case{"unknownTagIsText", "<foo>x</foo>", {{"<foo>x</foo>", W, 30, false}}},
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"badSizeIsText", "<size=big>x", {{"<size=big>x", W, 30, false}}},
         Case{"mismatchedCloseIsText", "<b>x</color>y</b>", {{"x</color>y", W, 30, true}}},
         Case{"loneBracket", "a < b > c", {{"a < b > c", W, 30, false}}},
-        Case{"consoleMarkup", "<color=green> \xE2\x96\xB2 </color> msg",
+        Case{"consoleMarkup",
+             "<color=green> \xE2\x96\xB2 </color> msg",
              {{" \xE2\x96\xB2 ", Green, 30, false}, {" msg", W, 30, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

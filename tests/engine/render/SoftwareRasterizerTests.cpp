@@ -27,7 +27,7 @@ std::shared_ptr<Sprite> Mixed() {
 
 struct Case {
     const char* name;
-    int scale;    // output pixels per texel
+    int scale;  // output pixels per texel
     bool turned;  // a quarter turn
     Color tint;
 };
@@ -149,12 +149,11 @@ TEST(SoftwareRasterizer, ATurnedMostlyEmptyPictureDrawsAsThePlainWalkDoes) {
             const bool arc = d >= 70 && d <= 82 && (x < 120 || y < 40), dot = std::hypot(x - 150.f, y - 30.f) < 6;
             if (!arc && !dot) continue;
             std::uint8_t* p = &px[std::size_t(y * kTex + x) * 4];
-            p[0] = std::uint8_t(x), p[1] = std::uint8_t(y), p[2] = 90, p[3] = std::uint8_t((x * 7 + y * 3) % 2 ? 255 : 60 + x % 150);
+            p[0] = std::uint8_t(x), p[1] = std::uint8_t(y), p[2] = 90,
+            p[3] = std::uint8_t((x * 7 + y * 3) % 2 ? 255 : 60 + x % 150);
         }
     auto ring = std::make_shared<Sprite>(kTex, kTexH, std::move(px));
-    const struct {
-        float turn, scale;
-    } cases[] = {{0.3f, 1}, {1.1f, 0.7f}, {2.6f, 1.45f}};
+    const struct { float turn, scale; } cases[] = {{0.3f, 1}, {1.1f, 0.7f}, {2.6f, 1.45f}};
     for (const auto& c : cases) {
         std::vector<std::uint8_t> out[2];
         for (int skip = 0; skip < 2; ++skip) {

@@ -41,7 +41,8 @@ TEST_F(TextLayoutTest, SystemFontsCoverLatinAndChinese) {
 // not hold a file open for each of them.
 TEST_F(TextLayoutTest, ManySizesOfOneFontHoldNoFileEach) {
     auto openFiles = [] {
-        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator{});
     };
     const auto& faces = Res().DefaultFont()->Faces();
     ASSERT_NE(Res().Fonts().Open(faces.front(), 12, false, false), nullptr);
@@ -77,7 +78,8 @@ TEST_F(TextLayoutTest, TruncateDropsLinesThatDoNotFitButKeepsTheFirst) {
     const auto all = Lay("a\nb\nc\nd", 200, 1000, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate);
     EXPECT_EQ(all.lineCount, 4);
     const float lineHeight = all.preferredHeight / 4;
-    EXPECT_EQ(Lay("a\nb\nc\nd", 200, lineHeight * 2.2f, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate).lineCount, 2);
+    EXPECT_EQ(Lay("a\nb\nc\nd", 200, lineHeight * 2.2f, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate).lineCount,
+              2);
     EXPECT_EQ(Lay("a\nb\nc\nd", 200, 1, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate).lineCount, 1);
 }
 
@@ -175,7 +177,8 @@ TEST_F(TextLayoutTest, TellsWhetherTheTextFitsItsRect) {
         {"wrapped into lines that fit", "Watch a video", 140, 200, HorizontalWrapMode::Wrap, true},
         {"a second line below the rect", "Watch a video", 140, 40, HorizontalWrapMode::Wrap, false},
         {"a word split to wrap", "Leaderboard", 60, 400, HorizontalWrapMode::Wrap, false},
-        {"Chinese wraps between glyphs", "\u770b\u89c6\u9891\u770b\u89c6\u9891", 70, 400, HorizontalWrapMode::Wrap, true},
+        {"Chinese wraps between glyphs", "\u770b\u89c6\u9891\u770b\u89c6\u9891", 70, 400, HorizontalWrapMode::Wrap,
+         true},
         {"one line past the sides", "12 345 678", 60, 60, HorizontalWrapMode::Overflow, false},
         {"a line taller than the rect", "Hi", 200, 10, HorizontalWrapMode::Overflow, false},
     };
@@ -236,14 +239,16 @@ TEST_F(TextLayoutTest, NonsenseSettingsGiveABoundedPictureAndABestFitSize) {
         TextAnchor alignment;
     };
     const Case cases[] = {
-        {nan, 100, 30, 1, 1, TextAnchor::MiddleCenter},   {3e38f, 100, 30, 1, 1, TextAnchor::UpperCenter},
-        {200, 3e38f, 30, 1, 1, TextAnchor::LowerRight},   {200, -1e9f, 30, 1, 1, TextAnchor::MiddleLeft},
-        {200, 100, 30, 1, nan, TextAnchor::LowerLeft},    {200, 100, 30, 1, 1e30f, TextAnchor::UpperLeft},
+        {nan, 100, 30, 1, 1, TextAnchor::MiddleCenter},     {3e38f, 100, 30, 1, 1, TextAnchor::UpperCenter},
+        {200, 3e38f, 30, 1, 1, TextAnchor::LowerRight},     {200, -1e9f, 30, 1, 1, TextAnchor::MiddleLeft},
+        {200, 100, 30, 1, nan, TextAnchor::LowerLeft},      {200, 100, 30, 1, 1e30f, TextAnchor::UpperLeft},
         {200, 100, 30, 1, -1e30f, TextAnchor::LowerCenter}, {200, 100, 30, 1e30f, 1, TextAnchor::MiddleRight},
-        {200, 100, 30, nan, 1, TextAnchor::UpperRight},   {200, 100, nan, 1, 1, TextAnchor::MiddleCenter},
-        {200, 100, 1e30f, 1, 1, TextAnchor::MiddleCenter}, {inf, inf, inf, inf, inf, TextAnchor::LowerRight},
+        {200, 100, 30, nan, 1, TextAnchor::UpperRight},     {200, 100, nan, 1, 1, TextAnchor::MiddleCenter},
+        {200, 100, 1e30f, 1, 1, TextAnchor::MiddleCenter},  {inf, inf, inf, inf, inf, TextAnchor::LowerRight},
     };
-    for (const std::string& text : {std::string("8[\x85" "A"), std::string("one <b>two</b> three\nfour")}) {
+    for (const std::string& text : {std::string("8[\x85"
+                                                "A"),
+                                    std::string("one <b>two</b> three\nfour")}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.width << " " << c.height << " " << c.size << " " << c.pixelsPerUnit
                                               << " " << c.lineSpacing << " " << int(c.alignment));

@@ -67,7 +67,8 @@ TEST_P(WindowPresent, ShowingTheChangedPartsGivesTheWholeFramesPicture) {
     auto circle = ProceduralSprites::Circle(64);
     std::vector<Image*> shapes;
     for (int i = 0; i < 6; ++i) {
-        Image& img = Shape(root, {200.f + 130 * i, 500.f + 170 * i}, {220, 150}, {0.3f + 0.1f * i, 0.8f, 0.5f, 0.75f}, 17.f * i);
+        Image& img =
+            Shape(root, {200.f + 130 * i, 500.f + 170 * i}, {220, 150}, {0.3f + 0.1f * i, 0.8f, 0.5f, 0.75f}, 17.f * i);
         if (i % 2) img.SetSprite(circle);
         shapes.push_back(&img);
     }
@@ -90,11 +91,24 @@ TEST_P(WindowPresent, ShowingTheChangedPartsGivesTheWholeFramesPicture) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"a nudge by less than an output pixel", [&] { shapes[2]->Transform().SetAnchoredPosition({460.7f, 840.3f}); }},
+        {"a nudge by less than an output pixel",
+         [&] {
+             shapes[2]->Transform().SetAnchoredPosition({460.7f, 840.3f});
+         }},
         {"a turn", [&] { shapes[3]->Transform().SetLocalRotation(40); }},
-        {"a fade", [&] { shapes[4]->SetColor({1, 0.2f, 0.2f, 0.4f}); }},
-        {"two far apart, one at the edge", [&] { shapes[0]->Transform().SetAnchoredPosition({3, 5}); label.SetText("99"); }},
-        {"the mask moves", [&] { window.Transform().SetAnchoredPosition({712, 1490}); }},
+        {"a fade",
+         [&] {
+             shapes[4]->SetColor({1, 0.2f, 0.2f, 0.4f});
+         }},
+        {"two far apart, one at the edge",
+         [&] {
+             shapes[0]->Transform().SetAnchoredPosition({3, 5});
+             label.SetText("99");
+         }},
+        {"the mask moves",
+         [&] {
+             window.Transform().SetAnchoredPosition({712, 1490});
+         }},
     };
     for (const Case& c : cases) {
         c.change();
@@ -108,7 +122,8 @@ TEST_P(WindowPresent, ShowingTheChangedPartsGivesTheWholeFramesPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPresent,
-                         ::testing::Values(std::pair{540, 960}, std::pair{700, 1100}, std::pair{1300, 2100}, std::pair{250, 500}));
+                         ::testing::Values(std::pair{540, 960}, std::pair{700, 1100}, std::pair{1300, 2100},
+                                           std::pair{250, 500}));
 
 }  // namespace
 }  // namespace zob::engine

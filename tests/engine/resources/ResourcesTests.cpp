@@ -82,8 +82,8 @@ TEST_F(ResourcesTest, ArtFolderComesFirstAndSidecarsGiveSliceBorders) {
 }
 
 TEST_F(ResourcesTest, ABadBorderSidecarLeavesThePictureUnsliced) {
-    const char* bad[] = {"{ nope", R"({"border": [1, 2, 3]})", R"({"border": [1, 2, -3, 4]})", R"({"edges": [1, 2, 3, 4]})",
-                         R"({"border": ["1", 2, 3, 4]})"};
+    const char* bad[] = {"{ nope", R"({"border": [1, 2, 3]})", R"({"border": [1, 2, -3, 4]})",
+                         R"({"edges": [1, 2, 3, 4]})", R"({"border": ["1", 2, 3, 4]})"};
     for (const char* text : bad) {
         SavePng(root / "art" / "shell" / "odd.png", 6, 6);
         std::ofstream(root / "art" / "shell" / "odd.border.json") << text;

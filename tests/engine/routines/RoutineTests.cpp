@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/routines/Routine.h"
@@ -86,7 +86,8 @@ TEST_F(RoutineFixture, NextFrameWaitUntilAndNestedRoutines) {
     Frames(3);
     ready = true;
     Frames(1);
-    EXPECT_EQ(steps, (std::vector<std::string>{"parent start", "child start", "child end", "after child 2", "ready 5"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"parent start", "child start", "child end", "after child 2", "ready 5"}));
     EXPECT_EQ(engine.Routines().RoutineCount(), 0u);
 }
 
@@ -113,8 +114,10 @@ TEST_F(RoutineFixture, DestroyingTheNodeEndsItsRoutinesAndTimersWithoutResuming)
         *res = true;
     };
     view.StartRoutine(r(&destroyed, &resumed));
-    engine.Routines().After(0.05, [&] { timerRan = true; }, &view);
-    engine.Routines().Every(0.02, [&] { timerRan = true; }, &node);
+    engine.Routines().After(
+        0.05, [&] { timerRan = true; }, &view);
+    engine.Routines().Every(
+        0.02, [&] { timerRan = true; }, &node);
     Ref<View> ref(view);
     engine.Destroy(node);
     EXPECT_TRUE(ref) << "destruction waits for the end of the frame";
@@ -234,7 +237,8 @@ TEST_F(RoutineFixture, RealTimeTimersFireOnTheRealClockFromTheFrame) {
     auto owner = std::make_unique<Controller>();
     engine.Routines().AfterRealTime(1.0, [&] { firedAt.push_back(realNow); });
     auto cancelled = engine.Routines().AfterRealTime(1.0, [&] { firedAt.push_back(-1); });
-    engine.Routines().AfterRealTime(0.5, [&] { firedAt.push_back(-2); }, owner.get());
+    engine.Routines().AfterRealTime(
+        0.5, [&] { firedAt.push_back(-2); }, owner.get());
     cancelled.Cancel();
     owner.reset();
     Frames(600);  // ten seconds of game time, no real time
@@ -263,7 +267,8 @@ TEST_F(RoutineFixture, TimerOwnedByAPlainObjectDiesWithIt) {
     struct Controller : Object {};
     int ticks = 0;
     auto controller = std::make_unique<Controller>();
-    engine.Routines().Every(kFrame, [&] { ++ticks; }, controller.get());
+    engine.Routines().Every(
+        kFrame, [&] { ++ticks; }, controller.get());
     Frames(3);
     controller.reset();
     Frames(3);

@@ -48,7 +48,8 @@ public:
 
 class TemplatesTest : public zob::testing::SteppedEngine {
 protected:
-    TemplatesTest() : SteppedEngine({FixtureFolder("engine/fixtures"), Vec2{200, 300}}), templates(Templates::Of(engine)) {
+    TemplatesTest()
+        : SteppedEngine({FixtureFolder("engine/fixtures"), Vec2{200, 300}}), templates(Templates::Of(engine)) {
         templates.Register<CardFace>("CardFace");
         templates.Register<BoundPanel>("BoundPanel");
     }
@@ -156,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"MissingBinding", R"({"components":[{"type":"BoundPanel"}]})", {"_cancelButton", "missing binding"}},
         ErrorCase{"UnresolvedBinding",
-                  R"({"components":[{"type":"BoundPanel","_cancelButton":"Nowhere"}]})", {"_cancelButton", "Nowhere"}},
+                  R"({"components":[{"type":"BoundPanel","_cancelButton":"Nowhere"}]})",
+                  {"_cancelButton", "Nowhere"}},
         ErrorCase{"WrongComponent",
                   R"({"components":[{"type":"BoundPanel","_cancelButton":"B"}],"children":[{"name":"B"}]})",
                   {"_cancelButton", "no component"}},
@@ -164,8 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MalformedColour", R"({"components":[{"type":"Image","color":"#12"}]})", {"color"}},
         ErrorCase{"MalformedRect", R"({"rect":{"sizeDelta":[1]}})", {"sizeDelta"}},
         ErrorCase{"UnknownField", R"({"components":[{"type":"Text","fontSise":3}]})", {"fontSise", "unknown field"}},
-        ErrorCase{"MissingSprite", R"({"components":[{"type":"Image","sprite":"nope/none"}]})", {"sprite", "nope/none"}},
-        ErrorCase{"SpriteOutsideAssets", R"({"components":[{"type":"Image","sprite":"../../etc/passwd"}]})", {"sprite"}},
+        ErrorCase{
+            "MissingSprite", R"({"components":[{"type":"Image","sprite":"nope/none"}]})", {"sprite", "nope/none"}},
+        ErrorCase{
+            "SpriteOutsideAssets", R"({"components":[{"type":"Image","sprite":"../../etc/passwd"}]})", {"sprite"}},
         ErrorCase{"SelfInclusion", R"({"children":[{"template":"SelfInclusion"}]})", {"too deep"}},
         ErrorCase{"NotJson", "{ nope", {"malformed"}},
         // Members of the wrong type or beyond their field's range are template errors too.
@@ -174,27 +178,39 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NestedNameNotAString", R"({"children":[{"template":7}]})", {"'template'"}},
         ErrorCase{"RectNotAnObject", R"({"rect":[1,2]})", {"rect"}},
         ErrorCase{"ComponentNotAnObject", R"({"components":[3]})", {"needs a \"type\""}},
-        ErrorCase{"WholeNumberTooLarge", R"({"components":[{"type":"Canvas","sortingOrder":10000000000000000000}]})",
+        ErrorCase{"WholeNumberTooLarge",
+                  R"({"components":[{"type":"Canvas","sortingOrder":10000000000000000000}]})",
                   {"sortingOrder", "whole number"}},
         ErrorCase{"NumberBeyondFloat", R"({"components":[{"type":"Text","fontSize":1e300}]})", {"fontSize"}},
         ErrorCase{"VectorBeyondFloat", R"({"rect":{"sizeDelta":[1,1e300]}})", {"sizeDelta"}},
         ErrorCase{"EnumNotAName", R"({"components":[{"type":"Text","alignment":3}]})", {"alignment", "MiddleCenter"}},
-        ErrorCase{"FieldsOnAFieldlessType", R"({"components":[{"type":"RectMask","soft":true}]})",
+        ErrorCase{"FieldsOnAFieldlessType",
+                  R"({"components":[{"type":"RectMask","soft":true}]})",
                   {"soft", "takes no authored fields"}},
         // Variants: their base, their changes and what the changes leave.
         ErrorCase{"UnknownBase", R"({"base":"NoSuchBase"})", {"NoSuchBase"}},
         ErrorCase{"OwnBase", R"({"base":"OwnBase"})", {"too deep"}},
-        ErrorCase{"VariantWithNodesOfItsOwn", R"({"base":"Base","children":[]})", {"'children'", "unknown field"}, kBase},
-        ErrorCase{"ChangeWithoutPath", R"({"base":"Base","changes":[{"op":"remove"}]})", {"change 1", "\"path\""}, kBase},
-        ErrorCase{"ChangeToNoSuchChild", R"({"base":"Base","changes":[{"op":"remove","path":"/children/Nobody"}]})",
-                  {"change 1", "'Nobody'"}, kBase},
-        ErrorCase{"UnknownChange", R"({"base":"Base","changes":[{"op":"rename","path":"/children/Body"}]})",
-                  {"change 1", "rename"}, kBase},
-        ErrorCase{"ChangeLeavesABadNode", R"({"base":"Base","changes":[{"op":"replace","path":"/children/Title/name","value":5}]})",
-                  {"'name'", "expected a string"}, kBase},
-        ErrorCase{"ChangedValueIsChecked",
-                  R"({"base":"Base","changes":[{"op":"add","path":"/children/Title/components/Text/fontSize","value":"big"}]})",
-                  {"fontSize"}, kBase}),
+        ErrorCase{
+            "VariantWithNodesOfItsOwn", R"({"base":"Base","children":[]})", {"'children'", "unknown field"}, kBase},
+        ErrorCase{
+            "ChangeWithoutPath", R"({"base":"Base","changes":[{"op":"remove"}]})", {"change 1", "\"path\""}, kBase},
+        ErrorCase{"ChangeToNoSuchChild",
+                  R"({"base":"Base","changes":[{"op":"remove","path":"/children/Nobody"}]})",
+                  {"change 1", "'Nobody'"},
+                  kBase},
+        ErrorCase{"UnknownChange",
+                  R"({"base":"Base","changes":[{"op":"rename","path":"/children/Body"}]})",
+                  {"change 1", "rename"},
+                  kBase},
+        ErrorCase{"ChangeLeavesABadNode",
+                  R"({"base":"Base","changes":[{"op":"replace","path":"/children/Title/name","value":5}]})",
+                  {"'name'", "expected a string"},
+                  kBase},
+        ErrorCase{
+            "ChangedValueIsChecked",
+            R"({"base":"Base","changes":[{"op":"add","path":"/children/Title/components/Text/fontSize","value":"big"}]})",
+            {"fontSize"},
+            kBase}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A component type of our own registers with a value reader, exactly as the built-in ones do.
@@ -205,14 +221,16 @@ struct Wobble : Component {
 };
 
 TEST_F(TemplatesTest, ARegisteredReaderReadsItsTypeLikeTheBuiltInOnes) {
-    Templates& t = WithTemplate("Wobbly", R"({"components":[{"type":"Wobble","ease":"OutBack","anchor":"LowerRight","amount":2}]})");
+    Templates& t = WithTemplate(
+        "Wobbly", R"({"components":[{"type":"Wobble","ease":"OutBack","anchor":"LowerRight","amount":2}]})");
     static constexpr std::pair<const char*, TextAnchor> anchors[] = {{"UpperLeft", TextAnchor::UpperLeft},
                                                                      {"LowerRight", TextAnchor::LowerRight}};
-    t.Register<Wobble>("Wobble", +[](Wobble& w, TemplateBinder& in) {
-        in.Value(w.ease, "ease");
-        in.Value(w.anchor, "anchor", anchors);
-        in.Value(w.amount, "amount");
-    });
+    t.Register<Wobble>(
+        "Wobble", +[](Wobble& w, TemplateBinder& in) {
+            in.Value(w.ease, "ease");
+            in.Value(w.anchor, "anchor", anchors);
+            in.Value(w.amount, "amount");
+        });
     auto& w = t.Instantiate<Wobble>("Wobbly", Root("Host"));
     EXPECT_EQ(w.ease, Ease::OutBack);
     EXPECT_EQ(w.anchor, TextAnchor::LowerRight);
@@ -220,16 +238,19 @@ TEST_F(TemplatesTest, ARegisteredReaderReadsItsTypeLikeTheBuiltInOnes) {
 
     // What the reader does not ask for is an unknown field; a bad name lists the choices.
     Templates& bad = WithTemplate("Wobblier", R"({"components":[{"type":"Wobble","ease":"Sideways","amont":1}]})");
-    bad.Register<Wobble>("Wobble", +[](Wobble& w, TemplateBinder& in) { in.Value(w.amount, "amount"); });
+    bad.Register<Wobble>(
+        "Wobble", +[](Wobble& w, TemplateBinder& in) { in.Value(w.amount, "amount"); });
     EXPECT_NE(ErrorOf(bad, "Wobblier").find("'amont': unknown field"), std::string::npos) << ErrorOf(bad, "Wobblier");
-    bad.Register<Wobble>("Wobble", +[](Wobble& w, TemplateBinder& in) { in.Value(w.ease, "ease"); });
-    EXPECT_NE(ErrorOf(bad, "Wobblier").find("unknown easing \"Sideways\""), std::string::npos) << ErrorOf(bad, "Wobblier");
+    bad.Register<Wobble>(
+        "Wobble", +[](Wobble& w, TemplateBinder& in) { in.Value(w.ease, "ease"); });
+    EXPECT_NE(ErrorOf(bad, "Wobblier").find("unknown easing \"Sideways\""), std::string::npos)
+        << ErrorOf(bad, "Wobblier");
 }
 
 // Hostile documents fail as template errors: nothing overflows the stack or reads past a NUL.
 TEST_F(TemplatesTest, DeepNestingNulBytesAndRepeatedKeysAreSound) {
-    const std::string deep = R"({"components":[{"type":"Image","color":)" + std::string(100000, '[') +
-                             std::string(100000, ']') + "}]}";
+    const std::string deep =
+        R"({"components":[{"type":"Image","color":)" + std::string(100000, '[') + std::string(100000, ']') + "}]}";
     EXPECT_NE(ErrorOf(WithTemplate("Deep", deep), "Deep").find("too deep"), std::string::npos);
     const std::string nul = "{\"name\": \"A" + std::string(1, '\0') + "B\"}";
     EXPECT_NE(ErrorOf(WithTemplate("Nul", nul), "Nul").find("malformed"), std::string::npos);
@@ -247,7 +268,7 @@ TEST_F(TemplatesTest, AVariantIsItsBaseWithTheChangesMade) {
         {"op":"replace","path":"/children/Title/components/Text/text","value":"wide"},
         {"op":"remove","path":"/children/Footer"},
         {"op":"add","path":"/children/-","value":{"name":"Last"}}]})",
-        {{"Panel", R"({"name":"Panel","children":[
+                                {{"Panel", R"({"name":"Panel","children":[
             {"name":"Title","rect":{"sizeDelta":[300,80]},"components":[{"type":"Text","text":"narrow"}]},
             {"name":"Body"},{"name":"Footer"}]})"}});
     const auto children = [](const Node& n) {

@@ -1,10 +1,10 @@
 #include "support/SteppedEngine.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/anim/TweenManager.h"
@@ -133,12 +133,16 @@ TEST_F(TweenClipTest, AuthoringMistakesAreTemplateErrorsNamingTheField) {
         {R"([ 3 ])", "field 'tracks[0]': expected an object"},
         {R"([ { "property": "alpha", "to": 1, "duration": 1 } ])", "tracks[0] field 'target': missing"},
         {R"([ { "target": "Nope", "property": "alpha", "to": 1, "duration": 1 } ])", "field 'target': no node 'Nope'"},
-        {R"([ { "target": "Spin", "property": "size", "to": 1, "duration": 1 } ])", "field 'property': expected one of"},
+        {R"([ { "target": "Spin", "property": "size", "to": 1, "duration": 1 } ])",
+         "field 'property': expected one of"},
         {R"([ { "target": "Spin", "property": "alpha", "to": 1, "duration": 1 } ])", "'Spin' has no image"},
         {R"([ { "target": "Star", "property": "alpha", "to": 2, "duration": 1 } ])", "alpha must be between 0 and 1"},
-        {R"([ { "target": "Spin", "property": "rotation", "to": "90", "duration": 1 } ])", "field 'to': expected a number"},
-        {R"([ { "target": "Drop", "property": "anchoredPosition", "to": 5, "duration": 1 } ])", "field 'to': expected [x, y]"},
-        {R"([ { "target": "Spin", "property": "rotation", "to": 90, "duration": 0 } ])", "field 'duration': must be above 0"},
+        {R"([ { "target": "Spin", "property": "rotation", "to": "90", "duration": 1 } ])",
+         "field 'to': expected a number"},
+        {R"([ { "target": "Drop", "property": "anchoredPosition", "to": 5, "duration": 1 } ])",
+         "field 'to': expected [x, y]"},
+        {R"([ { "target": "Spin", "property": "rotation", "to": 90, "duration": 0 } ])",
+         "field 'duration': must be above 0"},
         {R"([ { "target": "Spin", "property": "rotation", "to": 90 } ])", "field 'duration': missing"},
         {R"([ { "target": "Spin", "property": "rotation", "to": 90, "duration": 1, "delay": -1 } ])", "field 'delay'"},
         {R"([ { "target": "Spin", "property": "rotation", "to": 90, "duration": 1, "ease": "Wobbly" } ])",
@@ -149,15 +153,19 @@ TEST_F(TweenClipTest, AuthoringMistakesAreTemplateErrorsNamingTheField) {
         {R"([ { "target": "Spin", "property": "rotation", "to": 9, "duration": 1, "spin": 1 } ])",
          "field 'spin': unknown field"},
         {R"([ { "target": "Spin", "property": "rotation", "from": 0, "duration": 1,
-                "keys": [ { "at": 0, "value": 0 }, { "at": 1, "value": 1 } ] } ])", "either keys or from/to"},
+                "keys": [ { "at": 0, "value": 0 }, { "at": 1, "value": 1 } ] } ])",
+         "either keys or from/to"},
         {R"([ { "target": "Spin", "property": "rotation", "duration": 1, "keys": [ { "at": 0, "value": 0 } ] } ])",
          "at least two keys"},
         {R"([ { "target": "Spin", "property": "rotation", "duration": 1,
-                "keys": [ { "at": 0.5, "value": 0 }, { "at": 0.2, "value": 1 } ] } ])", "keys[1] field 'at': keys must be in time order"},
+                "keys": [ { "at": 0.5, "value": 0 }, { "at": 0.2, "value": 1 } ] } ])",
+         "keys[1] field 'at': keys must be in time order"},
         {R"([ { "target": "Spin", "property": "rotation", "duration": 1,
-                "keys": [ { "at": 0, "value": 0 }, { "at": 2, "value": 1 } ] } ])", "within the track's duration"},
+                "keys": [ { "at": 0, "value": 0 }, { "at": 2, "value": 1 } ] } ])",
+         "within the track's duration"},
         {R"([ { "target": "Spin", "property": "rotation", "duration": 1,
-                "keys": [ { "at": 0, "value": 0 }, { "at": 1 } ] } ])", "keys[1] field 'value': missing"},
+                "keys": [ { "at": 0, "value": 0 }, { "at": 1 } ] } ])",
+         "keys[1] field 'value': missing"},
     };
     for (const auto& [tracks, expected] : cases) {
         const std::string error = ErrorOf(tracks);

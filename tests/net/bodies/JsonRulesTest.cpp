@@ -132,13 +132,15 @@ TEST(JsonWrite, InvalidUtf8BecomesReplacementCharacters) {
     struct Case {
         std::string in, out;
     } cases[] = {
-        {"a\xFF" "b", "a" + R + "b"},                 // byte that never starts a sequence
-        {"\xC3", R},                                  // truncated at the end
-        {"\xE2\x82x", R + "x"},                       // truncated three-byte sequence: one replacement
-        {"\xC0\xAF", R + R},                          // overlong form
-        {"\xED\xA0\x80", R + R + R},                  // encoded surrogate
-        {"\xF4\x90\x80\x80", R + R + R + R},          // beyond U+10FFFF
-        {"\x80\xC3\xA9", R + "\xC3\xA9"},             // stray continuation, then a valid letter
+        {"a\xFF"
+         "b",
+         "a" + R + "b"},  // byte that never starts a sequence
+        {"\xC3", R},  // truncated at the end
+        {"\xE2\x82x", R + "x"},  // truncated three-byte sequence: one replacement
+        {"\xC0\xAF", R + R},  // overlong form
+        {"\xED\xA0\x80", R + R + R},  // encoded surrogate
+        {"\xF4\x90\x80\x80", R + R + R + R},  // beyond U+10FFFF
+        {"\x80\xC3\xA9", R + "\xC3\xA9"},  // stray continuation, then a valid letter
     };
     for (const auto& c : cases) {
         AuthRequestBody auth;
@@ -221,12 +223,30 @@ TEST(JsonRead, NumberRules) {
 
 TEST(JsonRead, WrongTypesFailAndLeaveTheTargetUntouched) {
     const char* cases[] = {
-        R"({"i":"7"})",          R"({"i":true})",       R"({"f":"1.5"})",      R"({"b":1})",
-        R"({"s":5})",            R"({"s":{}})",         R"({"os":false})",     R"({"oi":"3"})",
-        R"({"list":{}})",        R"({"list":[1,"2"]})", R"({"cards":[5]})",    R"({"cards":{"suit":1}})",
-        R"({"tip":[]})",         R"({"chips":3})",      R"({"counts":[]})",    R"({"counts":{"a":"1"}})",
-        R"([])",                 R"("text")",           R"(null)",             R"(7)",
-        R"({"i":1)",             R"({"i":1,})",         "",                    "{\"s\":\"\xFF\"}",
+        R"({"i":"7"})",
+        R"({"i":true})",
+        R"({"f":"1.5"})",
+        R"({"b":1})",
+        R"({"s":5})",
+        R"({"s":{}})",
+        R"({"os":false})",
+        R"({"oi":"3"})",
+        R"({"list":{}})",
+        R"({"list":[1,"2"]})",
+        R"({"cards":[5]})",
+        R"({"cards":{"suit":1}})",
+        R"({"tip":[]})",
+        R"({"chips":3})",
+        R"({"counts":[]})",
+        R"({"counts":{"a":"1"}})",
+        R"([])",
+        R"("text")",
+        R"(null)",
+        R"(7)",
+        R"({"i":1)",
+        R"({"i":1,})",
+        "",
+        "{\"s\":\"\xFF\"}",
     };
     for (auto reader : kReaders) {
         for (const char* text : cases) {
@@ -245,8 +265,8 @@ TEST(JsonRead, RepeatedKeyLastOneWins) {
     for (auto reader : kReaders) {
         SCOPED_TRACE(ReaderName(reader));
         Probe p;
-        ASSERT_TRUE(FromJsonText(R"({"i":1,"list":[1,2],"i":2,"list":[3],"chips":{"gold":5},"chips":{"xp":1}})", p,
-                                 reader));
+        ASSERT_TRUE(
+            FromJsonText(R"({"i":1,"list":[1,2],"i":2,"list":[3],"chips":{"gold":5},"chips":{"xp":1}})", p, reader));
         EXPECT_EQ(p.i, 2);
         EXPECT_EQ(p.list, std::vector<int>{3});
         EXPECT_EQ(p.chips.gold, 0);
@@ -264,16 +284,18 @@ TEST(JsonRead, ArrayAndObjectAnswers) {
     for (auto reader : kReaders) {
         SCOPED_TRACE(ReaderName(reader));
         RoomsResponse rooms;
-        ASSERT_TRUE(FromJsonText(R"({"duel":{"type":"duel","bet":100,"currency":"gold","rake":10,"percent":5,)"
-                                 R"("minLevel":0,"visibility":true,"playersCount":2},"party":{"bet":500,"playersCount":4}})",
-                                 rooms, reader));
+        ASSERT_TRUE(
+            FromJsonText(R"({"duel":{"type":"duel","bet":100,"currency":"gold","rake":10,"percent":5,)"
+                         R"("minLevel":0,"visibility":true,"playersCount":2},"party":{"bet":500,"playersCount":4}})",
+                         rooms, reader));
         ASSERT_EQ(rooms.size(), 2u);
         EXPECT_EQ(rooms["duel"].bet, 100);
         EXPECT_TRUE(rooms["duel"].visibility);
         EXPECT_EQ(rooms["party"].playersCount, 4);
 
         LevelUpResponse levels;
-        ASSERT_TRUE(FromJsonText(R"([{"level":3,"prize":[{"type":"gold","amount":500}]},{"level":4}])", levels, reader));
+        ASSERT_TRUE(
+            FromJsonText(R"([{"level":3,"prize":[{"type":"gold","amount":500}]},{"level":4}])", levels, reader));
         ASSERT_EQ(levels.size(), 2u);
         EXPECT_EQ(levels[0].prize.at(0).amount, 500);
         EXPECT_TRUE(levels[1].prize.empty());

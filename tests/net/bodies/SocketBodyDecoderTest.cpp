@@ -39,10 +39,11 @@ std::vector<Row> Rows() {
         EXPECT_EQ(b.roomId, "r17");
         EXPECT_EQ(b.roomType, "party");
     }));
-    rows.push_back(Make<GetCardsBody>(4, R"({"event":4,"cards":["a","j","B","J"],"newCards":["B"]})", [](const auto& b) {
-        EXPECT_EQ(b.cards, (std::vector<std::string>{"a", "j", "B", "J"}));
-        EXPECT_EQ(b.newCards, std::vector<std::string>{"B"});
-    }));
+    rows.push_back(
+        Make<GetCardsBody>(4, R"({"event":4,"cards":["a","j","B","J"],"newCards":["B"]})", [](const auto& b) {
+            EXPECT_EQ(b.cards, (std::vector<std::string>{"a", "j", "B", "J"}));
+            EXPECT_EQ(b.newCards, std::vector<std::string>{"B"});
+        }));
     rows.push_back(Make<ValidCardsBody>(
         5, R"({"event":5,"cards":["k","t"],"action":2,"collectedCardsCount":3,"myTurn":true})", [](const auto& b) {
             EXPECT_EQ(b.cards.size(), 2u);
@@ -102,9 +103,11 @@ std::vector<Row> Rows() {
             EXPECT_EQ(b.publicInfo.users[1].userId, -3);
             EXPECT_EQ(b.publicInfo.users[1].newCardCount, 0);
         }));
-    rows.push_back(Make<UpdateRoundScoreBody>(11, R"({"event":11,"score":5})", [](const auto& b) { EXPECT_EQ(b.evt, 11); }));
+    rows.push_back(
+        Make<UpdateRoundScoreBody>(11, R"({"event":11,"score":5})", [](const auto& b) { EXPECT_EQ(b.evt, 11); }));
     rows.push_back(Make<CollectCardsBody>(12, R"({"event":12})", [](const auto& b) { EXPECT_EQ(b.evt, 12); }));
-    rows.push_back(Make<LastHandCards>(13, R"({"event":13,"cards":["a"]})", [](const auto& b) { EXPECT_EQ(b.evt, 13); }));
+    rows.push_back(
+        Make<LastHandCards>(13, R"({"event":13,"cards":["a"]})", [](const auto& b) { EXPECT_EQ(b.evt, 13); }));
     rows.push_back(Make<WelcomeUserCallbackBody>(14, R"({"event":14,"data":{"roomId":"r5","roomType":"classic"}})",
                                                  [](const auto& b) {
                                                      ASSERT_TRUE(b.data);
@@ -113,7 +116,8 @@ std::vector<Row> Rows() {
                                                  }));
     rows.push_back(Make<WelcomeUserCallbackBody>(14, R"({"event":14,"data":null})",
                                                  [](const auto& b) { EXPECT_FALSE(b.data.has_value()); }));
-    rows.push_back(Make<TakeGameIdBody>(15, R"({"event":15,"gameId":"g1"})", [](const auto& b) { EXPECT_EQ(b.evt, 15); }));
+    rows.push_back(
+        Make<TakeGameIdBody>(15, R"({"event":15,"gameId":"g1"})", [](const auto& b) { EXPECT_EQ(b.evt, 15); }));
     rows.push_back(Make<PlayersInfoBody>(
         16,
         R"({"event":16,"roomId":"r17","roomType":"party","data":{"roomType":"party","users":[12,-3],"usersInfo":[)"
@@ -132,14 +136,15 @@ std::vector<Row> Rows() {
         }));
     rows.push_back(Make<UserCardsValueBody>(17, R"({"event":17,"userCardsValue":34})",
                                             [](const auto& b) { EXPECT_EQ(b.userCardsValue, 34); }));
-    rows.push_back(Make<AnnouncementBody>(19, R"({"event":19,"text":"hi"})", [](const auto& b) { EXPECT_EQ(b.evt, 19); }));
-    rows.push_back(Make<AllowPlayBody>(21, R"({"event":21,"allowPlay":false,"roomType":"classic","message":-2,"replay":true})",
-                                       [](const auto& b) {
-                                           EXPECT_FALSE(b.allowPlay);
-                                           EXPECT_EQ(b.message, -2);
-                                           EXPECT_TRUE(b.replay);
-                                           EXPECT_EQ(b.roomType, "classic");
-                                       }));
+    rows.push_back(
+        Make<AnnouncementBody>(19, R"({"event":19,"text":"hi"})", [](const auto& b) { EXPECT_EQ(b.evt, 19); }));
+    rows.push_back(Make<AllowPlayBody>(
+        21, R"({"event":21,"allowPlay":false,"roomType":"classic","message":-2,"replay":true})", [](const auto& b) {
+            EXPECT_FALSE(b.allowPlay);
+            EXPECT_EQ(b.message, -2);
+            EXPECT_TRUE(b.replay);
+            EXPECT_EQ(b.roomType, "classic");
+        }));
     rows.push_back(Make<GameEndBody>(
         32,
         R"({"event":32,"forceEnd":false,"data":[{"userId":12,"winner":true,"position":1,"chipsInfo":{"gold":190,"xp":40}},)"
@@ -174,11 +179,12 @@ std::vector<Row> Rows() {
             EXPECT_EQ(d.validCards.action, 3);
             EXPECT_TRUE(d.validCards.myTurn);
         }));
-    rows.push_back(Make<DealCardsBody>(40, R"({"event":40,"roomId":"r17","userId":12,"cardCount":6})", [](const auto& b) {
-        EXPECT_EQ(b.roomId, "r17");
-        EXPECT_EQ(b.userId, 12);
-        EXPECT_EQ(b.cardCount, 6);
-    }));
+    rows.push_back(
+        Make<DealCardsBody>(40, R"({"event":40,"roomId":"r17","userId":12,"cardCount":6})", [](const auto& b) {
+            EXPECT_EQ(b.roomId, "r17");
+            EXPECT_EQ(b.userId, 12);
+            EXPECT_EQ(b.cardCount, 6);
+        }));
     rows.push_back(Make<UserRatesBody>(42, R"({"event":42,"totalRates":400,"userRate":200})", [](const auto& b) {
         EXPECT_EQ(b.totalRates, 400);
         EXPECT_EQ(b.userRate, 200);
@@ -279,7 +285,8 @@ TEST(SocketBodyDecoder, OutsizedMessagesStillDecode) {
 }
 
 TEST(SocketBodyDecoder, ABodyThatDoesNotReadDecodesToNothing) {
-    const char* bad[] = {R"({"event":7,"userId":"12"})", R"({"event":7,"currentHand":"a"})", R"([7])", "{\"event\":7,", ""};
+    const char* bad[] = {R"({"event":7,"userId":"12"})", R"({"event":7,"currentHand":"a"})", R"([7])", "{\"event\":7,",
+                         ""};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         EXPECT_EQ(SocketBodyDecoder::Decode(7, text, json::Reader::Tree), nullptr);
@@ -356,7 +363,8 @@ TEST(SocketBodyDecoder, HostileBodiesReadTheSameOnEveryPath) {
         EXPECT_EQ(fast != nullptr, c.userId.has_value());
         EXPECT_EQ(frame.has_value(), c.userId.has_value());
         if (!c.userId || !tree || !fast || !frame) continue;
-        for (const Body* body : {&tree, &fast, &frame->body}) EXPECT_EQ(BodyAs<PlayedCardBody>(*body)->userId, c.userId);
+        for (const Body* body : {&tree, &fast, &frame->body})
+            EXPECT_EQ(BodyAs<PlayedCardBody>(*body)->userId, c.userId);
     }
 }
 
@@ -365,7 +373,8 @@ TEST(SocketBodyDecoder, HugeIntegersTheClientDoesNotReadLeaveTheFrameWhole) {
     WebsocketMessage m;
     ASSERT_TRUE(WebsocketConverter::Read(
         R"({"event":"#publish","serverTime":123456789012345678901,"data":{"channel":"room_1_client",)"
-        R"("data":{"event":7,"trace":-12345678901234567890,"userId":4,"card":"b"}}})", m));
+        R"("data":{"event":7,"trace":-12345678901234567890,"userId":4,"card":"b"}}})",
+        m));
     ASSERT_EQ(m.type, WebsocketMessageType::Publish);
     const auto& publish = std::get<SocketPublish>(m.data);
     EXPECT_EQ(publish.eventId, 7);

@@ -12,14 +12,14 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/support/NodeProcess.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/routines/Scheduler.h"
 #include "net/Lumbermill.h"
 #include "net/NetworkService.h"
-#include "engine/net/support/NodeProcess.h"
 #include "support/LogCapture.h"
 
 namespace zob::test {
@@ -52,8 +52,9 @@ struct NetHarness {
     std::unique_ptr<NetworkService> net;
 
     NetworkService& Make(NetworkSettings settings, NetworkPlatform platform = {}) {
-        net = std::make_unique<NetworkService>(std::move(settings), std::move(platform), *prefs.prefs, http, engine.Queue(),
-                                               [this](double s, std::function<void()> fn) { engine.Routines().After(s, std::move(fn)); });
+        net = std::make_unique<NetworkService>(
+            std::move(settings), std::move(platform), *prefs.prefs, http, engine.Queue(),
+            [this](double s, std::function<void()> fn) { engine.Routines().After(s, std::move(fn)); });
         return *net;
     }
 

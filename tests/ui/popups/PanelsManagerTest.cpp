@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "settings/SettingsPanels.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "settings/RulesPanel.h"
 #include "settings/SettingsPanel.h"
+#include "settings/SettingsPanels.h"
 #include "ui/popups/PopupsFixture.h"
 
 namespace zob {
@@ -48,7 +48,7 @@ TEST_F(PanelsManagerTest, BackgroundTapAndEscapeCloseThePanelOnceAndTheLayerGoes
     int hidden = 0;
     auto sub = panels->AfterPanelHide.Add([&](bool none) { hidden += none ? 1 : 100; });
     TapAt({540, 1800 - 1100});  // above the sheet
-    panels->HidePanel();        // a second close while the first hides
+    panels->HidePanel();  // a second close while the first hides
     Seconds(0.4);
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(panels->CurrentPanel(), nullptr);

@@ -4,13 +4,13 @@
 #include <functional>
 #include <string>
 
-#include "support/Pictures.h"
-#include "settings/SettingsPanels.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "settings/SettingsPanels.h"
 #include "support/EnglishWords.h"
+#include "support/Pictures.h"
 #include "ui/popups/PopupsFixture.h"
 
 namespace zob {
@@ -41,8 +41,15 @@ protected:
 
 TEST_F(PopupScreensTest, EveryPopupAndPanelShowsInBothLanguages) {
     const std::pair<const char*, std::function<void(PopupsFixture&)>> shows[] = {
-        {"message", [](PopupsFixture& f) { f.popups->ShowMessagePopup(f.localization->Get("update-game-message"), {}, f.localization->Get("ok-button")); }},
-        {"claim", [](PopupsFixture& f) { f.popups->ShowClaimRewardPopup(f.localization->Get("daily-leaderboard-reward"), 12000, {}); }},
+        {"message",
+         [](PopupsFixture& f) {
+             f.popups->ShowMessagePopup(f.localization->Get("update-game-message"), {},
+                                        f.localization->Get("ok-button"));
+         }},
+        {"claim",
+         [](PopupsFixture& f) {
+             f.popups->ShowClaimRewardPopup(f.localization->Get("daily-leaderboard-reward"), 12000, {});
+         }},
         {"levelup", [](PopupsFixture& f) { f.popups->ShowLevelUpPopup(7, 2500, {}); }},
         {"rateus", [](PopupsFixture& f) { f.popups->ShowRateUsPopup({}, {}); }},
         {"notenoughgold", [](PopupsFixture& f) { f.popups->ShowNotEnoughGoldPopup({}, {}); }},
@@ -64,7 +71,8 @@ TEST_F(PopupScreensTest, EveryPopupAndPanelShowsInBothLanguages) {
             if (language == LocalizationLanguage::China) {
                 std::vector<std::string> english;
                 for (auto layer : {SceneLayer::Panels, SceneLayer::Popups})
-                    testing::CollectEnglishWords(engine.GetScene().Layer(layer), testing::AlwaysAllowedWords(), english);
+                    testing::CollectEnglishWords(engine.GetScene().Layer(layer), testing::AlwaysAllowedWords(),
+                                                 english);
                 for (const auto& word : english) ADD_FAILURE() << "English in Chinese: " << word;
             }
             if (popups->CurrentPopup()) popups->HidePopup();

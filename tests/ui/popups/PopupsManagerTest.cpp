@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "settings/SettingsPanels.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "settings/SettingsPanels.h"
 #include "ui/popups/ClaimRewardPopup.h"
 #include "ui/popups/LevelUpPopup.h"
 #include "ui/popups/MessagePopup.h"
@@ -27,7 +27,8 @@ protected:
 
 TEST_F(PopupsManagerTest, SecondPopupWaitsUnderTheContainerAndFollowsTheFirst) {
     int closed = 0;
-    popups->ShowMessagePopup("first", [&] { ++closed; }, "OK");
+    popups->ShowMessagePopup(
+        "first", [&] { ++closed; }, "OK");
     popups->ShowMessagePopup("second", {}, "OK");
     EXPECT_EQ(CurrentMessage(), "first");
     ASSERT_EQ(popups->QueuedCount(), 1u);
@@ -79,7 +80,8 @@ TEST_F(PopupsManagerTest, DoubleHideEmptiesTheQueueOnlyOnce) {
 
 TEST_F(PopupsManagerTest, MessageButtonIsGuardedWhileAnimatingAndReplacedOnReinitialise) {
     int closed = 0;
-    popups->ShowMessagePopup("hello", [&] { ++closed; }, "Close it");
+    popups->ShowMessagePopup(
+        "hello", [&] { ++closed; }, "Close it");
     auto* popup = Current();
     ASSERT_NE(popup, nullptr);
     Button& button = *popup->MainButton();
@@ -92,7 +94,8 @@ TEST_F(PopupsManagerTest, MessageButtonIsGuardedWhileAnimatingAndReplacedOnReini
     Tap(button.GetNode());
     EXPECT_EQ(closed, 2) << "the caller did not hide it, so both presses count";
     int replaced = 0;
-    popup->Initialise("again", [&] { ++replaced; }, "OK");
+    popup->Initialise(
+        "again", [&] { ++replaced; }, "OK");
     popup->SetCloseButtonInteractable(true);
     button.Click();
     EXPECT_EQ(closed, 2);
@@ -171,7 +174,13 @@ struct KeyCounter : Component {
 TEST_F(PopupsManagerTest, ScreensBelowDoNotHearTheKeysTheLayersTake) {
     auto& screen = Root("Screen").AddComponent<KeyCounter>();
     int closed = 0;
-    popups->ShowMessagePopup("hello", [&] { ++closed; popups->HidePopup(); }, "OK");
+    popups->ShowMessagePopup(
+        "hello",
+        [&] {
+            ++closed;
+            popups->HidePopup();
+        },
+        "OK");
     Seconds(0.3);
     ScriptedInputBackend::PressKey(engine, Key::Return);
     Seconds(0.3);
@@ -240,9 +249,18 @@ TEST_F(PopupsManagerTest, LevelUpShowsTheLevelAndSpinsTheStarsInOneByOne) {
 TEST_F(PopupsManagerTest, AutoplayGoesOnPlayingAndNeverRetries) {
     layers.popups->GetNode().AddComponent<PopupAutoplay>(*popups, [](const std::string& l) { return l == "RETRY"; });
     std::vector<std::string> pressed;
-    popups->ShowExitGamePopup([&] { pressed.push_back("no"); popups->HidePopup(); }, [&] { pressed.push_back("yes"); });
-    popups->ShowClaimRewardPopup("Bonus", 10, [&] { pressed.push_back("claim"); popups->HidePopup(); });
-    popups->ShowMessagePopup("No answer", [&] { pressed.push_back("retry"); }, "RETRY");
+    popups->ShowExitGamePopup(
+        [&] {
+            pressed.push_back("no");
+            popups->HidePopup();
+        },
+        [&] { pressed.push_back("yes"); });
+    popups->ShowClaimRewardPopup("Bonus", 10, [&] {
+        pressed.push_back("claim");
+        popups->HidePopup();
+    });
+    popups->ShowMessagePopup(
+        "No answer", [&] { pressed.push_back("retry"); }, "RETRY");
     Seconds(3);
     EXPECT_EQ(pressed, (std::vector<std::string>{"no", "claim"}));
     EXPECT_NE(popups->CurrentPopup(), nullptr);

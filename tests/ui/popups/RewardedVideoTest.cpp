@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "session/PavendriSDK.h"
-#include "ui/popups/RewardedVideoPopup.h"
 #include "ui/popups/PopupsFixture.h"
+#include "ui/popups/RewardedVideoPopup.h"
 
 using namespace zob;
 using namespace zob::engine;
@@ -34,7 +34,8 @@ struct Video : zob::testing::PopupsFixture {
 };
 
 TEST_F(Video, WaitsItsTurnThenCountsDownAndCompletesInTheFrameAfter) {
-    popups->ShowMessagePopup("first", [this] { popups->HidePopup(); }, "OK");
+    popups->ShowMessagePopup(
+        "first", [this] { popups->HidePopup(); }, "OK");
     sdk->RewardedVideoAd(listener);
     EXPECT_EQ(listener->loaded, 0) << "told in the next frame, never inside the call";
     Frames(1);
@@ -62,10 +63,8 @@ TEST_F(Video, ClosedEarlyByItsButtonOrEscSaysSoAndNeverCompletes) {
         sdk->RewardedVideoAd(listener);
         Seconds(0.5);
         ASSERT_NE(Shown(), nullptr);
-        if (escape)
-            PressKey(Key::Escape);
-        else
-            Tap(Shown()->GetNode().FindChild("CloseButton")->GetComponent<Button>()->GetNode());
+        if (escape) PressKey(Key::Escape);
+        else Tap(Shown()->GetNode().FindChild("CloseButton")->GetComponent<Button>()->GetNode());
         Seconds(4);
         EXPECT_EQ(listener->complete, 0);
         EXPECT_EQ(listener->closed, 1);

@@ -64,7 +64,8 @@ NodeProcess::~NodeProcess() {
 }
 
 bool NodeProcess::ReadLine(std::string& line, double timeoutSeconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(timeoutSeconds * 1000));
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(timeoutSeconds * 1000));
     for (;;) {
         auto nl = _buffer.find('\n');
         if (nl != std::string::npos) {
@@ -72,7 +73,8 @@ bool NodeProcess::ReadLine(std::string& line, double timeoutSeconds) {
             _buffer.erase(0, nl + 1);
             return true;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) return false;
         pollfd p{_out, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
@@ -97,8 +99,10 @@ SelfSignedCert::SelfSignedCert() {
     dir = tmpl;
     cert = dir + "/cert.pem";
     key = dir + "/key.pem";
-    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-                      "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+    std::string cmd =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
     ok = std::system(cmd.c_str()) == 0 && std::filesystem::exists(cert);
 }
 
