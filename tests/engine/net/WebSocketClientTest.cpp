@@ -128,7 +128,9 @@ TEST_P(WebSocketClientTest, SendsFromManyThreadsArriveWholeAndInEachThreadsOrder
     ASSERT_TRUE(ServerEventually(
         [](const json& s) { return s["messages"].size() == kThreads * kEach && s["pongs"].size() == 200; }));
     std::vector<int> next(kThreads, 0);
-    for (const auto& m : State()["messages"]) {
+    // Held by name: a range over a member of a temporary outlives the temporary.
+    const json state = State();
+    for (const auto& m : state["messages"]) {
         const std::string text = m;
         const int t = std::stoi(text.substr(0, text.find(':')));
         const int i = std::stoi(text.substr(text.find(':') + 1));
